@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("tovalen: no game is bundled yet"); return 0; }

@@ -1,0 +1,29 @@
+// Engine tunables, in one place.
+//
+//   #include "engine/config.hpp"
+//   engine.Step(tv::config::FrameStep);
+//
+// Values are compile-time constants; nothing here changes at run time.
+#pragma once
+
+namespace tv::config {
+
+// Fixed frame step of the headless runtime and of `tovalen run`, in seconds
+inline constexpr double FrameStep = 1.0 / 60.0;
+
+// Longest real frame the SDL loop feeds into one Step; longer stalls are cut so that
+// timed routines never jump by seconds after a debugger stop or a suspended window
+inline constexpr double MaxFrameDelta = 0.25;
+
+// A timed wait resumes in the first frame whose clock is within this of its deadline;
+// absorbs float rounding of intervals such as 0.025 s summed over many waits
+inline constexpr double WaitTolerance = 1e-4;
+
+// Glyph atlas: side of one atlas page in pixels and the most pages kept
+inline constexpr int GlyphAtlasSize = 2048;
+inline constexpr int GlyphAtlasMaxPages = 8;
+
+// Entries kept in the in-memory log (older ones are dropped)
+inline constexpr int LogCapacity = 10000;
+
+}  // namespace tv::config

@@ -1,0 +1,79 @@
+// Input state of one frame: keys, the primary mouse button, touches, typed text.
+//
+//   if (engine.input.GetKeyDown(tv::Key::Escape)) ...
+//   for (int i = 0; i < engine.input.touchCount(); ++i) { const tv::Touch& t = engine.input.GetTouch(i); }
+//
+// Back ends feed it between frames (Press/Release/SetMouse/SetTouches) and the engine
+// calls BeginFrame before reading a new frame's events, which clears the went-down and
+// went-up sets and drops touches that ended. Key codes are SDL key codes, so every SDL
+// key name maps onto one; the Android back key arrives as Escape.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace tv {
+
+using KeyCode = std::int32_t;
+
+namespace Key {
+inline constexpr KeyCode Return = 13;
+inline constexpr KeyCode Escape = 27;
+inline constexpr KeyCode Space = 32;
+inline constexpr KeyCode Backspace = 8;
+inline constexpr KeyCode LeftControl = 0x400000E0;
+}  // namespace Key
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;  // screen pixels from the bottom-left
+};
+
+class Input {
+ public:
+  // Reading
+  bool GetKeyDown(KeyCode key) const { return down_.contains(key); }
+  bool GetKeyUp(KeyCode key) const { return up_.contains(key); }
+  bool GetKey(KeyCode key) const { return held_.contains(key); }
+  bool GetMouseButtonDown() const { return mouseDown_; }
+  bool GetMouseButtonUp() const { return mouseUp_; }
+  bool GetMouseButton() const { return mouseHeld_; }
+  Vec2 mousePosition() const { return mousePosition_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool touchSupported = false;
+  bool multiTouchEnabled = true;
+  // Text typed this frame (UTF-8) and the IME composition in progress
+  const std::string& textInput() const { return textInput_; }
+  const std::string& composition() const { return composition_; }
+
+  // Feeding (back ends, tests)
+  void BeginFrame();
+  void PressKey(KeyCode key);
+  void ReleaseKey(KeyCode key);
+  void SetMousePosition(Vec2 position) { mousePosition_ = position; }
+  void PressMouse();
+  void ReleaseMouse();
+  // Replaces this frame's touches (a back end sends every finger it tracks)
+  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void AddText(const std::string& text) { textInput_ += text; }
+  void SetComposition(std::string text) { composition_ = std::move(text); }
+
+ private:
+  std::unordered_set<KeyCode> down_, up_, held_;
+  bool mouseDown_ = false, mouseUp_ = false, mouseHeld_ = false;
+  Vec2 mousePosition_;
+  std::vector<Touch> touches_;
+  std::string textInput_;
+  std::string composition_;
+};
+
+}  // namespace tv
