@@ -1,0 +1,79 @@
+// The resource loader: text files, textures, pictures and audio clips by id inside the
+// resources root, and plain files of the read-only data folder.
+//
+//   tv::ResourceLoader loader(&engine.log);
+//   loader.SetResourcesRoot("content/Resources");
+//   auto pic = loader.LoadSprite("Backgrounds/01_cafe_interior");   // .png, .jpg, ...
+//
+// Ids are '/'-separated paths relative to the root, without extension. An id that is
+// empty, absolute, has empty, "." or ".." segments, backslashes, NUL bytes or a drive
+// letter, or that resolves (through symlinks) outside its root finds nothing: the call
+// returns null / false / nullopt and never throws. Textures, pictures and clips are
+// cached by id (the same id gives the same pointer); misses are not cached, so a file
+// that appears later is found. Texts given with AddTextAsset win over files.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/audio_clip.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/assets/text_asset.hpp"
+#include "engine/assets/texture.hpp"
+
+namespace tv {
+
+class Log;
+
+class ResourceLoader {
+ public:
+  explicit ResourceLoader(Log* log = nullptr) : log_(log) {}
+
+  // Roots (an unset root finds nothing)
+  void SetResourcesRoot(const std::filesystem::path& root);
+  void SetDataRoot(const std::filesystem::path& root);
+  const std::filesystem::path& resourcesRoot() const { return resourcesRoot_; }
+  const std::filesystem::path& dataRoot() const { return dataRoot_; }
+
+  // Resources
+  // Probes .txt .json .md .csv .xml .bytes, then the exact name
+  std::shared_ptr<TextAsset> LoadText(std::string_view id);
+  // Probes .png .jpg .jpeg .webp .bmp; decoded to RGBA32
+  std::shared_ptr<Texture> LoadTexture(std::string_view id);
+  // The whole texture, pivot at the centre, 100 pixels per unit, named by the id
+  std::shared_ptr<Sprite> LoadSprite(std::string_view id);
+  // Probes .ogg .wav .mp3 .flac
+  std::shared_ptr<AudioClip> LoadAudioClip(std::string_view id);
+
+  // Resources given in memory (with the scene, or by tests); they win over files
+  void AddTextAsset(std::string id, std::string text);
+  void AddTexture(std::string id, std::shared_ptr<Texture> texture);
+  void AddAudioClip(std::string id, std::shared_ptr<AudioClip> clip);
+  // Drops the caches (not the resources given in memory)
+  void UnloadAll();
+
+  // Read-only data folder
+  bool DataFileExists(std::string_view name) const;
+  // UTF-8 text (invalid bytes repaired, a leading byte order mark dropped); nullopt when
+  // missing or unreadable
+  std::optional<std::string> ReadDataFile(std::string_view name) const;
+
+ private:
+  void Warn(const std::string& text) const;
+
+  Log* log_;
+  std::filesystem::path resourcesRoot_;
+  std::filesystem::path dataRoot_;
+  std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> givenTexts_;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> givenTextures_;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> givenClips_;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace tv

@@ -1,0 +1,60 @@
+#include "engine/assets/resource_path.hpp"
+
+#include <string>
+#include <system_error>
+
+namespace tv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// True when `inner` is `outer` or below it, comparing whole components
+bool IsWithin(const fs::path& outer, const fs::path& inner) {
+  auto o = outer.begin();
+  auto i = inner.begin();
+  for (; o != outer.end(); ++o, ++i) {
+    // A trailing separator of the root shows up as an empty last component
+    if (o->empty() && std::next(o) == outer.end()) break;
+    if (i == inner.end() || *o != *i) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsConfinedId(std::string_view id) {
+  if (id.empty() || id.front() == '/') return false;
+  if (id.find('\0') != std::string_view::npos || id.find('\\') != std::string_view::npos) return false;
+  if (id.size() >= 2 && IsAsciiLetter(id[0]) && id[1] == ':') return false;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = id.find('/', start);
+    std::string_view segment = id.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::optional<fs::path> ResolveConfined(const fs::path& root, std::string_view id,
+                                        std::span<const std::string_view> extensions) {
+  if (root.empty() || !IsConfinedId(id)) return std::nullopt;
+  std::error_code ec;
+  fs::path realRoot = fs::weakly_canonical(root, ec);
+  if (ec) return std::nullopt;
+  for (std::string_view ext : extensions) {
+    std::string name(id);
+    name += ext;
+    fs::path candidate = root / fs::path(name);
+    if (!fs::is_regular_file(candidate, ec)) continue;
+    fs::path real = fs::weakly_canonical(candidate, ec);
+    if (ec || !IsWithin(realRoot, real)) continue;
+    return real;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tv

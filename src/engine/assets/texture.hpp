@@ -1,0 +1,55 @@
+// Textures: CPU pixels of an image, shared by pictures and cached by back ends.
+//
+//   std::shared_ptr<tv::Texture> t = tv::Texture::Solid(4, 4, tv::Color::White());
+//   tv::Color c = t->GetPixel(0, 0);
+//   t->SetPixel(1, 1, tv::Color::Black());   // bumps version
+//
+// Invariants: the surface is owned, never null and always SDL_PIXELFORMAT_RGBA32 (bytes
+// R, G, B, A in memory). Pixel rows run top to bottom as in the image file. `version`
+// changes whenever the pixels do; back ends key their GPU copies on pointer + version.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.hpp"
+
+struct SDL_Surface;
+
+namespace tv {
+
+class Texture {
+ public:
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  ~Texture();
+
+  // Creation
+  // Takes ownership of the surface (converted to RGBA32 when it is not); null when the
+  // surface is null or cannot be converted
+  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path);
+  // A w x h texture of one colour; null for a size below 1
+  static std::shared_ptr<Texture> Solid(int w, int h, Color c);
+
+  // Size and pixels
+  int width() const;
+  int height() const;
+  SDL_Surface* surface() const { return surface_; }
+  // x from the left, y from the top row; outside the texture: Color::Clear()
+  Color GetPixel(int x, int y) const;
+  // Ignored outside the texture
+  void SetPixel(int x, int y, Color c);
+  // Call after writing to surface() directly
+  void MarkChanged() { ++version; }
+
+  // Identity
+  std::string path;  // resource id it came from (empty for generated textures)
+  std::uint64_t version = 1;
+
+ private:
+  explicit Texture(SDL_Surface* surface) : surface_(surface) {}
+  SDL_Surface* surface_;
+};
+
+}  // namespace tv

@@ -1,0 +1,70 @@
+// Audio sources: a component that plays one clip at a time (looping or not) and mixes
+// one-shot clips over it.
+//
+//   auto* music = element->AddComponent<tv::AudioSource>();
+//   music->clip = loader.LoadAudioClip("Audio/main_loop");
+//   music->loop = true; music->volume = 0.55f; music->Play();
+//
+// Playing state: Play starts the clip from the beginning and the source counts as
+// playing until Stop, or, for a non-looping clip of known length, until that many real
+// seconds (engine clock, unscaled) have passed. The state is tracked here whether or
+// not the engine has a mixer. Changes of `volume` reach the mixer in LateUpdate of the
+// same frame (or at once through Play); `loop` and `clip` take effect at the next Play.
+// Play and PlayOneShot on a source that is not active and enabled do nothing but warn.
+// Disabling the component or deactivating its
+// element stops it; when it becomes enabled again, playOnAwake plays again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/assets/audio_clip.hpp"
+#include "engine/core/component.hpp"
+
+namespace tv {
+
+class Mixer;
+
+class AudioSource : public Component {
+ public:
+  AudioSource();
+
+  // Settings
+  std::shared_ptr<AudioClip> clip;
+  bool loop = false;
+  float volume = 1;
+  bool playOnAwake = false;
+
+  // Playback
+  // From the beginning; without a clip it stops what was playing
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  // Mixed over whatever plays; a null clip does nothing
+  void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
+  // Real time at which the current clip started (meaningful while playing)
+  double startedAt() const { return startedAt_; }
+
+  // Identity for the mixer
+  std::uint64_t sourceId() const { return sourceId_; }
+
+  // Lifecycle
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+  std::unique_ptr<Component> Clone() const override;
+
+ private:
+  Mixer* mixer() const;
+  double Now() const;
+
+  std::uint64_t sourceId_;
+  bool playing_ = false;
+  double startedAt_ = 0;
+  std::shared_ptr<AudioClip> playingClip_;
+  bool loopWhilePlaying_ = false;
+  float sentVolume_ = 1;
+};
+
+}  // namespace tv
