@@ -1,0 +1,35 @@
+// Loads a scene description file (JSON, format in docs/scene-format.md) into the engine:
+// a scene of named elements with rectangles and components, their settings applied.
+//
+//   tv::scene::LoadResult r = tv::scene::LoadSceneFile(engine, "content/Main.scene.json");
+//   if (!r.scene) { std::fprintf(stderr, "%s\n", r.error.c_str()); return 1; }
+//
+// The whole scene is built between BeginSceneLoad and EndSceneLoad, so Awake runs once
+// everything exists with its settings and references. A bad file gives an error
+// "<file>: <JSON pointer>: <expected ...>, found ..." and leaves nothing behind: what was
+// built is destroyed and the scene stays unloaded.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace tv {
+class Engine;
+class Scene;
+}  // namespace tv
+
+namespace tv::scene {
+
+struct LoadResult {
+  Scene* scene = nullptr;  // null on error
+  std::string error;       // empty on success
+  explicit operator bool() const { return scene != nullptr; }
+};
+
+LoadResult LoadSceneFile(Engine& engine, const std::string& path);
+LoadResult LoadSceneJson(Engine& engine, const nlohmann::json& json, std::string fileNameForErrors);
+// Parses text first (syntax errors give line and column)
+LoadResult LoadSceneText(Engine& engine, const std::string& text, std::string fileNameForErrors);
+
+}  // namespace tv::scene

@@ -1,0 +1,136 @@
+// Reads one component's designer settings from a scene description, with precise error
+// positions. Apply functions of registered component types receive one.
+//
+//   void ApplySpinner(tv::Component& c, tv::scene::SettingsReader& r) {
+//     auto& s = static_cast<Spinner&>(c);
+//     r.Read("speed", s.speed);                // absent: the field keeps its value
+//     r.ReadRef("target", s.target);           // element path or name, resolved later
+//   }
+//
+// Every Read/Has call marks its key as known; after Apply, a key that no call asked for
+// is an "unknown setting name" error. A value of the wrong form is an error naming the
+// file, the JSON pointer, what was expected and what was found. References are resolved
+// after the whole scene is built: write them straight into the component's own fields
+// (or into records of a list read by ReadList), never into locals copied later.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/element.hpp"
+#include "engine/core/math.hpp"
+#include "engine/scene_file/component_registry.hpp"
+
+namespace tv {
+class AudioClip;
+class Engine;
+class Font;
+class Sprite;
+class TextAsset;
+}  // namespace tv
+
+namespace tv::scene {
+
+struct LoadContext;  // loader-internal
+
+class SettingsReader {
+ public:
+  SettingsReader(LoadContext& context, const nlohmann::json& object, std::string pointer);
+
+  // Presence (marks the key as known)
+  bool Has(const std::string& name);
+
+  // Plain values; an absent key leaves the value as it is
+  void Read(const std::string& name, bool& value);
+  void Read(const std::string& name, int& value);
+  void Read(const std::string& name, float& value);
+  void Read(const std::string& name, double& value);
+  void Read(const std::string& name, std::string& value);
+  void Read(const std::string& name, std::vector<std::string>& value);
+  void Read(const std::string& name, Color& value);  // [r, g, b] or [r, g, b, a], or "#RRGGBB[AA]"
+  void Read(const std::string& name, Vec2& value);   // [x, y]
+
+  // Resources (through engine.resources); null in the file gives an empty handle
+  void Read(const std::string& name, std::shared_ptr<Sprite>& value);     // resource id
+  void Read(const std::string& name, std::shared_ptr<AudioClip>& value);  // resource id
+  // Resource id, {"text": "inline"} or {"asset": "<name in the scene's textAssets>"}
+  void Read(const std::string& name, std::shared_ptr<TextAsset>& value);
+  // {"families": [...], "size": n}, {"builtin": "Arial.ttf", "size": n} or "Arial.ttf"
+  void Read(const std::string& name, std::shared_ptr<Font>& value);
+
+  // One of the given names, e.g. ReadEnum(name, mode, {{"Clamped", Mode::Clamped}, ...})
+  template <class E>
+  void ReadEnum(const std::string& name, E& value, std::initializer_list<std::pair<const char*, E>> names) {
+    std::vector<std::string> labels;
+    for (const auto& [label, v] : names) labels.emplace_back(label);
+    int index = ReadChoice(name, labels);
+    if (index >= 0) value = (names.begin() + index)->second;
+  }
+
+  // References to elements of the same scene, by path ("Canvas/Game/Name") or by a name
+  // that only one element carries; null leaves the reference empty
+  void ReadRef(const std::string& name, Element*& element);
+  template <class T>
+  void ReadRef(const std::string& name, T*& component) {
+    static_assert(std::is_base_of_v<Component, T>);
+    T** slot = &component;
+    ReadRefDeferred(name, TypeLabel(std::type_index(typeid(T))), [slot](Element* e) {
+      if (!e) {
+        *slot = nullptr;
+        return true;
+      }
+      T* c = e->GetComponent<T>();
+      if (!c) return false;
+      *slot = c;
+      return true;
+    });
+  }
+
+  // A list of records, each an object read by readRecord with its own reader
+  template <class R>
+  void ReadList(const std::string& name, std::vector<R>& list, std::function<void(SettingsReader&, R&)> readRecord) {
+    std::size_t count = BeginList(name);
+    if (count == NotPresent) return;
+    list.clear();
+    list.resize(count);  // sized once: deferred references point into the records
+    for (std::size_t i = 0; i < count; ++i) {
+      SettingsReader record = RecordReader(name, i);
+      readRecord(record, list[i]);
+      record.Finish();
+    }
+  }
+
+  // Context
+  Engine& engine() const;
+  // JSON pointer of this settings object (or of a record)
+  const std::string& pointer() const { return pointer_; }
+  // Error at a key of this object (or at the object with an empty key); does not return
+  [[noreturn]] void Fail(const std::string& name, const std::string& message) const;
+  // Checks that every key was asked for
+  void Finish() const;
+
+ private:
+  static constexpr std::size_t NotPresent = static_cast<std::size_t>(-1);
+  const nlohmann::json* Get(const std::string& name);
+  std::string At(const std::string& name) const;
+  int ReadChoice(const std::string& name, const std::vector<std::string>& labels);
+  void ReadRefDeferred(const std::string& name, std::string typeLabel, std::function<bool(Element*)> bind);
+  std::size_t BeginList(const std::string& name);
+  SettingsReader RecordReader(const std::string& name, std::size_t index);
+  static std::string TypeLabel(std::type_index type);
+
+  LoadContext* context_;
+  const nlohmann::json* object_;
+  std::string pointer_;
+  std::set<std::string> known_;
+};
+
+}  // namespace tv::scene

@@ -1,0 +1,83 @@
+// Button: a clickable element. A click is a press and a release over the same button
+// while it is interactable; the EventSystem detects it and calls Press()/Click().
+//
+//   auto* b = el->AddComponent<tv::Button>();
+//   b->onClick.RemoveAllListeners();          // drops code-attached listeners only
+//   b->onClick.AddListener([this] { StartNewGame(); });
+//
+// onClick holds two kinds of listeners: persistent ones (from the scene description,
+// resolved to calls when the scene is loaded) and runtime ones attached in code. Clone()
+// copies the persistent listeners only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace tv {
+
+class ButtonClickedEvent {
+ public:
+  // A listener given with the scene: target element path, component type and method
+  struct PersistentListener {
+    std::string target;
+    std::string component;
+    std::string method;
+    std::function<void()> call;  // empty: not resolved, invoking does nothing
+  };
+
+  // Runtime (code-attached) listeners
+  void AddListener(std::function<void()> listener);
+  // Removes every code-attached listener; persistent listeners stay
+  void RemoveAllListeners();
+  int runtimeListenerCount() const { return static_cast<int>(runtime_.size()); }
+
+  // Persistent listeners
+  void AddPersistentListener(PersistentListener listener);
+  int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
+  const std::vector<PersistentListener>& persistentListeners() const { return persistent_; }
+
+  // Persistent listeners first, then runtime ones, each in the order added. Listeners
+  // may rebind the event while it runs; the calls of this invocation are fixed at its start.
+  void Invoke();
+
+ private:
+  std::vector<PersistentListener> persistent_;
+  std::vector<std::function<void()>> runtime_;
+};
+
+// Tints the back end applies to the button's own image for its states
+struct ColorBlock {
+  Color normalColor = Color::White();
+  Color pressedColor{0.784f, 0.784f, 0.784f, 1};
+  Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  ButtonClickedEvent onClick;
+  ColorBlock colors;
+
+  // Pointer state (set by the EventSystem)
+  bool isPressed() const { return pressed_; }
+  // Tint for the current state
+  Color CurrentTint() const;
+
+  // Called by the EventSystem; Click invokes onClick when interactable and active
+  void Press() { pressed_ = true; }
+  void Release() { pressed_ = false; }
+  void Click();
+
+  void OnDisable() override { pressed_ = false; }
+  std::unique_ptr<Component> Clone() const override;
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace tv

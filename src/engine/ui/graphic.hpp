@@ -1,0 +1,19 @@
+// Base of the drawable UI components (Image, Text): a colour and whether ray casts see it.
+//
+//   if (auto* g = el->GetComponent<tv::Graphic>(); g && g->raycastTarget) ...
+//
+// A graphic covers its element's rectangle for ray casts.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace tv {
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+};
+
+}  // namespace tv

@@ -1,0 +1,66 @@
+// Input field: an editable single-line text with a character limit and focus.
+//
+//   auto* field = el->AddComponent<tv::InputField>();
+//   field->characterLimit = 8; field->SetText(name);
+//   field->ActivateInputField();   // keyboard focus; opens the on-screen keyboard on a phone
+//
+// The back end feeds typed text (UTF-8) and the IME composition through engine.input;
+// the EventSystem hands them to the focused field. characterLimit counts UTF-16 code
+// units (0 = no limit): SetText cuts longer text without splitting a surrogate pair,
+// typing beyond the limit is refused. The field shows its text (plus any composition) in
+// textComponent and shows placeholder only while both are empty.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.hpp"
+
+namespace tv {
+
+class Text;
+class Graphic;
+
+class InputField : public Component {
+ public:
+  // Content
+  std::string text;
+  int characterLimit = 0;
+  Text* textComponent = nullptr;
+  Graphic* placeholder = nullptr;
+  bool interactable = true;
+
+  // Sets the text, cut to the character limit
+  void SetText(std::string value);
+  // Appends typed text as far as the limit allows (the rest is refused); control
+  // characters other than none are dropped, invalid UTF-8 is repaired
+  void OnTextInput(const std::string& utf8);
+  // The IME composition in progress (not part of text until committed)
+  void SetComposition(std::string composition);
+  const std::string& composition() const { return composition_; }
+  // Removes the last code point
+  void Backspace();
+
+  // Focus
+  bool isFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+
+  // Listeners (code-attached)
+  std::function<void(const std::string&)> onValueChanged;
+  std::function<void(const std::string&)> onEndEdit;
+
+  // Shows the text or the placeholder
+  void UpdateDisplay();
+  void LateUpdate() override { UpdateDisplay(); }
+  void OnDisable() override;
+  std::unique_ptr<Component> Clone() const override;
+
+ private:
+  void Changed();
+  std::string composition_;
+  bool focused_ = false;
+};
+
+}  // namespace tv

@@ -1,0 +1,68 @@
+// Scroll view: moves its content element inside its viewport by dragging.
+//
+//   auto* scroll = el->AddComponent<tv::ScrollRect>();
+//   scroll->viewport = viewportEl; scroll->content = contentEl;
+//   scroll->horizontal = false; scroll->movementType = tv::ScrollRect::MovementType::Clamped;
+//
+// The EventSystem calls OnBeginDrag/OnDrag/OnEndDrag with screen positions; LateUpdate
+// applies inertia and the movement type. The content moves through its anchored
+// position. normalizedPosition is 0..1 per axis (0 = left/bottom edge shown); without a
+// viewport the scroll view's own element is the viewport.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace tv {
+
+class Element;
+
+class ScrollRect : public Component {
+ public:
+  enum class MovementType { Unrestricted, Elastic, Clamped };
+
+  // Settings
+  Element* content = nullptr;
+  Element* viewport = nullptr;
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  float elasticity = 0.1f;
+  bool inertia = true;
+  float decelerationRate = 0.135f;
+  float scrollSensitivity = 1;
+
+  // State
+  Vec2 velocity;  // canvas units per second
+  bool dragging() const { return dragging_; }
+  Vec2 normalizedPosition() const;
+  void SetNormalizedPosition(Vec2 position);
+  // How far the content lies beyond the allowed range (canvas units; zero when inside)
+  Vec2 ContentOffsetBeyondBounds() const;
+
+  // Pointer (screen pixels)
+  void OnBeginDrag(Vec2 screenPosition);
+  void OnDrag(Vec2 screenPosition);
+  void OnEndDrag(Vec2 screenPosition);
+  // Wheel or two-finger scroll, in wheel steps
+  void OnScroll(Vec2 delta);
+  void StopMovement() { velocity = {}; }
+
+  void LateUpdate() override;
+  void OnDisable() override;
+  std::unique_ptr<Component> Clone() const override;
+
+ private:
+  RectF ViewRect() const;
+  RectF ContentRect() const;
+  Vec2 OffsetFor(Vec2 delta) const;
+  void MoveContent(Vec2 delta);
+  bool dragging_ = false;
+  Vec2 dragStartPointer_;
+  Vec2 dragStartContent_;
+  Vec2 previousContent_;
+};
+
+}  // namespace tv

@@ -1,0 +1,41 @@
+// Text label: a UTF-8 text drawn with a font in the element's rectangle.
+//
+//   auto* label = el->AddComponent<tv::Text>();
+//   label->font = font; label->fontSize = 24;
+//   label->alignment = tv::TextAnchor::MiddleCenter; label->text = "开始";
+//
+// Wrapping and overflow are honoured by the back end: Wrap breaks lines at the
+// rectangle's width; vertical Overflow draws lines beyond the rectangle, Truncate cuts
+// them. With supportRichText the back end interprets inline markup.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/text_anchor.hpp"
+
+namespace tv {
+
+class Font;
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+class Text : public Graphic {
+ public:
+  Text() { color = Color{0.196f, 0.196f, 0.196f, 1}; }
+
+  std::string text;
+  std::shared_ptr<Font> font;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool supportRichText = true;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  float lineSpacing = 1;
+
+  std::unique_ptr<Component> Clone() const override;
+};
+
+}  // namespace tv
