@@ -25,16 +25,16 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/assets/audio_clip.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/assets/text_asset.hpp"
 #include "engine/core/element.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene_file/component_registry.hpp"
 
 namespace tv {
-class AudioClip;
 class Engine;
 class Font;
-class Sprite;
-class TextAsset;
 }  // namespace tv
 
 namespace tv::scene {

@@ -10,11 +10,10 @@
 
 #include <memory>
 
+#include "engine/assets/sprite.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace tv {
-
-class Sprite;
 
 class Image : public Graphic {
  public:
