@@ -59,7 +59,10 @@ Element* Engine::Duplicate(const Element& original) {
   struct Filler {
     static void Fill(const Element& from, Element* to) {
       for (const auto& c : from.components_) {
-        if (auto clone = c->Clone()) to->Attach(std::move(clone));
+        if (auto clone = c->Clone()) {
+          clone->enabled_ = c->enabled_;
+          to->Attach(std::move(clone));
+        }
       }
       for (std::size_t i = 0; i < from.children_.size(); ++i) Fill(*from.children_[i], to->children_[i]);
     }

@@ -1,0 +1,103 @@
+// Test fixture that owns a headless engine: a HeadlessMixer always, a ResourceLoader
+// rooted at a fresh temporary folder on request, and frame stepping.
+//
+//   class StoryTest : public tv::testing::EngineFixture {};
+//   TEST_F(StoryTest, Types) { UseResources(); WriteResource("a.txt", "x"); Step(3); }
+//
+// Each Step is one frame of tv::config::FrameStep with input.BeginFrame() before it.
+// The mixer and the loader are declared before the engine so they outlive it (the
+// engine's teardown still calls into them). The temporary folder is removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/resource_loader.hpp"
+#include "engine/audio/headless_mixer.hpp"
+#include "engine/config.hpp"
+#include "engine/core/engine.hpp"
+
+namespace tv::testing {
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  EngineFixture() {
+    engine.mixer = &mixer;
+    engine.log.echoToStderr = false;
+  }
+
+  ~EngineFixture() override {
+    if (!tempDir_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(tempDir_, ec);
+    }
+  }
+
+  // Frames
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      engine.input.BeginFrame();
+      engine.Step(tv::config::FrameStep);
+    }
+  }
+  // Steps until the predicate holds (checked before each frame); false after maxFrames
+  bool StepUntil(const std::function<bool()>& predicate, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (predicate()) return true;
+      Step();
+    }
+    return predicate();
+  }
+
+  // Resources: <temp>/Resources and <temp>/Data, created on first use
+  tv::ResourceLoader& UseResources() {
+    if (!loader_) {
+      loader_ = std::make_unique<tv::ResourceLoader>(&engine.log);
+      loader_->SetResourcesRoot(TempDir() / "Resources");
+      loader_->SetDataRoot(TempDir() / "Data");
+      std::filesystem::create_directories(loader_->resourcesRoot());
+      std::filesystem::create_directories(loader_->dataRoot());
+      engine.resources = loader_.get();
+    }
+    return *loader_;
+  }
+  std::filesystem::path WriteResource(std::string_view relative, std::string_view bytes) {
+    return WriteFile(UseResources().resourcesRoot() / relative, bytes);
+  }
+  std::filesystem::path WriteDataFile(std::string_view relative, std::string_view bytes) {
+    return WriteFile(UseResources().dataRoot() / relative, bytes);
+  }
+  // A fresh folder for this test, removed with the fixture
+  const std::filesystem::path& TempDir() {
+    if (tempDir_.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "tovalen-test-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
+      tempDir_ = pattern;
+    }
+    return tempDir_;
+  }
+  static std::filesystem::path WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
+  }
+
+  tv::HeadlessMixer mixer;
+
+ private:
+  std::filesystem::path tempDir_;
+  std::unique_ptr<tv::ResourceLoader> loader_;
+
+ protected:
+  tv::Engine engine;
+};
+
+}  // namespace tv::testing
