@@ -1,0 +1,49 @@
+// Rich-text subset of text labels: <b>, <i>, <color=...> and <size=N>, parsed into
+// styled runs for layout.
+//
+//   tv::RichTextStyle base{.size = 36, .color = tv::Color::White()};
+//   tv::StyledText st = tv::ParseRichText("a <b>bold</b> word", base, /*richText=*/true);
+//   for (const tv::StyledRun& run : st.runs) ...   // st.text is UTF-16
+//
+// Invariants: never fails. A tag is honoured only when it is known, well formed and
+// closed by its matching end tag in proper nesting; every other '<' sequence is shown
+// as text. Runs cover the visible text without gaps, in order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace tv {
+
+struct RichTextStyle {
+  bool bold = false;
+  bool italic = false;
+  int size = 14;  // in the caller's units (the layout works in pixels)
+  Color color = Color::White();
+  friend bool operator==(const RichTextStyle&, const RichTextStyle&) = default;
+};
+
+struct StyledRun {
+  int begin = 0;  // UTF-16 offsets into StyledText::text
+  int end = 0;
+  RichTextStyle style;
+};
+
+struct StyledText {
+  std::u16string text;  // visible text, tags removed
+  std::vector<StyledRun> runs;
+};
+
+// Colour from "#RRGGBB", "#RRGGBBAA" or a named colour (red, green, blue, white,
+// black, yellow, cyan, magenta, grey/gray, orange, purple, brown, lightblue, ...)
+std::optional<Color> ParseColorValue(std::string_view value);
+
+// With richText off the text is one run of the base style; invalid UTF-8 shows U+FFFD
+StyledText ParseRichText(std::string_view utf8, const RichTextStyle& base, bool richText);
+
+}  // namespace tv

@@ -1,0 +1,82 @@
+#include "engine/backend/text/line_break.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/text/rich_text.hpp"
+#include "engine/backend/text/text_layout.hpp"
+#include "support/fixed_measurer.hpp"
+
+namespace tv {
+namespace {
+
+// Lines of a text wrapped at `width` pixels with 10 px glyphs (CJK 10 px, Latin 5 px)
+std::vector<std::string> Wrap(const std::string& text, float width, bool wrap = true) {
+  testing::FixedMeasurer measurer;
+  RichTextStyle base{.size = 10};
+  StyledText styled = ParseRichText(text, base, false);
+  TextLayoutSettings settings{.width = width, .height = 1000, .wrap = wrap};
+  return LineTexts(styled, LayoutText(styled, measurer, settings));
+}
+
+struct WrapCase {
+  const char* name;
+  const char* text;
+  float width;
+  std::vector<std::string> lines;
+};
+
+class LineBreaking : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(LineBreaking, BreaksAsExpected) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(Wrap(c.text, c.width), c.lines) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineBreaking,
+    ::testing::Values(
+        WrapCase{"CjkBreaksBetweenAnyTwoCharacters", "中文字符可以在任意两个字之间换行", 50,
+                 {"中文字符可", "以在任意两", "个字之间换", "行"}},
+        WrapCase{"LatinWordsStayWhole", "Hello world again", 40, {"Hello", "world", "again"}},
+        WrapCase{"MixedScriptsBreakAtScriptBoundaries", "我爱Tovalen引擎，真的。", 60,
+                 {"我爱Tovalen", "引擎，真的。"}},
+        WrapCase{"OpeningBracketNeverEndsALine", "他说「你好」然后走了。", 30,
+                 {"他说", "「你", "好」然", "后走", "了。"}},
+        WrapCase{"LineFeedsAlwaysBreak", "第一行\n第二行", 1000, {"第一行", "第二行"}},
+        WrapCase{"FinalLineFeedAddsAnEmptyLine", "a\n", 1000, {"a", ""}},
+        WrapCase{"OnlyLineFeeds", "\n\n", 1000, {"", "", ""}},
+        WrapCase{"OverWideWordSplitsByCodePoint", "Supercalifragilistic", 40, {"Supercal", "ifragili", "stic"}},
+        WrapCase{"TrailingSpacesHangPastTheEdge", "ab    cd", 10, {"ab", "cd"}}),
+    [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+// Every closing mark, placed where a greedy breaker would start a line with it
+TEST(LineBreaking, ClosingPunctuationNeverStartsALine) {
+  const char* marks[] = {"，", "。", "！", "？", "、", "；", "：", "」", "』", "）", "》", "】", "〉", "ー"};
+  for (const char* mark : marks) {
+    std::string text = std::string("一二三") + mark + "四五";
+    std::vector<std::string> expected{"一二", std::string("三") + mark + "四", "五"};
+    EXPECT_EQ(Wrap(text, 30), expected) << mark;
+  }
+}
+
+TEST(LineBreaking, WithoutWrapOnlyLineFeedsBreak) {
+  EXPECT_EQ(Wrap("Hello world again 你好你好", 40, false), std::vector<std::string>{"Hello world again 你好你好"});
+  EXPECT_EQ(Wrap("很长的一行\n第二", 10, false), (std::vector<std::string>{"很长的一行", "第二"}));
+}
+
+TEST(LineBreaking, BreakPointsMarkLineFeedsHard) {
+  std::vector<BreakPoint> points = FindLineBreaks(u"ab cd\nef");
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[0].offset, 3);
+  EXPECT_FALSE(points[0].hard);
+  EXPECT_EQ(points[1].offset, 6);
+  EXPECT_TRUE(points[1].hard);
+  EXPECT_EQ(points[2].offset, 8);
+  EXPECT_TRUE(FindLineBreaks(u"").empty());
+}
+
+}  // namespace
+}  // namespace tv
