@@ -10,7 +10,8 @@ Engine& Component::engine() const { return element_->engine(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  engine().RefreshActivation(element_);
+  // Not attached yet (a constructor may start disabled): the flag is read when it is
+  if (element_) engine().RefreshActivation(element_);
 }
 
 bool Component::isActiveAndEnabled() const {

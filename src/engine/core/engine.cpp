@@ -105,6 +105,11 @@ void Engine::EndSceneLoad() {
       SyncEnabled(c);
     }
   }
+  std::vector<Element*> refresh;
+  refresh.swap(pendingRefresh_);
+  for (Element* e : refresh) {
+    if (!e->destroyed_) RefreshActivation(e);
+  }
 }
 
 void Engine::OnComponentAdded(Component* c) {
@@ -141,7 +146,14 @@ void Engine::SyncEnabled(Component* c) {
 }
 
 void Engine::RefreshActivation(Element* root) {
-  if (sceneLoadDepth_ > 0) return;
+  if (sceneLoadDepth_ > 0) {
+    // Applied by EndSceneLoad, so elements that existed before the load still get
+    // their OnDisable / Awake / OnEnable
+    if (std::find(pendingRefresh_.begin(), pendingRefresh_.end(), root) == pendingRefresh_.end()) {
+      pendingRefresh_.push_back(root);
+    }
+    return;
+  }
   bool active = root->activeInHierarchy();
   // Copy: callbacks may add components or children
   std::vector<Component*> comps;
@@ -206,6 +218,7 @@ void Engine::DestroyNow(Element* element) {
     std::erase(pendingAwake_, c.get());
   }
   element->DetachFromParent();
+  std::erase(pendingRefresh_, element);
   std::erase(elementOrder_, element);
   std::erase_if(elements_, [element](const std::unique_ptr<Element>& p) { return p.get() == element; });
 }

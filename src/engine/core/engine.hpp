@@ -109,6 +109,7 @@ class Engine {
   std::vector<Element*> elementOrder_;
   std::vector<Component*> components_;  // creation order
   std::vector<Component*> pendingAwake_;
+  std::vector<Element*> pendingRefresh_;  // activity changed during a scene load
   std::vector<Element*> destroyQueue_;
   RoutineScheduler routines_;
   std::uint64_t nextElementId_ = 1;
