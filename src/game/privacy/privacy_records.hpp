@@ -1,0 +1,74 @@
+// Privacy disclosure records and their default rows.
+//
+//   story->thirdPartySdkInspectorDisclosures = DefaultThirdPartySdkDisclosures();
+//   for (const auto& item : DefaultPrivacyReviewChecklist()) ...
+//
+// Plain data with public fields in a fixed order. Only enabled disclosure rows are
+// printed; checklist rows print as done or to do.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tovalen {
+
+// One disclosed SDK from another company
+struct ThirdPartySdkDisclosureEntry {
+  bool enabled = true;
+  std::string sdkName;
+  std::string developerName;
+  std::string purpose;                      // multi-line
+  std::string usageScene;                   // multi-line
+  std::string permissionDescription;        // multi-line
+  std::string personalInfoTypesAndMethods;  // multi-line
+  std::string privacyPolicyUrl;
+  std::string frequencyAndTiming;           // multi-line
+};
+
+// One line of the privacy review checklist
+struct PrivacyReviewChecklistItem {
+  bool isReady = true;
+  std::string itemName;
+  std::string description;  // multi-line
+};
+
+// Names of the ad SDK as the disclosure texts print them
+inline constexpr const char* AdSdkProductName = "TapTap 广告";
+inline constexpr const char* AdSdkPackageName = "TapADN";
+inline constexpr const char* AdSdkDeveloperName = "易玩（上海）网络科技有限公司";
+inline constexpr const char* AdSdkPrivacyPolicyUrl = "https://www.taptap.cn/privacy-policy";
+// Where the scene tooling shows the component's settings
+inline constexpr const char* SettingsPanelName = "Inspector";
+
+// The construction default of thirdPartySdkInspectorDisclosures (also its refill value)
+inline std::vector<ThirdPartySdkDisclosureEntry> DefaultThirdPartySdkDisclosures() {
+  ThirdPartySdkDisclosureEntry e;
+  e.enabled = true;
+  e.sdkName = std::string(AdSdkProductName) + " SDK / " + AdSdkPackageName + " Ad SDK";
+  e.developerName = std::string(AdSdkDeveloperName) + "及其关联方";
+  e.purpose = "广告投放、广告展示、广告归因统计、反作弊与广告安全风控";
+  e.usageScene = "用户同意隐私政策后，在正式进入游戏首个界面及剧情间隔广告位请求/展示插屏广告";
+  e.permissionDescription =
+      "项目侧不主动申请通讯录、定位、相机、麦克风、短信等敏感权限；SDK可能根据系统和广告能力读取必要的网络状态、设备基础信息";
+  e.personalInfoTypesAndMethods =
+      "通过 SDK 自动采集广告请求、展示、点击、设备基础信息、网络状态、广告标识符或同类标识、应用信息、日志信息，用于广告投放与效果统计";
+  e.privacyPolicyUrl = AdSdkPrivacyPolicyUrl;
+  e.frequencyAndTiming = "仅在用户同意隐私政策后初始化；广告预加载、请求、展示、点击、关闭等广告相关事件发生时触发";
+  return {e};
+}
+
+// The construction default of privacyInspectorChecklist (also its refill value)
+inline std::vector<PrivacyReviewChecklistItem> DefaultPrivacyReviewChecklist() {
+  return {
+      {true, "首次启动隐私弹窗", "首次运行先展示隐私政策和第三方 SDK 情况说明。"},
+      {true, "同意前不初始化广告",
+       std::string("用户点击同意前，TapTap/") + AdSdkPackageName + " 广告 SDK 不初始化、不请求广告。"},
+      {true, "主菜单隐私入口", "主菜单右下角显示“隐私政策/SDK说明”按钮。"},
+      {true, "SDK披露字段完整",
+       std::string("SDK名称、开发者、用途、场景、权限、收集类型、隐私链接、频次时机") + "均已在 " + SettingsPanelName +
+           " 暴露。"},
+      {true, "最小化收集设置", "项目侧关闭主动权限请求、TapTap Client ID、摇一摇、iOS IDFA 访问。"},
+  };
+}
+
+}  // namespace tovalen

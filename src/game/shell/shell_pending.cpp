@@ -1,0 +1,162 @@
+// Shell operations whose subsystem is not built yet, and the engine entry points. The
+// creation and start steps already call the other subsystems in their fixed order;
+// every other body here does nothing and returns a neutral value so that the game
+// links. The shell builders move them into their own files here as they write them.
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/text.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen {
+
+// Engine lifecycle
+
+void TovalenRovuvuDE::Awake() {
+  if (forcePrivacyConsentRequired) requirePrivacyConsent = true;
+  EnsureDefaultPrivacyComplianceInspectorData();
+  EnsureCamera();
+  EnsureInputDispatcher();
+  AutoFindUIReferences();
+  EnsurePrivacyUI();
+  ApplyMobileRuntimeSettings();
+  BindButtons();
+  PreparePortraits();
+  PrepareBackgrounds();
+  PrepareAudio();
+  EnsureTapTapInterstitialAds();
+  if (loadScriptOnAwake) LoadScript();
+}
+
+void TovalenRovuvuDE::Start() {
+  if (!requirePrivacyConsent || HasPrivacyConsent()) {
+    ContinueStartupAfterPrivacy();
+  } else {
+    ShowPrivacyPolicyPanel(true);
+  }
+}
+
+void TovalenRovuvuDE::Update() {
+  // Not built yet: keys, clicks and taps into intro skip, ending exit, Escape, advance, held skip
+}
+
+// Start-up and screens
+void TovalenRovuvuDE::EnsureCamera() {
+  // Not built yet: create a black orthographic "Main Camera" when the scene has none
+}
+void TovalenRovuvuDE::EnsureInputDispatcher() {
+  // Not built yet: create the UI event dispatcher when no active one exists
+}
+void TovalenRovuvuDE::ApplyMobileRuntimeSettings() {
+  // Not built yet: multi-touch, no sleep, landscape and safe-area fitters on mobile
+}
+void TovalenRovuvuDE::ShowOnly(tv::Element* root) {
+  // Not built yet: activate exactly that screen root and close the overlays
+}
+void TovalenRovuvuDE::ShowMainMenu() {
+  // Not built yet: menu music, modes off, overlays closed, menu root shown
+}
+void TovalenRovuvuDE::QuitGame() {
+  // Not built yet: ask the platform to end the application
+}
+
+// Frame input
+bool TovalenRovuvuDE::AnySimpleAdvanceInput() {
+  // Not built yet: any press that skips the intro or leaves the ending
+  return false;
+}
+bool TovalenRovuvuDE::WasAdvanceTapThisFrame() {
+  // Not built yet: a tap or click asking to advance, tracking touches
+  return false;
+}
+bool TovalenRovuvuDE::CanAdvanceByClick() {
+  // Not built yet: whether this frame's click may advance
+  return false;
+}
+bool TovalenRovuvuDE::IsScreenPositionOverButton(tv::Vec2 screenPosition) {
+  // Not built yet: a button or input field under the screen point
+  return false;
+}
+
+// Overlays and settings panel (AnyOverlayOpen is in overlays.cpp)
+void TovalenRovuvuDE::CloseAllOverlays() {
+  // Not built yet: close the confirmation popup, then every overlay root
+}
+void TovalenRovuvuDE::OpenSettingsPanel() {
+  // Not built yet: activate the settings root
+}
+void TovalenRovuvuDE::FasterText() {
+  // Not built yet: typewriterInterval down by 0.005, not below 0
+}
+void TovalenRovuvuDE::SlowerText() {
+  // Not built yet: typewriterInterval up by 0.005, not above 0.15
+}
+
+// Scene binding
+void TovalenRovuvuDE::AutoFindUIReferences() {
+  // Not built yet: fill every empty UI reference by element name
+}
+tv::Element* TovalenRovuvuDE::FindElementByName(const std::string& name) {
+  // Not built yet: canvas tree, then active elements, then every element in a loaded scene
+  return nullptr;
+}
+template <class T>
+T* TovalenRovuvuDE::FindComponentByName(const std::string& name) {
+  // Not built yet: the component of that kind on the first element of that name
+  return nullptr;
+}
+template tv::Text* TovalenRovuvuDE::FindComponentByName<tv::Text>(const std::string&);
+template tv::Image* TovalenRovuvuDE::FindComponentByName<tv::Image>(const std::string&);
+template tv::Button* TovalenRovuvuDE::FindComponentByName<tv::Button>(const std::string&);
+template tv::InputField* TovalenRovuvuDE::FindComponentByName<tv::InputField>(const std::string&);
+
+void TovalenRovuvuDE::BindButtons() {
+  // Not built yet: wire every named and referenced button to its operation
+}
+void TovalenRovuvuDE::Bind(const std::string& name, Action action) {
+  // Not built yet: BindButton on the button of that name
+}
+void TovalenRovuvuDE::BindButton(tv::Button* button, Action action) {
+  // Not built yet: replace the code-attached listeners with the action
+}
+
+// Name entry and new game
+void TovalenRovuvuDE::StartNewGame() {
+  // Not built yet: name panel, or the story at once
+}
+void TovalenRovuvuDE::OpenNamePanel() {
+  // Not built yet: show name entry with the remembered or default name
+}
+void TovalenRovuvuDE::ConfirmNameAndStart() {
+  // Not built yet: validate and remember the name, then start the story
+}
+void TovalenRovuvuDE::CancelNameInput() {
+  // Not built yet: back to the main menu
+}
+void TovalenRovuvuDE::BeginNewGameAfterName() {
+  // Not built yet: game screen, new-game music, start node, first-screen advertisement
+}
+
+// Intro and ending
+void TovalenRovuvuDE::ShowIntro() {
+  // Not built yet: intro screen, music and its timed routine
+}
+void TovalenRovuvuDE::FinishIntro() {
+  // Not built yet: stop the intro and show the main menu
+}
+void TovalenRovuvuDE::ShowEnding() {
+  // Not built yet: ending screen, music and the credits routine
+}
+void TovalenRovuvuDE::FinishEndingAndReturnMenu() {
+  // Not built yet: stop the ending and show the main menu
+}
+tv::Routine TovalenRovuvuDE::IntroRoutine() {
+  // Not built yet: progress of the intro in real time, then FinishIntro
+  co_return;
+}
+tv::Routine TovalenRovuvuDE::EndingRoutine() {
+  // Not built yet: scroll the credits in real time
+  co_return;
+}
+
+}  // namespace tovalen

@@ -1,0 +1,142 @@
+// Line playback: starting nodes, showing lines with their stage changes, advancing,
+// following a node's successor and ending the story.
+#include "engine/core/engine.hpp"
+#include "engine/text/utf8.hpp"
+#include "engine/ui/text.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen {
+namespace {
+
+constexpr const char* NarratorName = "旁白";
+constexpr const char* ChoiceName = "选择";
+constexpr const char* ChoicePrompt = "请选择接下来的行动。 ";
+constexpr const char* EndMessage = "剧情已结束。";
+constexpr const char* NothingToPlay = "没有可播放的剧情。";
+
+bool IsStop(const std::string& id) { return tv::text::EqualsIgnoreCase(id, "stop"); }
+
+}  // namespace
+
+void TovalenRovuvuDE::StartNode(const std::string& nodeId) {
+  std::string id = nodeId;
+  if ((id.empty() || !nodes.Contains(id)) && !nodes.empty()) id = nodes.First()->key;
+  std::shared_ptr<VNNode> node = id.empty() ? nullptr : nodes.Share(id);
+  if (!node) {
+    if (bodyText) bodyText->text = NothingToPlay;
+    return;
+  }
+  TryShowTapTapInterstitialForNode(id);
+  currentNodeOwner = std::move(node);
+  currentNode = currentNodeOwner.get();
+  currentLineIndex = 0;
+  ClearCharacters();
+  ShowCurrentLine();
+}
+
+void TovalenRovuvuDE::ShowCurrentLine() {
+  if (!currentNode || currentLineIndex < 0 || currentLineIndex >= static_cast<int>(currentNode->lines.size())) return;
+  // Held by value: a choice handler or a reload may replace the node while the line plays
+  std::shared_ptr<VNNode> keep = currentNodeOwner;
+  const VNLine& line = currentNode->lines[static_cast<std::size_t>(currentLineIndex)];
+
+  ApplyLineVisuals(line);
+  ClearChoices();
+  if (line.choices.empty()) {
+    std::string speaker = ReplacePlayerName(line.speakerName);
+    std::string body = ReplacePlayerName(line.text);
+    std::string shownName = speaker.empty() ? NarratorName : speaker;
+    if (nameText) nameText->text = shownName;
+    SetBodyText(body);
+    AddHistory(shownName, body);
+  } else {
+    if (nameText) nameText->text = ChoiceName;
+    SetBodyText(ChoicePrompt);
+    BuildChoices(line.choices);
+  }
+  Save(AutoSaveKey);
+  if (autoPlay) RestartAuto();
+}
+
+void TovalenRovuvuDE::ApplyLineVisuals(const VNLine& line) {
+  if (line.clearCharacters) ClearCharacters();
+  if (!line.backgroundId.empty()) {
+    currentBgId = line.backgroundId;
+    ShowBackground(line.backgroundId);
+    ApplySceneMusicForBackground(line.backgroundId);
+  }
+  if (!line.bgmId.empty()) {
+    if (IsStop(line.bgmId)) {
+      StopBgm();
+    } else {
+      PlayBgm(line.bgmId);
+    }
+  }
+  if (!line.ambId.empty()) {
+    if (IsStop(line.ambId)) {
+      StopAmbience();
+    } else {
+      PlayAmbience(line.ambId);
+    }
+  }
+  if (!line.sfxId.empty()) PlaySfx(line.sfxId);
+  if (!line.speakerId.empty()) ShowCharacter(line.speakerId, line.position, line.expression);
+}
+
+void TovalenRovuvuDE::SetBodyText(const std::string& text) {
+  if (!bodyText) return;
+  if (typingRoutine) {
+    StopRoutine(typingRoutine);
+    typingRoutine = {};
+  }
+  if (!useTypewriter || skipMode) {
+    bodyText->text = text;
+    typingText = text;
+    isTyping = false;
+    return;
+  }
+  typingText = text;
+  typingRoutine = StartRoutine(TypeText(text));
+}
+
+std::string TovalenRovuvuDE::ReplacePlayerName(const std::string& s) const {
+  // An empty token would match everywhere; the text is left as written
+  if (!replacePlayerName || s.empty() || playerNameToken.empty()) return s;
+  std::string out;
+  out.reserve(s.size());
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t hit = s.find(playerNameToken, pos);
+    if (hit == std::string::npos) break;
+    out.append(s, pos, hit - pos);
+    out += playerName;
+    pos = hit + playerNameToken.size();
+  }
+  out.append(s, pos, std::string::npos);
+  return out;
+}
+
+void TovalenRovuvuDE::Next() {
+  if (!currentNode || AnyOverlayOpen()) return;
+  if (isTyping) {
+    FinishTypingImmediately();
+    return;
+  }
+  ++currentLineIndex;
+  if (currentLineIndex < static_cast<int>(currentNode->lines.size())) {
+    ShowCurrentLine();
+  } else if (!currentNode->nextNodeId.empty()) {
+    std::string next = currentNode->nextNodeId;
+    StartNode(next);
+  } else {
+    Save(AutoSaveKey);
+    if (playEndingAfterStory) {
+      ShowEnding();
+    } else {
+      if (nameText) nameText->text.clear();
+      SetBodyText(EndMessage);
+    }
+  }
+}
+
+}  // namespace tovalen

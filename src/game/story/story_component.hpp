@@ -1,0 +1,535 @@
+// The story component: the one scene component that runs the game. It holds every
+// designer setting, the references to the scene's UI, the parsed story and all runtime
+// state; its operations are defined in the folder of the subsystem they belong to.
+//
+//   auto* story = canvasElement->AddComponent<tovalen::TovalenRovuvuDE>();
+//   story->scriptAsset = std::make_shared<tv::TextAsset>(tv::TextAsset{"s", "#NODE a\n你好"});
+//   engine.Step(tv::config::FrameStep);   // Awake ran at AddComponent, Start now
+//
+// Conventions: plain fields, no getters or setters; operations read and write fields
+// directly. No operation reports failure: a missing element, picture, clip, node or file
+// makes the step that needs it do nothing or fall back. Everything runs on the main
+// thread. Lengths and character positions count UTF-16 code units. References are
+// non-owning; a reference given with the scene wins over a lookup by name.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/audio_clip.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/assets/text_asset.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/rect_transform.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/ui/text_anchor.hpp"
+#include "game/privacy/privacy_records.hpp"
+#include "game/records/save_record.hpp"
+#include "game/stage/stage_records.hpp"
+#include "game/story/story_model.hpp"
+
+namespace tv {
+class AudioSource;
+class Button;
+class Canvas;
+class Element;
+class Font;
+class Image;
+class InputField;
+class Text;
+}  // namespace tv
+
+namespace tovalen {
+
+class TovalenTapTapInterstitialAds;
+
+// Help text the scene tooling shows beside a setting
+struct SettingHelpEntry {
+  const char* field;
+  const char* text;
+};
+
+class TovalenRovuvuDE : public tv::Component {
+ public:
+  // A button action: a parameterless operation of this component
+  using Action = void (TovalenRovuvuDE::*)();
+  using SpriteCache = std::unordered_map<std::string, std::shared_ptr<tv::Sprite>>;
+  using ClipCache = std::unordered_map<std::string, std::shared_ptr<tv::AudioClip>>;
+
+  // ---------------------------------------------------------------------------------
+  // Settings (designer values from the scene over these defaults)
+  // ---------------------------------------------------------------------------------
+
+  // 【剧情导入】 story import
+  std::shared_ptr<tv::TextAsset> scriptAsset;  // when set, the only script source, even if empty
+  std::string streamingAssetsFileName = "Tovalen_AllRoutes.txt";
+  std::string startNodeId = "prologue";
+  bool loadScriptOnAwake = true;
+
+  // 【玩家名】 player name
+  std::string playerName = "zu";
+  std::string playerNameToken = "【玩家名】";
+  bool replacePlayerName = true;
+
+  // 【开局命名环节】 naming at the start of a game
+  bool askNameBeforeNewGame = true;
+  std::string defaultPlayerName = "zu";
+  int maxPlayerNameLength = 8;  // range 1..16; below 1 counts as 1
+  bool saveLastPlayerName = true;
+
+  // 【文本显示】 text display
+  bool useTypewriter = true;
+  float typewriterInterval = 0.025f;  // range 0..0.15; changed at run time by the speed buttons
+  bool clickAnywhereToAdvance = true;
+  bool ignoreButtonClickForAdvance = true;
+
+  // 【自动播放 / 快进】 automatic play and skip
+  bool enableAutoPlay = true;
+  float autoPlayDelay = 1.5f;
+  bool enableSkip = true;
+  float skipDelay = 0.035f;
+
+  // 【安卓手机适配】 phone adaptation
+  bool mobileTouchMode = true;
+  bool applySafeAreaOnMobile = true;
+  bool lockLandscapeOnMobile = true;
+  bool ignoreMultiTouchForAdvance = true;
+
+  // 【片头 / 片尾】 intro and ending
+  bool playIntroOnLaunch = true;
+  float introDuration = 60;  // range 5..120
+  bool allowSkipIntro = true;
+  bool playEndingAfterStory = true;
+  float endingDuration = 52;  // range 5..120
+
+  // 【BGM 音乐】 music
+  bool enableBgm = true;  // master switch of music, ambience and effects
+  float bgmVolume = 0.55f;       // range 0..1
+  float ambienceVolume = 0.32f;  // range 0..1
+  float sfxVolume = 0.65f;       // range 0..1
+  std::string introBgmId = "opening_tovalen";
+  std::string mainMenuBgmId = "main_loop";
+  std::string defaultGameBgmId = "daily_loop";
+  std::string endingBgmId = "ending_tovalen";
+  std::vector<AudioEntry> bgmEntries;
+  std::vector<SceneMusicRule> sceneMusicRules;
+  tv::AudioSource* bgmSource = nullptr;  // the three channels; created when missing
+  tv::AudioSource* ambienceSource = nullptr;
+  tv::AudioSource* sfxSource = nullptr;
+
+  // TapTap Interstitial Ads
+  bool enableTapTapInterstitialAds = true;
+  TovalenTapTapInterstitialAds* tapTapInterstitialAds = nullptr;  // found or created when missing
+  bool showTapTapAdOnFirstGameScreen = true;
+  std::string firstGameScreenAdTriggerId = "game_entry";
+  float firstGameScreenAdRetrySeconds = 5;  // range 0..10
+
+  // 【隐私政策 / 合规】 privacy policy and compliance
+  bool requirePrivacyConsent = true;
+  bool forcePrivacyConsentRequired = true;  // forces requirePrivacyConsent on at creation
+  bool showPrivacyConsentEveryEditorPlay = true;
+  bool useAndroidNativePrivacyGate = true;
+  std::shared_ptr<tv::TextAsset> privacyPolicyAsset;
+  std::shared_ptr<tv::TextAsset> thirdPartySdkDisclosureAsset;
+  tv::Element* privacyRoot = nullptr;
+  tv::Text* privacyContentText = nullptr;
+  tv::Button* privacyAgreeButton = nullptr;
+  tv::Button* privacyRejectButton = nullptr;
+
+  // Privacy Inspector Disclosure
+  std::string privacyReviewInspectorNote =
+      "审核可见说明：首次启动先显示《隐私政策 / 第三方 SDK 情况说明》。用户同意前不初始化广告 SDK；"
+      "同意后才允许广告初始化和展示。主菜单右下角可再次打开隐私政策/SDK说明。";
+  bool showInspectorDisclosureInPrivacyPanel = true;
+  std::string privacyPolicyUpdateDate = "2026/7/7";
+  std::string privacyPolicyEffectiveDate = "2026/7/7";
+  std::string privacyContact = "400-820-0000";
+  std::string privacyStorageRegion = "中国境内";
+  bool projectSideCollectsPersonalInfo = false;
+  bool projectSideRequestsSensitivePermissions = false;
+  bool crossBorderTransfer = false;
+  bool adsInitializeOnlyAfterConsent = true;  // printed only; does not steer advertising
+  std::vector<ThirdPartySdkDisclosureEntry> thirdPartySdkInspectorDisclosures = DefaultThirdPartySdkDisclosures();
+  std::vector<PrivacyReviewChecklistItem> privacyInspectorChecklist = DefaultPrivacyReviewChecklist();
+
+  // 【存档设置】 saves
+  int saveSlotCount = 50;    // range 1..100
+  int saveSlotsPerPage = 10;  // range 4..20
+
+  // 【历史记录分页】 history paging
+  int historyItemsPerPage = 8;     // range 1..30; below 1 counts as 1
+  int historyCharsPerPage = 1000;  // range 300..3000; below 300 counts as 300
+
+  // 【立绘设置】 portraits
+  bool autoLoadPortraitsFromResources = true;
+  std::vector<PortraitEntry> portraitEntries;
+
+  // 【背景设置】 backgrounds
+  bool autoLoadBackgroundsFromResources = true;
+  std::vector<BackgroundEntry> backgroundEntries;
+
+  // 【CG 鉴赏】 illustration gallery
+  bool enableCgGallery = true;
+  std::vector<CGEntry> cgEntries;
+  tv::Element* galleryRoot = nullptr;          // "CGGalleryRoot"
+  tv::Image* galleryDisplayImage = nullptr;    // "CGGalleryImage"
+  tv::Text* galleryTitleText = nullptr;        // "CGGalleryTitleText"
+  tv::Text* galleryPageText = nullptr;         // "CGGalleryPageText"
+  tv::Button* galleryPrevButton = nullptr;     // "Button_CGPrev"
+  tv::Button* galleryNextButton = nullptr;     // "Button_CGNext"
+  tv::Button* galleryCloseButton = nullptr;    // "Button_CGClose"
+
+  // 【片头 / 片尾 UI】 intro and ending UI
+  tv::Element* introRoot = nullptr;            // "IntroRoot_OneMinute"
+  tv::Text* introTitleText = nullptr;          // "IntroTitleText"
+  tv::Text* introSubtitleText = nullptr;       // "IntroSubtitleText"
+  tv::Text* introProgressText = nullptr;       // "IntroProgressText"
+  tv::Image* introProgressFill = nullptr;      // "IntroProgressFill"
+  tv::Element* endingRoot = nullptr;           // "EndingRoot"
+  tv::Text* endingTitleText = nullptr;         // "EndingTitleText"
+  tv::Text* endingCreditsText = nullptr;       // "EndingCreditsText"
+  tv::Button* endingBackMenuButton = nullptr;  // "Button_EndingBackMenu"
+
+  // 【场景 UI 引用】 scene UI
+  tv::Canvas* canvas = nullptr;                // the first active canvas
+  tv::Element* menuRoot = nullptr;             // "MainMenuRoot"
+  tv::Element* gameRoot = nullptr;             // "GameRoot"
+  tv::Image* backgroundImage = nullptr;        // "BackgroundImage"
+  tv::Image* leftPortrait = nullptr;           // "Portrait_Left"
+  tv::Image* centerPortrait = nullptr;         // "Portrait_Center"
+  tv::Image* rightPortrait = nullptr;          // "Portrait_Right"
+  tv::Text* nameText = nullptr;                // "NameText"
+  tv::Text* bodyText = nullptr;                // "DialogueText"
+  tv::Element* choiceContainer = nullptr;      // "ChoiceContainer"
+  tv::Text* autoButtonText = nullptr;          // first label under "Button_Auto"
+  tv::Text* skipButtonText = nullptr;          // first label under "Button_Skip"
+
+  // 【命名界面 UI】 name entry UI
+  tv::Element* nameRoot = nullptr;             // "NameInputRoot"
+  tv::InputField* playerNameInput = nullptr;   // "PlayerNameInput"
+  tv::Text* nameInputErrorText = nullptr;      // "NameInputErrorText"
+  tv::Button* nameConfirmButton = nullptr;     // "Button_NameConfirm"
+  tv::Button* nameBackButton = nullptr;        // "Button_NameBack"
+
+  // 【存档弹窗 UI】 save/load panel UI
+  tv::Element* saveLoadRoot = nullptr;         // "SaveLoadPopup"
+  tv::Text* saveLoadTitleText = nullptr;       // "SaveLoadTitle"
+  tv::Text* saveLoadPageText = nullptr;        // "SavePageText"
+  tv::Element* saveSlotContainer = nullptr;    // "SaveSlotGrid"
+  tv::Button* savePrevButton = nullptr;        // "Button_SavePrev"
+  tv::Button* saveNextButton = nullptr;        // "Button_SaveNext"
+  tv::Button* saveLoadCloseButton = nullptr;   // "Button_Close_SaveLoad"
+
+  // 【存读档二级确认 UI】 save/load confirmation UI
+  tv::Element* confirmRoot = nullptr;          // "SaveLoadConfirmPopup"
+  tv::Text* confirmTitleText = nullptr;        // "ConfirmTitleText"
+  tv::Text* confirmMessageText = nullptr;      // "ConfirmMessageText"
+  tv::Button* confirmYesButton = nullptr;      // "Button_Confirm_SaveLoad_Yes"
+  tv::Button* confirmNoButton = nullptr;       // "Button_Confirm_SaveLoad_No"
+
+  // 【历史 / 设置 UI】 history and settings UI
+  tv::Element* historyRoot = nullptr;          // "HistoryPopup"
+  tv::Text* historyText = nullptr;             // "HistoryText"
+  tv::Text* historyPageText = nullptr;         // "HistoryPageText"
+  tv::Button* historyPrevButton = nullptr;     // "Button_HistoryPrev"
+  tv::Button* historyNextButton = nullptr;     // "Button_HistoryNext"
+  tv::Button* historyCloseButton = nullptr;    // "Button_Close_History"
+  tv::Element* settingsRoot = nullptr;         // "SettingsPopup"
+  tv::Button* settingsCloseButton = nullptr;   // "Button_Close_Settings"
+
+  // Help texts shown beside settings by the scene tooling
+  static constexpr SettingHelpEntry SettingHelp[] = {
+      {"askNameBeforeNewGame", "点击开始游戏后先进入命名界面，再进入正文。"},
+      {"defaultPlayerName", "玩家未输入时显示在输入框里的默认名字。"},
+      {"mobileTouchMode", "开启后使用触摸点击推进，并避免一次触摸被识别成多次推进。PC 下仍可用鼠标点击。"},
+      {"applySafeAreaOnMobile", "安卓手机横屏运行时自动避开刘海、圆角和系统手势安全区。"},
+      {"lockLandscapeOnMobile", "移动端运行时锁定为横屏。Galgame 横屏显示更适合当前 UI。"},
+      {"ignoreMultiTouchForAdvance", "防止双指、多指触摸误触发下一句。"},
+      {"playIntroOnLaunch", "启动游戏后先播放片头动画。"},
+      {"introDuration", "片头动画时长，默认 60 秒。"},
+      {"allowSkipIntro", "允许点击 / 空格 / 回车 / Esc 跳过片头。"},
+      {"playEndingAfterStory", "剧情结束后显示片尾。"},
+      {"historyItemsPerPage", "历史记录每页最多显示几条。文字较长时会提前分页。"},
+      {"historyCharsPerPage", "历史记录每页大约最多显示多少字符。用于避免一页内容过长被截断。"},
+      {"enableCgGallery", "为主菜单提供 CG 鉴赏入口。"},
+  };
+  // The help text of a setting, or null when it has none
+  static const char* FindSettingHelp(std::string_view field);
+
+  // ---------------------------------------------------------------------------------
+  // Constants
+  // ---------------------------------------------------------------------------------
+
+  // Preference keys
+  static constexpr std::string_view SavePrefix = "TovalenRovuvuDE_Save_";  // + slot number
+  static constexpr std::string_view AutoSaveKey = "TovalenRovuvuDE_AutoSave";
+  static constexpr std::string_view LastPlayerNameKey = "TovalenRovuvuDE_LastPlayerName";
+  static constexpr std::string_view PrivacyConsentKey = "TovalenRovuvuDE_PrivacyConsent_20260707_AndroidGate_v2";
+
+  // Tap detection: farthest move (compared squared, 3025) and longest real time
+  static constexpr float TapMaxMovePixels = 55;
+  static constexpr float TapMaxDurationSeconds = 0.65f;
+
+  // ---------------------------------------------------------------------------------
+  // Runtime state (never set by the designer, never stored as a whole)
+  // ---------------------------------------------------------------------------------
+
+  NodeMap nodes;                          // the parsed story, in script order
+  std::vector<std::string> history;       // oldest first, at most 120
+  std::vector<std::string> historyPages;
+  SpriteCache portraitCache;              // by character id
+  SpriteCache backgroundCache;            // by resource path and background id
+  int galleryIndex = 0;
+  VNNode* currentNode = nullptr;          // a node of `nodes`, or of the story loaded before
+  int currentLineIndex = 0;               // may stand past the last line after the end
+  bool isLoaded = false;
+  bool isTyping = false;
+  bool inMenu = true;
+  bool autoPlay = false;
+  bool skipMode = false;
+  bool savePanelModeSave = true;
+  int savePage = 0;
+  int historyPage = 0;
+  ConfirmAction pendingConfirmAction = ConfirmAction::None;
+  int pendingConfirmSlot = -1;
+  std::string currentBgId;
+  std::string currentBgmId;
+  std::string currentAmbId;
+  tv::RoutineHandle typingRoutine;
+  tv::RoutineHandle autoRoutine;
+  tv::RoutineHandle skipRoutine;
+  bool introPlaying = false;
+  bool endingPlaying = false;
+  tv::RoutineHandle introRoutine;
+  tv::RoutineHandle endingRoutine;
+  ClipCache audioCache;                   // by audio id and resource path
+  bool firstGameScreenAdRequested = false;
+  bool privacyBlockingMode = false;
+  tv::Vec2 touchStartPosition{0, 0};      // screen pixels
+  float touchStartTime = 0;               // real seconds
+  bool touchBeganOnButton = false;
+
+  // Keeps currentNode alive when a reload clears `nodes` mid-story
+  std::shared_ptr<VNNode> currentNodeOwner;
+  // The whole text the running typewriter types (FinishTypingImmediately shows it)
+  std::string typingText;
+
+  // ---------------------------------------------------------------------------------
+  // Engine lifecycle: creation steps, start steps, per-frame step (shell/)
+  // ---------------------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // ---------------------------------------------------------------------------------
+  // Story: script parser (story/)
+  // ---------------------------------------------------------------------------------
+  void ParseScript(std::string_view txt);
+  VNNode ParseNode(std::string_view line);
+  void ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending);
+  void ParseDialogue(std::string_view raw, VNLine& d);
+
+  // Story: script loading (story/)
+  void LoadScript();
+  void CreateFallbackScript();
+
+  // Story: line playback (story/)
+  void StartNode(const std::string& nodeId);
+  void ShowCurrentLine();
+  void Next();
+  void ApplyLineVisuals(const VNLine& line);
+  void SetBodyText(const std::string& text);
+  std::string ReplacePlayerName(const std::string& s) const;
+
+  // Story: choices (story/)
+  void BuildChoices(const std::vector<VNChoice>& choices);
+  tv::Button* CreateChoiceButton(const std::string& text);
+  void ClearChoices();
+  void OnChoiceClicked(const std::string& targetNodeId);
+
+  // Story: typewriter (story/)
+  tv::Routine TypeText(std::string text);
+  void FinishTypingImmediately();
+
+  // Story: automatic and skip modes (story/)
+  void ToggleAuto();
+  void SetAuto(bool v);
+  void RestartAuto();
+  void StopAuto();
+  tv::Routine AutoOnce();
+  void ToggleSkip();
+  void SetSkip(bool v);
+  tv::Routine SkipLoop();
+
+  // ---------------------------------------------------------------------------------
+  // Stage: backgrounds (stage/)
+  // ---------------------------------------------------------------------------------
+  void PrepareBackgrounds();
+  void ShowBackground(const std::string& backgroundId);
+  std::shared_ptr<tv::Sprite> ResolveBackgroundSprite(const std::string& backgroundId);
+  static std::string GuessBackgroundResourcePath(const std::string& id);
+  static bool KeywordMatch(const std::string& id, const std::string& keywordText);
+  static bool ContainsAny(const std::string& id, const std::vector<std::string>& keys);
+  static tv::Color ColorFromString(const std::string& seed, float a);
+
+  // Stage: portraits (stage/)
+  void PreparePortraits();
+  void ShowCharacter(const std::string& speakerId, const std::string& position, const std::string& expression);
+  void ClearCharacters();
+  void ClearPortrait(tv::Image* img);
+
+  // Stage: audio channels (stage/)
+  void EnsureAudioSources();
+  void PrepareAudio();
+  std::shared_ptr<tv::AudioClip> GetAudioClip(const std::string& id);
+  void PlayBgm(const std::string& id);
+  void StopBgm();
+  void PlayAmbience(const std::string& id);
+  void StopAmbience();
+  void PlaySfx(const std::string& id);
+
+  // Stage: scene music rules (stage/)
+  void ApplySceneMusicForBackground(const std::string& backgroundId);
+
+  // Stage: gallery (stage/)
+  void OpenCgGallery();
+  void CloseCgGallery();
+  void PrevCg();
+  void NextCg();
+  void RefreshGalleryView();
+  void EnsureGalleryUI();
+  void EnsureGalleryMenuButton();
+  void AddOrUpdateCgEntry(const std::string& cgId, const std::string& title, const std::string& resourcePath);
+  void EnsureDefaultCgData();
+
+  // ---------------------------------------------------------------------------------
+  // Records: saves (records/)
+  // ---------------------------------------------------------------------------------
+  void Save(std::string_view key);
+  bool Load(std::string_view key);
+  void ContinueGame();
+
+  // Records: save/load panel and confirmation (records/)
+  void OpenSavePanel();
+  void OpenLoadPanel();
+  void NextSavePage();
+  void PrevSavePage();
+  void RefreshSaveLoadPanel();
+  std::string GetSlotButtonLabel(int slot);
+  void OnSaveSlotClicked(int slot);
+  void OpenConfirmPopup(int slot, ConfirmAction action);
+  void ConfirmPendingSaveLoad();
+  void CancelPendingSaveLoad();
+  void CloseConfirmPopup();
+
+  // Records: history (records/)
+  void AddHistory(const std::string& speaker, const std::string& body);
+  void OpenHistoryPanel();
+  void NextHistoryPage();
+  void PrevHistoryPage();
+  void BuildHistoryPages();
+  void RefreshHistoryPanel();
+
+  // ---------------------------------------------------------------------------------
+  // Shell: start-up and screens (shell/)
+  // ---------------------------------------------------------------------------------
+  void EnsureCamera();
+  void EnsureInputDispatcher();
+  void ApplyMobileRuntimeSettings();
+  void ShowOnly(tv::Element* root);
+  void ShowMainMenu();
+  void QuitGame();
+
+  // Shell: frame input (shell/)
+  bool AnySimpleAdvanceInput();
+  bool WasAdvanceTapThisFrame();
+  bool CanAdvanceByClick();
+  bool IsScreenPositionOverButton(tv::Vec2 screenPosition);
+
+  // Shell: overlays and settings panel (shell/)
+  bool AnyOverlayOpen() const;
+  void CloseAllOverlays();
+  void OpenSettingsPanel();
+  void FasterText();
+  void SlowerText();
+
+  // Shell: scene binding (shell/)
+  void AutoFindUIReferences();
+  tv::Element* FindElementByName(const std::string& name);
+  // One lookup over the component kind: tv::Text, tv::Image, tv::Button, tv::InputField
+  template <class T>
+  T* FindComponentByName(const std::string& name);
+  void BindButtons();
+  void Bind(const std::string& name, Action action);
+  void BindButton(tv::Button* button, Action action);
+
+  // Shell: name entry and new game (shell/)
+  void StartNewGame();
+  void OpenNamePanel();
+  void ConfirmNameAndStart();
+  void CancelNameInput();
+  void BeginNewGameAfterName();
+
+  // Shell: intro and ending (shell/)
+  void ShowIntro();
+  void FinishIntro();
+  void ShowEnding();
+  void FinishEndingAndReturnMenu();
+  tv::Routine IntroRoutine();
+  tv::Routine EndingRoutine();
+
+  // ---------------------------------------------------------------------------------
+  // UI kit (ui/)
+  // ---------------------------------------------------------------------------------
+  tv::Element* CreateUIObject(const std::string& name, tv::Element* parent);
+  void StretchRect(tv::RectTransform* rt, tv::Vec2 anchorMin, tv::Vec2 anchorMax, tv::Vec2 offsetMin,
+                   tv::Vec2 offsetMax);
+  tv::Text* CreateText(const std::string& name, tv::Element* parent, std::shared_ptr<tv::Font> font, int fontSize,
+                       tv::TextAnchor align, tv::Color color);
+  tv::Button* CreateButton(const std::string& name, tv::Element* parent, std::shared_ptr<tv::Font> font,
+                           const std::string& label, tv::Color bgColor);
+  std::shared_ptr<tv::Font> CreateBestChineseFont();
+  void ConfigureNoBounceScrollRects(tv::Element* root);
+  void AddSafeAreaFitter(tv::Element* root);
+
+  // ---------------------------------------------------------------------------------
+  // Privacy: consent gate (privacy/)
+  // ---------------------------------------------------------------------------------
+  bool HasPrivacyConsent();
+  bool HasAndroidNativePrivacyConsent();
+  void ShowPrivacyPolicyPanel(bool blocking);
+  void OpenPrivacyPolicyPanel();
+  void AcceptPrivacyPolicy();
+  void RejectPrivacyPolicy();
+  void ContinueStartupAfterPrivacy();
+  void InitializeAdsAfterPrivacyConsent();
+  bool CanTouchAdSdkAfterPrivacyConsent();
+
+  // Privacy: panel and disclosure texts (privacy/)
+  void EnsureDefaultPrivacyComplianceInspectorData();
+  void EnsurePrivacyUI();
+  std::string BuildPrivacyPolicyText();
+  std::string BuildInspectorPrivacyDisclosureText();
+  void SetPrivacyButtonText(tv::Button* button, const std::string& text);
+  void EnsurePrivacyMenuButton();
+
+  // ---------------------------------------------------------------------------------
+  // Ads: story triggers (ads/)
+  // ---------------------------------------------------------------------------------
+  void EnsureTapTapInterstitialAds();
+  void TryShowTapTapInterstitialOnFirstGameScreen();
+  tv::Routine TryShowTapTapInterstitialOnFirstGameScreenRoutine();
+  void TryShowTapTapInterstitialForNode(const std::string& nodeId);
+};
+
+// FindComponentByName is instantiated for these kinds only (shell/)
+extern template tv::Text* TovalenRovuvuDE::FindComponentByName<tv::Text>(const std::string&);
+extern template tv::Image* TovalenRovuvuDE::FindComponentByName<tv::Image>(const std::string&);
+extern template tv::Button* TovalenRovuvuDE::FindComponentByName<tv::Button>(const std::string&);
+extern template tv::InputField* TovalenRovuvuDE::FindComponentByName<tv::InputField>(const std::string&);
+
+}  // namespace tovalen
