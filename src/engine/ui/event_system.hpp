@@ -13,6 +13,7 @@
 // Typed text, the IME composition, Backspace and Return go to the focused field.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -66,12 +67,16 @@ class EventSystem : public Component {
   std::unique_ptr<Component> Clone() const override;
 
  private:
+  // Elements are held with their ids: anything under a pointer may be destroyed
+  // between frames, so every use re-finds the element first
+  struct ElementRef {
+    Element* element = nullptr;
+    std::uint64_t id = 0;
+  };
   struct Pointer {
     Vec2 pressPosition;
-    Vec2 position;
-    Element* pressElement = nullptr;  // topmost hit at the press
-    Button* button = nullptr;
-    ScrollRect* dragTarget = nullptr;
+    ElementRef button;      // element of the pressed interactable button
+    ElementRef dragTarget;  // element of the scroll view that would take a drag
     bool dragging = false;
     bool eligibleForClick = false;
   };
@@ -79,10 +84,12 @@ class EventSystem : public Component {
   void PointerMove(int id, Vec2 position);
   void PointerUp(int id, Vec2 position, bool canceled);
   void ProcessText();
-  bool Alive(const Component* c) const;
+  ElementRef Ref(Element* e) const;
+  Element* Resolve(const ElementRef& ref) const;
 
   std::unordered_map<int, Pointer> pointers_;
   InputField* focused_ = nullptr;
+  ElementRef focusedElement_;
 };
 
 }  // namespace tv

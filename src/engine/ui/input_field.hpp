@@ -8,7 +8,7 @@
 // the EventSystem hands them to the focused field. characterLimit counts UTF-16 code
 // units (0 = no limit): SetText cuts longer text without splitting a surrogate pair,
 // typing beyond the limit is refused. The field shows its text (plus any composition) in
-// textComponent and shows placeholder only while both are empty.
+// textComponent and enables the placeholder graphic only while both are empty.
 #pragma once
 
 #include <functional>
@@ -34,7 +34,7 @@ class InputField : public Component {
   // Sets the text, cut to the character limit
   void SetText(std::string value);
   // Appends typed text as far as the limit allows (the rest is refused); control
-  // characters other than none are dropped, invalid UTF-8 is repaired
+  // characters (line breaks, tabs) are dropped, invalid UTF-8 is repaired
   void OnTextInput(const std::string& utf8);
   // The IME composition in progress (not part of text until committed)
   void SetComposition(std::string composition);
@@ -42,7 +42,8 @@ class InputField : public Component {
   // Removes the last code point
   void Backspace();
 
-  // Focus
+  // Focus; activating an inactive or non-interactable field does nothing. Return ends
+  // the edit (the EventSystem deactivates the field), as do presses elsewhere.
   bool isFocused() const { return focused_; }
   void ActivateInputField();
   void DeactivateInputField();
@@ -58,6 +59,7 @@ class InputField : public Component {
   std::unique_ptr<Component> Clone() const override;
 
  private:
+  friend class EventSystem;
   void Changed();
   std::string composition_;
   bool focused_ = false;

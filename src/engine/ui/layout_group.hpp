@@ -6,9 +6,14 @@
 //   list->spacing = 12; list->childControlHeight = true;
 //   button->AddComponent<tv::LayoutElement>()->preferredHeight = 80;
 //
-// Arranged children get anchors and pivot at the parent's top-left (0, 1) and their
-// offsets set. A child with LayoutElement::ignoreLayout is left alone. Sizes of children
-// that are not controlled are their current rectangle sizes.
+// Arranged children get both anchors at the group's top-left (0, 1) and their offsets
+// set (pivots are kept). A child with LayoutElement::ignoreLayout is left alone. A
+// controlled child's min and preferred sizes come from its LayoutElement (unset: 0; an
+// Image with a picture prefers the picture's size); a child whose size is not controlled
+// keeps its current size. The placement rules are those of the common UI toolkits:
+// min and preferred sizes are blended by the available space, free space goes to the
+// flexible children (forceExpand makes every child flexible), leftover space is placed
+// by childAlignment.
 #pragma once
 
 #include <memory>

@@ -4,9 +4,10 @@
 //   tv::RectF w = tv::WorldRect(*el);    // canvas units, through the parent chain
 //   tv::RectF s = tv::ScreenRect(*el);   // pixels, bottom-left origin, y up
 //
-// The nearest element carrying a Canvas (the element itself included) is the root of
-// the chain; its rectangle is Canvas::CanvasRect(). Elements under no canvas are laid out
-// in screen pixels (the parent of a root is the whole screen, scale 1).
+// The topmost element carrying a Canvas (the element itself included) is the root of
+// the chain; its rectangle is Canvas::CanvasRect(). A canvas nested under another is laid
+// out like any element. Elements under no canvas are laid out in screen pixels (the
+// parent of a root is the whole screen, scale 1).
 #pragma once
 
 #include "engine/core/element.hpp"
@@ -19,7 +20,7 @@ class Canvas;
 
 // Anchors place the corners in the parent rectangle, offsets move them from there
 RectF ComputeRect(const RectTransform& rt, RectF parentRect);
-// The nearest canvas at or above the element, or null
+// The root canvas at or above the element (topmost element with a Canvas), or null
 Canvas* FindCanvas(const Element& element);
 // Canvas units
 RectF WorldRect(const Element& element);

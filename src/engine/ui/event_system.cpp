@@ -1,0 +1,209 @@
+#include "engine/ui/event_system.hpp"
+
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/scroll_rect.hpp"
+
+namespace tv {
+
+namespace {
+
+// Mouse pointer id; touches use their finger ids
+constexpr int MousePointer = -1;
+
+// The element that takes a click: the nearest at or above the hit with an enabled
+// Button or InputField (a non-interactable button still takes it, and does nothing)
+Element* ClickHandlerOf(Element* hit) {
+  for (Element* e = hit; e; e = e->parent()) {
+    if (auto* b = e->GetComponent<Button>(); b && b->enabled()) return e;
+    if (auto* f = e->GetComponent<InputField>(); f && f->enabled()) return e;
+  }
+  return nullptr;
+}
+
+Element* DragHandlerOf(Element* hit) {
+  for (Element* e = hit; e; e = e->parent()) {
+    if (auto* s = e->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current(Engine& engine) {
+  for (Element* e : engine.allElements()) {
+    if (e->destroyed() || !e->scene() || !e->scene()->loaded || !e->activeInHierarchy()) continue;
+    for (const auto& c : e->components()) {
+      auto* es = dynamic_cast<EventSystem*>(c.get());
+      if (es && es->enabled()) return es;
+    }
+  }
+  return nullptr;
+}
+
+EventSystem::ElementRef EventSystem::Ref(Element* e) const { return e ? ElementRef{e, e->id()} : ElementRef{}; }
+
+Element* EventSystem::Resolve(const ElementRef& ref) const {
+  if (!ref.element) return nullptr;
+  for (Element* e : engine().allElements()) {
+    if (e == ref.element) return e->id() == ref.id && !e->destroyed() ? e : nullptr;
+  }
+  return nullptr;
+}
+
+InputField* EventSystem::focusedInputField() const {
+  Element* e = Resolve(focusedElement_);
+  if (!e || !focused_) return nullptr;
+  for (const auto& c : e->components()) {
+    if (c.get() == focused_) return focused_->isFocused() ? focused_ : nullptr;
+  }
+  return nullptr;
+}
+
+void EventSystem::SetFocus(InputField* field) {
+  InputField* previous = focusedInputField();
+  focused_ = nullptr;
+  focusedElement_ = {};
+  if (previous && previous != field) previous->DeactivateInputField();
+  if (field && field->element()) {
+    focused_ = field;
+    focusedElement_ = Ref(field->element());
+    field->focused_ = true;
+  }
+}
+
+void EventSystem::PointerDown(int id, Vec2 position) {
+  std::vector<RaycastHit> hits = RaycastAll(position);
+  Element* top = hits.empty() ? nullptr : hits.front().element;
+  Pointer p;
+  p.pressPosition = position;
+  Element* handler = ClickHandlerOf(top);
+  InputField* field = handler ? handler->GetComponent<InputField>() : nullptr;
+  // A press anywhere but on the focused field takes the focus away
+  if (InputField* focused = focusedInputField(); focused && focused != field) SetFocus(nullptr);
+  if (handler) {
+    if (auto* b = handler->GetComponent<Button>(); b && b->enabled() && b->interactable) {
+      b->Press();
+      p.button = Ref(handler);
+      p.eligibleForClick = true;
+    } else if (field && field->interactable) {
+      field->ActivateInputField();
+    }
+  }
+  p.dragTarget = Ref(DragHandlerOf(top));
+  // A finger id reused before its end was seen: release the old press first
+  if (pointers_.contains(id)) PointerUp(id, position, true);
+  pointers_[id] = p;
+}
+
+void EventSystem::PointerMove(int id, Vec2 position) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Pointer& p = it->second;
+  Element* dragElement = Resolve(p.dragTarget);
+  ScrollRect* scroll = dragElement ? dragElement->GetComponent<ScrollRect>() : nullptr;
+  if (!scroll) return;
+  if (!p.dragging) {
+    if ((position - p.pressPosition).Length() < dragThreshold) return;
+    p.dragging = true;
+    // A drag is no click: the pressed button lets go
+    if (Element* be = Resolve(p.button)) {
+      if (auto* b = be->GetComponent<Button>()) b->Release();
+    }
+    p.eligibleForClick = false;
+    scroll->OnBeginDrag(p.pressPosition);
+  }
+  scroll->OnDrag(position);
+}
+
+void EventSystem::PointerUp(int id, Vec2 position, bool canceled) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Pointer p = it->second;
+  pointers_.erase(it);
+  if (p.dragging) {
+    if (Element* de = Resolve(p.dragTarget)) {
+      if (auto* s = de->GetComponent<ScrollRect>()) s->OnEndDrag(position);
+    }
+  }
+  Element* pressed = Resolve(p.button);
+  Button* button = pressed ? pressed->GetComponent<Button>() : nullptr;
+  if (!button) return;
+  button->Release();
+  if (canceled || !p.eligibleForClick) return;
+  std::vector<RaycastHit> hits = RaycastAll(position);
+  Element* handler = ClickHandlerOf(hits.empty() ? nullptr : hits.front().element);
+  if (handler == pressed) button->Click();
+}
+
+void EventSystem::ProcessText() {
+  InputField* field = focusedInputField();
+  if (!field) return;
+  if (!field->isActiveAndEnabled() || !field->interactable) {
+    SetFocus(nullptr);
+    return;
+  }
+  const Input& in = engine().input;
+  if (!in.textInput().empty()) field->OnTextInput(in.textInput());
+  field->SetComposition(in.composition());
+  if (in.GetKeyDown(Key::Backspace)) field->Backspace();
+  if (in.GetKeyDown(Key::Return)) SetFocus(nullptr);
+}
+
+void EventSystem::Update() {
+  if (current(engine()) != this) return;
+  const Input& in = engine().input;
+  if (in.touchCount() > 0) {
+    std::vector<int> seen;
+    // Copy: a click handler may change the scene, never the input of this frame
+    std::vector<Touch> touches = in.touches();
+    for (const Touch& t : touches) {
+      seen.push_back(t.fingerId);
+      switch (t.phase) {
+        case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: PointerMove(t.fingerId, t.position); break;
+        case TouchPhase::Ended: PointerUp(t.fingerId, t.position, false); break;
+        case TouchPhase::Canceled: PointerUp(t.fingerId, t.position, true); break;
+      }
+    }
+    // Fingers that vanished without an end
+    std::vector<int> gone;
+    for (const auto& [id, p] : pointers_) {
+      if (id != MousePointer && std::find(seen.begin(), seen.end(), id) == seen.end()) gone.push_back(id);
+    }
+    for (int id : gone) PointerUp(id, pointers_[id].pressPosition, true);
+  } else {
+    std::vector<int> gone;
+    for (const auto& [id, p] : pointers_) {
+      if (id != MousePointer) gone.push_back(id);
+    }
+    for (int id : gone) PointerUp(id, pointers_[id].pressPosition, true);
+    Vec2 pos = in.mousePosition();
+    if (in.GetMouseButtonDown()) PointerDown(MousePointer, pos);
+    if (in.GetMouseButton() || in.GetMouseButtonUp()) PointerMove(MousePointer, pos);
+    if (in.GetMouseButtonUp()) PointerUp(MousePointer, pos, false);
+    // A release that was never seen (focus lost): drop the press without a click
+    if (!in.GetMouseButton() && !in.GetMouseButtonUp() && pointers_.contains(MousePointer)) {
+      PointerUp(MousePointer, pos, true);
+    }
+  }
+  ProcessText();
+}
+
+void EventSystem::OnDisable() {
+  std::vector<int> ids;
+  for (const auto& [id, p] : pointers_) ids.push_back(id);
+  for (int id : ids) PointerUp(id, pointers_[id].pressPosition, true);
+}
+
+std::unique_ptr<Component> EventSystem::Clone() const {
+  auto c = std::make_unique<EventSystem>();
+  c->dragThreshold = dragThreshold;
+  return c;
+}
+
+}  // namespace tv
