@@ -1,0 +1,261 @@
+// Opening a store: checking that the file is one of ours, moving an unreadable file
+// aside, falling back to memory, and the default location.
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/prefs/pref_store.hpp"
+#include "engine/text/utf8.hpp"
+
+namespace tv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Written into the database header ("TvPf"), so a foreign database is never taken for
+// a store and never changed
+constexpr int ApplicationId = 0x54765066;
+// How long a Save waits for another process that holds the file (a second game window)
+constexpr int BusyTimeoutMs = 2000;
+
+// The value column has no declared type, so SQLite keeps each value's own storage class
+// (a text "007" stays a text); the check keeps it to the two types a key can hold
+constexpr const char* CreateSchema =
+    "CREATE TABLE prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "value NOT NULL CHECK (typeof(value) IN ('integer', 'text'))"
+    ") WITHOUT ROWID";
+
+bool IsCorruption(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// Runs one statement and collects the first column of its rows
+int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  rows.clear();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(st, 0);
+    rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string_view ColumnText(sqlite3_stmt* st, int column) {
+  const unsigned char* t = sqlite3_column_text(st, column);
+  if (!t) return {};
+  return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, column))};
+}
+
+// Renames the file to "<file>.corrupt-<UTC time>" together with its journal, which
+// belongs to the old content: a fresh store must never replay it
+bool MoveAside(const std::string& file, std::string& movedTo, std::string& error) {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::string target = file + ".corrupt-" + stamp;
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) {
+    target = file + ".corrupt-" + stamp + "-" + std::to_string(n);
+  }
+  fs::rename(file, target, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-journal"}) {
+    std::string side = file + suffix;
+    if (!fs::exists(fs::symlink_status(side, ec))) continue;
+    fs::rename(side, target + suffix, ec);
+    if (ec) fs::remove(side, ec);
+  }
+  fs::remove(file + "-shm", ec);
+  movedTo = target;
+  return true;
+}
+
+// One path segment from a game name: no separators, NUL or dot-only names
+std::string PathSegment(std::string_view name) {
+  std::string s = text::RepairUtf8(name);
+  for (char& c : s) {
+    if (c == '/' || c == '\\' || c == '\0') c = '_';
+  }
+  if (s.find_first_not_of('.') == std::string::npos) s.insert(0, "game");
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> PrefStore::OpenInMemory(Log* log) {
+  return std::unique_ptr<PrefStore>(new PrefStore(log));
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log) {
+  std::unique_ptr<PrefStore> store(new PrefStore(log));
+  if (path.empty()) {
+    store->Warn("prefs: no store file given; preferences are kept in memory for this run");
+    return store;
+  }
+  // Absolute, so SQLite never reads the name as a "file:" URI or ":memory:"
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  if (absolute.has_parent_path()) fs::create_directories(absolute.parent_path(), ec);
+  const std::string file = absolute.string();
+
+  std::string reason;
+  OpenResult result = store->OpenFile(file, reason);
+  if (result == OpenResult::NotAStore) {
+    std::string movedTo, moveError;
+    if (!MoveAside(file, movedTo, moveError)) {
+      store->Warn("prefs: " + file + " is not a readable preference store (" + reason +
+                  ") and could not be moved aside (" + moveError +
+                  "); preferences are kept in memory for this run");
+      return store;
+    }
+    store->Warn("prefs: " + file + " is not a readable preference store (" + reason +
+                "); moved it to " + movedTo + " and started a fresh store");
+    result = store->OpenFile(file, reason);
+  }
+  if (result != OpenResult::Ok) {
+    store->Warn("prefs: cannot use " + file + " (" + reason +
+                "); preferences are kept in memory for this run");
+    return store;
+  }
+  store->path_ = file;
+  return store;
+}
+
+PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& reason) {
+  auto fail = [&](OpenResult result, std::string why) {
+    reason = std::move(why);
+    CloseDb();
+    values_.clear();
+    return result;
+  };
+  auto failSql = [&](int rc, const std::string& step) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return fail(IsCorruption(rc) ? OpenResult::NotAStore : OpenResult::Unavailable,
+                step + ": " + message);
+  };
+
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return failSql(rc, "open");
+  sqlite3_busy_timeout(db_, BusyTimeoutMs);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    return fail(OpenResult::Unavailable, "the file is read-only");
+  }
+
+  // Reads only, until the file is known to be ours or new
+  std::vector<std::string> rows;
+  if ((rc = Query(db_, "PRAGMA quick_check", rows)) != SQLITE_OK) return failSql(rc, "check");
+  if (rows.empty() || rows[0] != "ok") {
+    return fail(OpenResult::NotAStore, "damaged: " + (rows.empty() ? std::string() : rows[0]));
+  }
+  if ((rc = Query(db_, "PRAGMA application_id", rows)) != SQLITE_OK) return failSql(rc, "check");
+  const long appId = rows.empty() ? 0 : std::strtol(rows[0].c_str(), nullptr, 10);
+  if ((rc = Query(db_, "SELECT count(*) FROM sqlite_master", rows)) != SQLITE_OK) {
+    return failSql(rc, "check");
+  }
+  const bool empty = !rows.empty() && rows[0] == "0";
+  if (appId != ApplicationId && !(appId == 0 && empty)) {
+    return fail(OpenResult::NotAStore, "a database of another kind");
+  }
+
+  if (empty) {
+    // One transaction: a kill during creation leaves an empty database, taken as new
+    const std::string create = "BEGIN IMMEDIATE; PRAGMA application_id = " +
+                               std::to_string(ApplicationId) + "; " + CreateSchema + "; COMMIT";
+    if ((rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+      std::string message = sqlite3_errmsg(db_);
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return fail(IsCorruption(rc) ? OpenResult::NotAStore : OpenResult::Unavailable,
+                  "create: " + message);
+    }
+  }
+
+  // Preparing checks the layout: a file with our mark but other tables is no store
+  auto prepare = [&](const char* sql, sqlite3_stmt** st) {
+    rc = sqlite3_prepare_v2(db_, sql, -1, st, nullptr);
+    return rc == SQLITE_OK;
+  };
+  if (!prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+               "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+               &upsert_) ||
+      !prepare("DELETE FROM prefs WHERE key = ?1", &delete_)) {
+    if ((rc & 0xff) == SQLITE_ERROR) {
+      return fail(OpenResult::NotAStore, std::string("unexpected layout: ") + sqlite3_errmsg(db_));
+    }
+    return failSql(rc, "prepare");
+  }
+
+  // WAL: a commit is appended to the log and counts only once complete, so a kill at
+  // any moment leaves the old or the new values; FULL syncs the log on every commit
+  if ((rc = Query(db_, "PRAGMA journal_mode = WAL", rows)) != SQLITE_OK) {
+    return failSql(rc, "journal mode");
+  }
+  if ((rc = Query(db_, "PRAGMA synchronous = FULL", rows)) != SQLITE_OK) {
+    return failSql(rc, "synchronous mode");
+  }
+
+  sqlite3_stmt* select = nullptr;
+  if (!prepare("SELECT key, value FROM prefs", &select)) return failSql(rc, "prepare");
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    std::string key = text::RepairUtf8(ColumnText(select, 0));
+    switch (sqlite3_column_type(select, 1)) {
+      case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(select, 1);
+        // Only this store writes the file, and it writes 32-bit values
+        if (v >= INT_MIN && v <= INT_MAX) values_.emplace(std::move(key), static_cast<int>(v));
+        break;
+      }
+      case SQLITE_TEXT:
+        values_.emplace(std::move(key),
+                        Value(std::in_place_type<std::string>, text::RepairUtf8(ColumnText(select, 1))));
+        break;
+      default:
+        break;
+    }
+  }
+  std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) {
+    return fail(IsCorruption(rc) ? OpenResult::NotAStore : OpenResult::Unavailable,
+                "read: " + message);
+  }
+  return OpenResult::Ok;
+}
+
+std::string PrefStore::DefaultPath(std::string_view gameName) {
+  fs::path base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') {
+    base = xdg;  // a relative value is invalid and ignored
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : nullptr;
+    }
+    if (!home || !*home) return {};
+    base = fs::path(home) / ".local" / "share";
+  }
+  fs::path dir = base / "tovalen" / PathSegment(gameName);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return (dir / "prefs.sqlite3").string();
+}
+
+}  // namespace tv

@@ -1,0 +1,151 @@
+// Values held in memory and the Save transaction. Opening lives in pref_open.cpp.
+#include "engine/prefs/pref_store.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "engine/platform/log.hpp"
+#include "engine/text/utf8.hpp"
+
+namespace tv {
+
+PrefStore::~PrefStore() { CloseDb(); }
+
+void PrefStore::CloseDb() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(delete_);
+  upsert_ = nullptr;
+  delete_ = nullptr;
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void PrefStore::Warn(const std::string& text) const {
+  if (log_) {
+    log_->Warning(text);
+  } else {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+  }
+}
+
+// Reading
+
+const PrefStore::Value* PrefStore::Find(std::string_view key) const {
+  auto it = text::IsValidUtf8(key) ? values_.find(key) : values_.find(text::RepairUtf8(key));
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+std::string PrefStore::GetString(std::string_view key, std::string_view fallback) const {
+  const Value* v = Find(key);
+  if (const std::string* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
+  return std::string(fallback);
+}
+
+int PrefStore::GetInt(std::string_view key, int fallback) const {
+  const Value* v = Find(key);
+  if (const int* i = v ? std::get_if<int>(v) : nullptr) return *i;
+  return fallback;
+}
+
+std::vector<std::string> PrefStore::keys() const {
+  std::vector<std::string> out;
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) out.push_back(key);
+  return out;
+}
+
+std::vector<PrefEntry> PrefStore::Entries() const {
+  std::vector<PrefEntry> out;
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
+    PrefEntry e;
+    e.key = key;
+    if (const int* i = std::get_if<int>(&value)) {
+      e.isInt = true;
+      e.intValue = *i;
+    } else {
+      e.text = std::get<std::string>(value);
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+// Changing
+
+void PrefStore::Put(std::string_view key, Value value) {
+  std::string k = text::RepairUtf8(key);
+  dirty_.insert(k);
+  values_.insert_or_assign(std::move(k), std::move(value));
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+  Put(key, Value(std::in_place_type<std::string>, text::RepairUtf8(value)));
+}
+
+void PrefStore::SetInt(std::string_view key, int value) { Put(key, Value(value)); }
+
+void PrefStore::DeleteKey(std::string_view key) {
+  std::string k = text::RepairUtf8(key);
+  auto it = values_.find(k);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_.insert(std::move(k));
+}
+
+// Committing
+
+bool PrefStore::Save() {
+  if (dirty_.empty()) return true;
+  if (!db_) {
+    dirty_.clear();
+    return true;
+  }
+  std::string error;
+  if (!WriteChanges(error)) {
+    // One warning per run of failures: the game saves after every line
+    if (!saveFailing_) {
+      Warn("prefs: could not save to " + path_ + " (" + error +
+           "); changes are kept in memory and the next save tries again");
+    }
+    saveFailing_ = true;
+    return false;
+  }
+  dirty_.clear();
+  saveFailing_ = false;
+  return true;
+}
+
+bool PrefStore::WriteChanges(std::string& error) {
+  auto fail = [&]() {
+    error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  // IMMEDIATE takes the write lock up front, so a busy store fails before any change
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  for (const std::string& key : dirty_) {
+    auto it = values_.find(key);
+    sqlite3_stmt* st = it == values_.end() ? delete_ : upsert_;
+    sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (it != values_.end()) {
+      if (const int* i = std::get_if<int>(&it->second)) {
+        sqlite3_bind_int(st, 2, *i);
+      } else {
+        const std::string& s = std::get<std::string>(it->second);
+        sqlite3_bind_text64(st, 2, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) return fail();
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  return true;
+}
+
+}  // namespace tv

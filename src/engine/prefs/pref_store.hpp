@@ -1,0 +1,109 @@
+// The preference store: a key-value store of texts and 32-bit integers kept in one
+// SQLite database file per game, with an explicit, atomic Save.
+//
+//   auto prefs = tv::PrefStore::Open(tv::PrefStore::DefaultPath("demo"), &engine.log);
+//   prefs->SetInt("volume", 7);  prefs->SetString("name", "林");
+//   prefs->Save();               // one transaction: all changes since the last Save
+//
+// Invariants:
+// - A key holds one value of one type; setting the other type replaces it. GetInt on a
+//   text key and GetString on an integer key return the fallback.
+// - Changes are visible to reads at once and reach the file only through Save, which
+//   commits every change since the last Save in one transaction (WAL, synchronous FULL):
+//   a crash or kill at any moment leaves either the old or the new values.
+// - Opening never fails: a file that is not a readable store is renamed to
+//   "<path>.corrupt-<UTC time>" and a fresh store started; a file that cannot be opened
+//   or written at all gives a store that lives in memory for this run. Each such event
+//   logs one warning "prefs: ...".
+// - Texts are UTF-8; invalid UTF-8 in keys and texts is repaired (U+FFFD) where it enters.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tv {
+
+class Log;
+
+// One key with its value, for state dumps
+struct PrefEntry {
+  std::string key;
+  bool isInt = false;
+  int intValue = 0;  // when isInt
+  std::string text;  // when !isInt
+};
+
+class PrefStore {
+ public:
+  // Opening
+  // Opens (or creates) the store file; directories above it are created
+  static std::unique_ptr<PrefStore> Open(const std::string& path, Log* log);
+  // A store that never touches a file (tests, or when no file can be used)
+  static std::unique_ptr<PrefStore> OpenInMemory(Log* log = nullptr);
+  // <XDG_DATA_HOME or ~/.local/share>/tovalen/<gameName>/prefs.sqlite3, directories
+  // created; the game name is used as one path segment (separators are replaced).
+  // Empty when no home directory is known.
+  static std::string DefaultPath(std::string_view gameName);
+
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+  ~PrefStore();  // closes without saving
+
+  // Reading
+  bool HasKey(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view fallback = "") const;
+  int GetInt(std::string_view key, int fallback = 0) const;
+  // Every key, sorted by bytes
+  std::vector<std::string> keys() const;
+  // Every key with its type and value, sorted by key
+  std::vector<PrefEntry> Entries() const;
+
+  // Changing (held in memory until Save)
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int value);
+  void DeleteKey(std::string_view key);
+
+  // Committing
+  // Writes every change since the last Save in one transaction. False (and one warning
+  // until a later Save succeeds) when the file could not be written; the changes stay
+  // pending and the next Save tries again. A store in memory always succeeds.
+  bool Save();
+  bool hasUnsavedChanges() const { return !dirty_.empty(); }
+
+  // Where the values live: the file's absolute path, or empty for a store in memory
+  const std::string& path() const { return path_; }
+  bool persistent() const { return db_ != nullptr; }
+
+ private:
+  using Value = std::variant<int, std::string>;
+
+  explicit PrefStore(Log* log) : log_(log) {}
+  void Warn(const std::string& text) const;
+  const Value* Find(std::string_view key) const;
+  void Put(std::string_view key, Value value);
+  // Runs the transaction of Save; on failure rolls back and gives SQLite's message
+  bool WriteChanges(std::string& error);
+  void CloseDb();
+  // Opens the file into this store; see pref_open.cpp
+  enum class OpenResult { Ok, NotAStore, Unavailable };
+  OpenResult OpenFile(const std::string& absolutePath, std::string& reason);
+
+  Log* log_ = nullptr;
+  std::string path_;
+  sqlite3* db_ = nullptr;  // null: memory only
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;  // keys changed or deleted since the last Save
+  bool saveFailing_ = false;
+};
+
+}  // namespace tv
