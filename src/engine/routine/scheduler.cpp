@@ -33,13 +33,17 @@ void RoutineScheduler::Run(Entry& entry, const RoutineClock& clock, double base,
   runningId_ = entry.id;
   entry.coroutine.resume();
   runningId_ = previous;
-  --depth_;
   if (entry.dead || entry.coroutine.done()) {
+    // Still counted as inside a pass: the frame's destructors may stop other routines,
+    // and a compaction now would move `entry`
     entry.dead = true;
-    entry.coroutine.destroy();
+    Routine::Handle h = entry.coroutine;
     entry.coroutine = {};
+    h.destroy();
+    --depth_;
     return;
   }
+  --depth_;
   PendingWait& w = entry.coroutine.promise().wait;
   entry.kind = w.kind;
   entry.frameStarted = clock.frame;
@@ -52,22 +56,31 @@ void RoutineScheduler::Run(Entry& entry, const RoutineClock& clock, double base,
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
   if (!handle) return;
-  for (Entry& e : entries_) {
-    if (e.id != handle.id || e.dead) continue;
-    e.dead = true;
-    // The running routine's frame is destroyed by Run once it suspends
-    if (e.id != runningId_ && e.coroutine) {
-      e.coroutine.destroy();
-      e.coroutine = {};
-    }
-  }
-  if (depth_ == 0) Compact();
+  StopMatching([&](const Entry& e) { return e.id == handle.id; });
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
-  for (Entry& e : entries_) {
-    if (e.owner == owner && !e.dead) Stop({e.id});
+  StopMatching([&](const Entry& e) { return e.owner == owner; });
+}
+
+template <class Predicate>
+void RoutineScheduler::StopMatching(Predicate matches) {
+  // By index and with compaction held back: destroying a frame runs its destructors,
+  // which may start or stop routines themselves
+  ++depth_;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.dead || !matches(e)) continue;
+    e.dead = true;
+    // The running routine's frame is destroyed by Run once it suspends
+    if (e.id != runningId_ && e.coroutine) {
+      Routine::Handle h = e.coroutine;
+      e.coroutine = {};
+      h.destroy();
+    }
   }
+  --depth_;
+  if (depth_ == 0) Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

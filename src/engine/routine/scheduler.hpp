@@ -55,6 +55,8 @@ class RoutineScheduler {
     bool dead = false;
   };
   void Run(Entry& entry, const RoutineClock& clock, double base, double realBase);
+  template <class Predicate>
+  void StopMatching(Predicate matches);
   void Compact();
 
   std::deque<Entry> entries_;  // deque: references stay valid while a pass appends
