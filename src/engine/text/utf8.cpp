@@ -24,9 +24,19 @@ char32_t DecodeNext(std::string_view s, std::size_t& i) {
     ++i;
     return Replacement;
   }
+  // The second byte's range excludes overlong forms, surrogates and values above
+  // U+10FFFF, so a bad sequence ends at its first bad byte (its maximal subpart)
+  unsigned char lo = 0x80;
+  unsigned char hi = 0xBF;
+  if (b0 == 0xE0) lo = 0xA0;
+  else if (b0 == 0xED) hi = 0x9F;
+  else if (b0 == 0xF0) lo = 0x90;
+  else if (b0 == 0xF4) hi = 0x8F;
   std::size_t j = i + 1;
   for (int k = 1; k < len; ++k, ++j) {
-    if (j >= s.size() || !IsCont(static_cast<unsigned char>(s[j]))) {
+    const unsigned char b = j < s.size() ? static_cast<unsigned char>(s[j]) : 0;
+    const bool ok = k == 1 ? (b >= lo && b <= hi) : IsCont(b);
+    if (j >= s.size() || !ok) {
       i = j;  // a truncated sequence becomes one replacement
       return Replacement;
     }
@@ -82,8 +92,9 @@ bool IsValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     std::size_t start = i;
     char32_t cp = DecodeNext(s, i);
-    // A real U+FFFD in the text is three bytes EF BF BD
-    if (cp == Replacement && i - start != 3) return false;
+    // A real U+FFFD in the text is the three bytes EF BF BD (a cut four-byte sequence
+    // also spans three)
+    if (cp == Replacement && s.substr(start, i - start) != "\xEF\xBF\xBD") return false;
   }
   return true;
 }
