@@ -5,8 +5,10 @@
 //   TEST_F(StoryTest, Types) { UseResources(); WriteResource("a.txt", "x"); Step(3); }
 //
 // Each Step is one frame of tv::config::FrameStep with input.BeginFrame() before it.
-// The mixer and the loader are declared before the engine so they outlive it (the
-// engine's teardown still calls into them). The temporary folder is removed afterwards.
+// The engine is destroyed in TearDown, while members of a derived fixture (which
+// components may write to from OnDisable/OnDestroy) still exist; the mixer and the
+// loader outlive it. A derived TearDown should call EngineFixture::TearDown() last.
+// The temporary folder is removed afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,7 +35,10 @@ class EngineFixture : public ::testing::Test {
     engine.log.echoToStderr = false;
   }
 
+  void TearDown() override { engineOwned_.reset(); }
+
   ~EngineFixture() override {
+    engineOwned_.reset();
     if (!tempDir_.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(tempDir_, ec);
@@ -95,9 +100,10 @@ class EngineFixture : public ::testing::Test {
  private:
   std::filesystem::path tempDir_;
   std::unique_ptr<tv::ResourceLoader> loader_;
+  std::unique_ptr<tv::Engine> engineOwned_ = std::make_unique<tv::Engine>();
 
  protected:
-  tv::Engine engine;
+  tv::Engine& engine = *engineOwned_;
 };
 
 }  // namespace tv::testing

@@ -48,7 +48,9 @@ TEST_F(Hierarchy, DestroyingOwnElementAndParentFromUpdateIsDeferred) {
   auto* later = survivor->AddComponent<Hook>();
   Hook::destroyed = 0;
   bool sawSelfStillThere = false;
+  int selfUpdates = 0;
   hook->onUpdate = [&] {
+    ++selfUpdates;
     engine.Destroy(self);
     engine.Destroy(parent);
     engine.Destroy(parent);  // twice is harmless
@@ -60,7 +62,7 @@ TEST_F(Hierarchy, DestroyingOwnElementAndParentFromUpdateIsDeferred) {
   };
   Step(1);
   EXPECT_TRUE(sawSelfStillThere);
-  EXPECT_EQ(hook->updates, 1);
+  EXPECT_EQ(selfUpdates, 1);  // the component itself is gone now
   EXPECT_EQ(later->updates, 1);
   EXPECT_EQ(Hook::destroyed, 2);
   EXPECT_EQ(Names(engine.allElements()), (std::vector<std::string>{"Other"}));
