@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "engine/assets/clip_length.hpp"
 #include "engine/assets/resource_path.hpp"
@@ -30,7 +28,13 @@ std::optional<std::string> ReadUtf8File(const fs::path& file) {
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // istream::read turns a failing read(2) into badbit (a streambuf iterator would throw)
+  std::string bytes;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
+  }
   if (in.bad()) return std::nullopt;
   std::string_view view(bytes);
   if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);

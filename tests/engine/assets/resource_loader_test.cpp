@@ -255,13 +255,24 @@ TEST_F(ResourceLoaderTest, DataFolderFiles) {
   EXPECT_EQ(loader.LoadText("Tovalen_AllRoutes"), nullptr);
 }
 
-TEST_F(ResourceLoaderTest, UnreadableDataFileReadsAsNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads files regardless of their mode";
-  fs::path file = WriteDataFile("locked.txt", "secret");
-  fs::permissions(file, fs::perms::none);
-  EXPECT_TRUE(loader.DataFileExists("locked.txt"));
-  EXPECT_FALSE(loader.ReadDataFile("locked.txt").has_value());
-  fs::permissions(file, fs::perms::owner_all);
+TEST_F(ResourceLoaderTest, UnreadableFilesReadAsNothing) {
+  // A file whose read(2) fails: offset 0 of the process's own memory is never mapped
+  if (fs::exists("/proc/self/mem")) {
+    tv::ResourceLoader proc(&engine.log);
+    proc.SetDataRoot("/proc/self");
+    proc.SetResourcesRoot("/proc/self");
+    EXPECT_TRUE(proc.DataFileExists("mem"));
+    EXPECT_FALSE(proc.ReadDataFile("mem").has_value());
+    EXPECT_EQ(proc.LoadText("mem"), nullptr);
+    EXPECT_TRUE(engine.log.Contains("assets: cannot read"));
+  }
+  if (geteuid() != 0) {  // root reads files regardless of their mode
+    fs::path file = WriteDataFile("locked.txt", "secret");
+    fs::permissions(file, fs::perms::none);
+    EXPECT_TRUE(loader.DataFileExists("locked.txt"));
+    EXPECT_FALSE(loader.ReadDataFile("locked.txt").has_value());
+    fs::permissions(file, fs::perms::owner_all);
+  }
 }
 
 }  // namespace

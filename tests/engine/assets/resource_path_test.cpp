@@ -77,6 +77,7 @@ TEST_F(ResourceConfinement, HostileIdsFindNothing) {
       ".",
       "..",
       "%2e%2e/secret",
+      std::string(5000, 'a'),  // longer than any file name
   };
   for (const std::string& id : hostile) {
     EXPECT_EQ(loader.LoadText(id), nullptr) << id;
