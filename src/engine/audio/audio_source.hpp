@@ -11,8 +11,9 @@
 // not the engine has a mixer. Changes of `volume` reach the mixer in LateUpdate of the
 // same frame (or at once through Play); `loop` and `clip` take effect at the next Play.
 // Play and PlayOneShot on a source that is not active and enabled do nothing but warn.
-// Disabling the component or deactivating its
-// element stops it; when it becomes enabled again, playOnAwake plays again.
+// Disabling the component or deactivating its element stops it; when it becomes
+// enabled again, playOnAwake plays again. The engine's mixer must outlive the engine
+// (teardown still reports removed sources).
 #pragma once
 
 #include <cstdint>
