@@ -45,7 +45,7 @@ void SplitWords(std::string_view line, int count, std::vector<std::string>* word
 }
 
 struct Checker {
-  const PlayCommand& cmd;
+  const ScriptCommand& cmd;
   std::string* reason;
 
   bool Fail(std::string why) {
@@ -87,7 +87,7 @@ struct Checker {
 };
 
 // Reads one command line into cmd (name already set); false with a reason when malformed
-bool ReadArguments(std::string_view afterName, PlayCommand& cmd, std::string* reason) {
+bool ReadArguments(std::string_view afterName, ScriptCommand& cmd, std::string* reason) {
   const std::string& n = cmd.name;
   Checker c{cmd, reason};
   auto words = [&](int count) {
@@ -242,7 +242,7 @@ bool ParsePlayScript(std::string_view text, const std::string& fileName, PlayScr
       if (end == text.size()) break;
       continue;
     }
-    PlayCommand cmd;
+    ScriptCommand cmd;
     cmd.line = lineNo;
     std::size_t sp = trimmed.find_first_of(" \t");
     cmd.name = std::string(trimmed.substr(0, sp));

@@ -17,7 +17,7 @@
 
 namespace tovalen::app {
 
-struct PlayCommand {
+struct ScriptCommand {
   int line = 0;
   std::string name;               // "frames", "key", "ads", ...
   std::vector<std::string> args;  // words; for TEXT/JSON commands the last one is the rest
@@ -26,7 +26,7 @@ struct PlayCommand {
 struct PlayScript {
   std::string fileName;
   std::string folder;  // relative paths in the script resolve against it
-  std::vector<PlayCommand> commands;
+  std::vector<ScriptCommand> commands;
 };
 
 // Parses the whole script; on a bad line returns false with "file:line: reason"

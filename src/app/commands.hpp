@@ -1,0 +1,29 @@
+// The sub-commands of the `tovalen` program. Each takes the arguments after its name
+// and returns the process exit status.
+//
+//   tovalen [play] [--game DIR] ...     a window (default)
+//   tovalen run PLAY_SCRIPT             headless, scripted, prints JSON
+//   tovalen lint|map|parse SCRIPT ...   author tools
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tovalen::app {
+
+using Args = std::vector<std::string>;
+
+int PlayCommand(const Args& args);
+int RunCommand(const Args& args);
+int LintCommand(const Args& args);
+int MapCommand(const Args& args);
+int ParseCommand(const Args& args);
+
+// Entry point: picks the sub-command (play when none is given)
+int Main(int argc, char** argv);
+
+// The bundled demo game's folder: $TOVALEN_GAME, else content/ next to the executable's
+// source tree or install prefix
+std::string DefaultGameDir();
+
+}  // namespace tovalen::app

@@ -1,0 +1,148 @@
+#include "app/game_session.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/scene_file/scene_loader.hpp"
+#include "engine/text/utf8.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* StoryType = "TovalenRovuvuDE";
+
+bool ReadFile(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  *text = buf.str();
+  return true;
+}
+
+void PatchWalk(nlohmann::json& node, const std::string& type, const std::string& field, const nlohmann::json& value,
+               int* count) {
+  if (node.is_object()) {
+    auto t = node.find("type");
+    if (t != node.end() && t->is_string() && *t == type && node.contains("components") == false) {
+      nlohmann::json& target = node.contains("settings") && node["settings"].is_object() ? node["settings"] : node;
+      target[field] = value;
+      ++*count;
+      return;
+    }
+    for (auto& [key, child] : node.items()) PatchWalk(child, type, field, value, count);
+  } else if (node.is_array()) {
+    for (auto& child : node) PatchWalk(child, type, field, value, count);
+  }
+}
+
+}  // namespace
+
+int PatchComponentSettings(nlohmann::json& scene, const std::string& type, const std::string& field,
+                           const nlohmann::json& value) {
+  int count = 0;
+  PatchWalk(scene, type, field, value, &count);
+  return count;
+}
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() {
+  tv::SetCurrentFontResolver(nullptr);
+}
+
+void GameSession::UseMixer(std::unique_ptr<tv::Mixer> m) {
+  mixer = std::move(m);
+  engine.mixer = mixer.get();
+}
+
+bool GameSession::Load(const GameOptions& options, std::string* error) {
+  gameDir = options.gameDir;
+  const fs::path dir(options.gameDir);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    *error = "game folder not found: " + options.gameDir;
+    return false;
+  }
+  const std::string scenePath =
+      options.sceneFile.empty() ? (dir / "scene" / "default.scene.json").string() : options.sceneFile;
+
+  // Platform state before anything reads it
+  engine.screen.width = options.width;
+  engine.screen.height = options.height;
+  engine.screen.safeArea = options.safeArea.value_or(
+      tv::RectF{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
+  engine.device.isMobile = options.mobile;
+  engine.device.isEditorPreview = options.preview;
+  engine.input.touchSupported = options.mobile;
+
+  // Services
+  resources.SetResourcesRoot(dir / "resources");
+  resources.SetDataRoot(dir / "data");
+  engine.resources = &resources;
+  if (!mixer) UseMixer(std::make_unique<tv::HeadlessMixer>());
+  fonts = std::make_unique<tv::FontConfigResolver>();
+  tv::SetCurrentFontResolver(fonts.get());
+  engine.fonts = fonts.get();
+  if (!options.prefsFile.empty()) {
+    prefs = tv::PrefStore::Open(options.prefsFile, &engine.log);
+  } else if (options.inMemoryPrefs) {
+    prefs = tv::PrefStore::OpenInMemory(&engine.log);
+  } else {
+    prefs = tv::PrefStore::Open(tv::PrefStore::DefaultPath(dir.filename().string()), &engine.log);
+  }
+  for (const auto& [key, value] : options.prefInts) prefs->SetInt(key, value);
+  for (const auto& [key, value] : options.prefTexts) prefs->SetString(key, value);
+  if (!options.prefInts.empty() || !options.prefTexts.empty()) prefs->Save();
+  engine.prefs = prefs.get();
+
+  // Scene description with the overrides applied before anything is built
+  std::string text;
+  if (!ReadFile(scenePath, &text)) {
+    *error = scenePath + ": cannot read the scene description";
+    return false;
+  }
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    // The loader reports the syntax error with its position
+    tv::scene::LoadResult r = tv::scene::LoadSceneText(engine, text, scenePath);
+    *error = r.error.empty() ? scenePath + ": not valid JSON" : r.error;
+    return false;
+  }
+  for (const auto& [field, value] : options.storySettings) {
+    if (PatchComponentSettings(json, StoryType, field, value) == 0) {
+      *error = scenePath + ": the scene has no " + std::string(StoryType) + " component to set " + field + " on";
+      return false;
+    }
+  }
+  if (options.scriptText) {
+    PatchComponentSettings(json, StoryType, "scriptAsset", nlohmann::json{{"text", *options.scriptText}});
+  }
+  tv::scene::LoadResult result = tv::scene::LoadSceneJson(engine, json, scenePath);
+  if (!result) {
+    *error = result.error;
+    return false;
+  }
+  scene = result.scene;
+  for (tv::Element* e : engine.allElements()) {
+    if (e->scene() != scene) continue;
+    if (auto* s = e->GetComponent<TovalenRovuvuDE>()) {
+      story = s;
+      break;
+    }
+  }
+  if (!story) {
+    *error = scenePath + ": the scene has no " + std::string(StoryType) + " component";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tovalen::app

@@ -1,0 +1,85 @@
+// Assembles a playable game: engine, resource loader, preference store, mixer, fonts,
+// the scene description with the game's components, and the set-up a play script or
+// the command line asks for (screen, device, settings overrides, preference contents).
+//
+//   tovalen::app::GameOptions options;  options.gameDir = "content";
+//   tovalen::app::GameSession session;
+//   if (!session.Load(options, &error)) { ...exit 2... }
+//   session.engine.Step(tv::config::FrameStep);
+//
+// A game folder holds scene/default.scene.json, resources/ (the resources root) and
+// data/ (the read-only data folder). Used by `tovalen play` and `tovalen run`.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resource_loader.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/prefs/pref_store.hpp"
+#include "engine/ui/font.hpp"
+
+namespace tovalen {
+class TovalenRovuvuDE;
+class TovalenTapTapInterstitialAds;
+}  // namespace tovalen
+
+namespace tovalen::app {
+
+struct GameOptions {
+  std::string gameDir;
+  std::string sceneFile;                  // empty: <gameDir>/scene/default.scene.json
+  std::optional<std::string> scriptText;  // the story script given directly
+  std::string scriptName = "script";
+  int width = 1920;
+  int height = 1080;
+  std::optional<tv::RectF> safeArea;  // empty: the whole screen
+  bool mobile = false;
+  bool preview = false;
+  // Preference store: a file, or a fresh in-memory store when empty and inMemoryPrefs
+  std::string prefsFile;
+  bool inMemoryPrefs = true;
+  std::vector<std::pair<std::string, int>> prefInts;
+  std::vector<std::pair<std::string, std::string>> prefTexts;
+  // Designer settings over the scene's, by field name
+  std::vector<std::pair<std::string, nlohmann::json>> storySettings;
+  std::vector<std::pair<std::string, nlohmann::json>> adsSettings;
+  std::string adsMode = "scripted";  // scripted | simulated | none
+};
+
+class GameSession {
+ public:
+  GameSession();
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Builds everything up to the scene's creation steps; false with a clear error
+  bool Load(const GameOptions& options, std::string* error);
+
+  tv::Engine engine;
+  tv::ResourceLoader resources{&engine.log};
+  std::unique_ptr<tv::PrefStore> prefs;
+  std::unique_ptr<tv::Mixer> mixer;
+  std::unique_ptr<tv::FontResolver> fonts;
+  tv::Scene* scene = nullptr;
+  TovalenRovuvuDE* story = nullptr;
+  TovalenTapTapInterstitialAds* ads = nullptr;
+  std::string gameDir;
+
+  // The mixer is replaced before Load by `tovalen play` (SDL audio)
+  void UseMixer(std::unique_ptr<tv::Mixer> m);
+};
+
+// Puts value under settings[field] of every component of the type in a scene description
+// (creating the settings object); returns how many components it changed
+int PatchComponentSettings(nlohmann::json& scene, const std::string& type, const std::string& field,
+                           const nlohmann::json& value);
+
+}  // namespace tovalen::app

@@ -1,0 +1,53 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "app/commands.hpp"
+
+namespace tovalen::app {
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: tovalen [play] [options]     play a game in a window (default: the bundled demo)\n"
+    "       tovalen run PLAY_SCRIPT        play headless, driven by a play script; prints JSON\n"
+    "       tovalen lint SCRIPT [--game DIR] [--json]\n"
+    "       tovalen map SCRIPT -o FILE.svg|FILE.png|FILE.dot\n"
+    "       tovalen parse SCRIPT\n"
+    "run `tovalen play --help` for the window options\n";
+
+}  // namespace
+
+std::string DefaultGameDir() {
+  if (const char* env = std::getenv("TOVALEN_GAME"); env && *env) return env;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  // build/<config>/tovalen -> <source>/content; <prefix>/bin/tovalen -> <prefix>/share/tovalen
+  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    if (fs::exists(dir / "content" / "scene", ec)) return (dir / "content").string();
+    if (fs::exists(dir / "share" / "tovalen" / "scene", ec)) return (dir / "share" / "tovalen").string();
+  }
+  return "content";
+}
+
+int Main(int argc, char** argv) {
+  Args args(argv + 1, argv + argc);
+  std::string_view first = args.empty() ? "" : std::string_view(args[0]);
+  auto rest = [&] { return Args(args.begin() + 1, args.end()); };
+  if (first == "run") return RunCommand(rest());
+  if (first == "lint") return LintCommand(rest());
+  if (first == "map") return MapCommand(rest());
+  if (first == "parse") return ParseCommand(rest());
+  if (first == "play") return PlayCommand(rest());
+  if (first == "-h" || first == "--help" || first == "help") {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  if (first.empty() || first.starts_with("-")) return PlayCommand(args);
+  std::fprintf(stderr, "tovalen: unknown command \"%s\"\n%s", args[0].c_str(), Usage);
+  return 2;
+}
+
+}  // namespace tovalen::app
