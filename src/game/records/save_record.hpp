@@ -1,13 +1,17 @@
-// The save record and the pending save/load confirmation.
+// The save record, its stored form, and the pending save/load confirmation.
 //
 //   VNSave s{"chapter_01", 3, "zu", "cafe", "daily_loop", ""};
-//   story->pendingConfirmAction = ConfirmAction::Load;
+//   std::string stored = WriteSaveRecord(s);   // {"nodeId":"chapter_01","lineIndex":3,...}
+//   VNSave back = ReadSaveRecord(stored);      // == s
 //
-// Stored as one compact JSON object with exactly the six members below, in this order;
-// missing members keep their creation values when read, unknown members are ignored.
+// Stored as one compact JSON object with exactly the six members below, in this order,
+// the texts always present. Reading never fails: a member that is missing or of the
+// wrong type keeps its creation value, unknown members are ignored, and a value that is
+// not a JSON object reads as a record with creation values throughout.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tovalen {
 
@@ -21,6 +25,11 @@ struct VNSave {
 
   friend bool operator==(const VNSave&, const VNSave&) = default;
 };
+
+// Stored form. Invalid UTF-8 in the texts is written as U+FFFD; control characters are
+// escaped, so the result is always one line of valid JSON.
+std::string WriteSaveRecord(const VNSave& save);
+VNSave ReadSaveRecord(std::string_view stored);
 
 // Action waiting for confirmation in the save/load popup
 enum class ConfirmAction : int {

@@ -1,0 +1,56 @@
+// The history log and its panel: entries appended by playback, pages rebuilt on every
+// open and turn, the panel opening on the newest page.
+#include <algorithm>
+
+#include "engine/core/element.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "game/records/history_pages.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen {
+
+void TovalenRovuvuDE::AddHistory(const std::string& speaker, const std::string& body) {
+  if (body.empty()) return;
+  history.push_back(HistoryEntry(speaker, body));
+  if (static_cast<int>(history.size()) > HistoryCapacity) history.erase(history.begin());
+}
+
+void TovalenRovuvuDE::BuildHistoryPages() {
+  historyPages = BuildHistoryPageTexts(history, historyItemsPerPage, historyCharsPerPage);
+}
+
+void TovalenRovuvuDE::OpenHistoryPanel() {
+  AutoFindUIReferences();
+  BuildHistoryPages();
+  historyPage = std::max(static_cast<int>(historyPages.size()) - 1, 0);
+  RefreshHistoryPanel();
+  if (historyRoot) historyRoot->SetActive(true);
+}
+
+void TovalenRovuvuDE::NextHistoryPage() {
+  BuildHistoryPages();
+  historyPage = std::max(std::min(historyPage + 1, static_cast<int>(historyPages.size()) - 1), 0);
+  RefreshHistoryPanel();
+}
+
+void TovalenRovuvuDE::PrevHistoryPage() {
+  BuildHistoryPages();
+  historyPage = std::max(historyPage - 1, 0);
+  RefreshHistoryPanel();
+}
+
+void TovalenRovuvuDE::RefreshHistoryPanel() {
+  BuildHistoryPages();
+  const int count = std::max(static_cast<int>(historyPages.size()), 1);
+  historyPage = std::clamp(historyPage, 0, count - 1);
+  if (historyText) {
+    historyText->text =
+        historyPages.empty() ? std::string(HistoryEmptyText) : historyPages[static_cast<std::size_t>(historyPage)];
+  }
+  if (historyPageText) historyPageText->text = std::to_string(historyPage + 1) + " / " + std::to_string(count);
+  if (historyPrevButton) historyPrevButton->interactable = historyPage > 0;
+  if (historyNextButton) historyNextButton->interactable = historyPage < count - 1;
+}
+
+}  // namespace tovalen

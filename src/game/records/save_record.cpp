@@ -1,0 +1,61 @@
+// The stored form of VNSave: compact JSON through nlohmann-json, members in a fixed order.
+#include "game/records/save_record.hpp"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/text/utf8.hpp"
+
+namespace tovalen {
+namespace {
+
+// Text members are repaired before writing; the dump's replace handler is a second guard
+nlohmann::ordered_json Text(const std::string& s) {
+  return tv::text::IsValidUtf8(s) ? s : tv::text::RepairUtf8(s);
+}
+
+void ReadText(const nlohmann::json& obj, const char* name, std::string& out) {
+  auto it = obj.find(name);
+  if (it != obj.end() && it->is_string()) out = it->get<std::string>();
+}
+
+void ReadInt(const nlohmann::json& obj, const char* name, int& out) {
+  auto it = obj.find(name);
+  if (it == obj.end()) return;
+  if (it->is_number_unsigned()) {
+    auto v = it->get<std::uint64_t>();
+    if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) out = static_cast<int>(v);
+  } else if (it->is_number_integer()) {
+    auto v = it->get<std::int64_t>();
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) out = static_cast<int>(v);
+  }
+}
+
+}  // namespace
+
+std::string WriteSaveRecord(const VNSave& save) {
+  nlohmann::ordered_json obj;
+  obj["nodeId"] = Text(save.nodeId);
+  obj["lineIndex"] = save.lineIndex;
+  obj["playerName"] = Text(save.playerName);
+  obj["bgId"] = Text(save.bgId);
+  obj["bgmId"] = Text(save.bgmId);
+  obj["ambId"] = Text(save.ambId);
+  return obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+VNSave ReadSaveRecord(std::string_view stored) {
+  VNSave save;
+  // No exceptions: an unparsable value gives a discarded value
+  nlohmann::json obj = nlohmann::json::parse(stored, nullptr, false);
+  if (!obj.is_object()) return save;
+  ReadText(obj, "nodeId", save.nodeId);
+  ReadInt(obj, "lineIndex", save.lineIndex);
+  ReadText(obj, "playerName", save.playerName);
+  ReadText(obj, "bgId", save.bgId);
+  ReadText(obj, "bgmId", save.bgmId);
+  ReadText(obj, "ambId", save.ambId);
+  return save;
+}
+
+}  // namespace tovalen

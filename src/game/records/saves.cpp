@@ -1,0 +1,63 @@
+// Saves: writing the current position into the preference store, restoring it, and the
+// main menu's continue. Every write is committed to storage before the call returns.
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/prefs/pref_store.hpp"
+#include "game/records/save_record.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen {
+
+void TovalenRovuvuDE::Save(std::string_view key) {
+  if (!currentNode) return;
+  tv::PrefStore* prefs = engine().prefs;
+  if (!prefs) return;
+  VNSave save;
+  save.nodeId = currentNode->nodeId;
+  save.lineIndex = currentLineIndex;
+  save.playerName = playerName;
+  save.bgId = currentBgId;
+  save.bgmId = currentBgmId;
+  save.ambId = currentAmbId;
+  prefs->SetString(key, WriteSaveRecord(save));
+  prefs->Save();
+}
+
+bool TovalenRovuvuDE::Load(std::string_view key) {
+  tv::PrefStore* prefs = engine().prefs;
+  if (!prefs || !prefs->HasKey(key)) return false;
+  if (!isLoaded) LoadScript();
+
+  // An unreadable value reads as a record with creation values: the first node, line 0
+  const VNSave save = ReadSaveRecord(prefs->GetString(key));
+  if (!save.playerName.empty()) playerName = save.playerName;
+  currentBgId = save.bgId;
+  currentBgmId = save.bgmId;
+  currentAmbId = save.ambId;
+
+  StartNode(save.nodeId);
+  if (!currentNode) return true;
+
+  const int lastLine = std::max(static_cast<int>(currentNode->lines.size()) - 1, 0);
+  currentLineIndex = std::clamp(save.lineIndex, 0, lastLine);
+  ShowCurrentLine();
+
+  // The saved stage wins over what the shown lines set; empty values stop nothing
+  if (!save.bgId.empty()) {
+    currentBgId = save.bgId;
+    ShowBackground(save.bgId);
+  }
+  if (!save.bgmId.empty()) PlayBgm(save.bgmId);
+  if (!save.ambId.empty()) PlayAmbience(save.ambId);
+  return true;
+}
+
+void TovalenRovuvuDE::ContinueGame() {
+  inMenu = false;
+  ShowOnly(gameRoot);
+  CloseAllOverlays();
+  if (!Load(AutoSaveKey)) StartNewGame();
+}
+
+}  // namespace tovalen

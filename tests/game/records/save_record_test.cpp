@@ -1,0 +1,83 @@
+#include "game/records/save_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/text/utf8.hpp"
+
+namespace tovalen {
+namespace {
+
+TEST(SaveRecord, StoredFormIsCompactWithSixMembersInOrder) {
+  struct Case {
+    VNSave save;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {{"chapter_01", 3, "zu", "cafe", "daily_loop", ""},
+       R"({"nodeId":"chapter_01","lineIndex":3,"playerName":"zu","bgId":"cafe","bgmId":"daily_loop","ambId":""})"},
+      {{}, R"({"nodeId":"","lineIndex":0,"playerName":"","bgId":"","bgmId":"","ambId":""})"},
+      {{"序章", -2, "阿青", "雨夜/街道", "", "rain"},
+       R"({"nodeId":"序章","lineIndex":-2,"playerName":"阿青","bgId":"雨夜/街道","bgmId":"","ambId":"rain"})"},
+      {{"q\"b\\", 2147483647, "a\nb\tc", "\x01", "", ""},
+       R"({"nodeId":"q\"b\\","lineIndex":2147483647,"playerName":"a\nb\tc","bgId":"\u0001","bgmId":"","ambId":""})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(WriteSaveRecord(c.save), c.stored);
+    EXPECT_EQ(ReadSaveRecord(c.stored), c.save);
+  }
+}
+
+TEST(SaveRecord, InvalidUtf8AndControlCharactersRoundTripAsValidJson) {
+  VNSave save{"node\xff", 1, std::string("a\0b", 3) + "\x1f", "\xe4\xbd", "\xc0\xaf", "ok\x7f"};
+  std::string stored = WriteSaveRecord(save);
+  EXPECT_TRUE(tv::text::IsValidUtf8(stored));
+  EXPECT_EQ(stored.find('\n'), std::string::npos);
+  EXPECT_TRUE(nlohmann::json::accept(stored)) << stored;
+
+  VNSave back = ReadSaveRecord(stored);
+  EXPECT_EQ(back.nodeId, "node\xEF\xBF\xBD");
+  EXPECT_EQ(back.playerName, std::string("a\0b", 3) + "\x1f");
+  EXPECT_EQ(back.bgId, tv::text::RepairUtf8("\xe4\xbd"));
+  EXPECT_EQ(back.bgmId, tv::text::RepairUtf8("\xc0\xaf"));
+  EXPECT_EQ(back.ambId, "ok\x7f");
+  EXPECT_EQ(back.lineIndex, 1);
+  // Written again, the repaired record is stable
+  EXPECT_EQ(WriteSaveRecord(back), stored);
+}
+
+TEST(SaveRecord, UnreadableValuesReadAsCreationValues) {
+  struct Case {
+    const char* stored;
+    VNSave expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"not json", {}},
+      {"[1,2]", {}},
+      {"\"chapter\"", {}},
+      {"null", {}},
+      {R"({"nodeId":"a","lineIndex":2)", {}},  // cut off
+      {"{}", {}},
+      // Missing members keep their creation values, unknown ones are ignored
+      {R"({"nodeId":"a","extra":[1],"ambId":"rain"})", {"a", 0, "", "", "", "rain"}},
+      // Members of the wrong type are treated as missing
+      {R"({"nodeId":5,"lineIndex":"3","playerName":null,"bgId":{},"bgmId":["x"],"ambId":true})", {}},
+      {R"({"nodeId":"a","lineIndex":2.5})", {"a", 0, "", "", "", ""}},
+      {R"({"nodeId":"a","lineIndex":3000000000})", {"a", 0, "", "", "", ""}},
+      {R"({"nodeId":"a","lineIndex":-3000000000})", {"a", 0, "", "", "", ""}},
+      {R"({"nodeId":"a","lineIndex":-1})", {"a", -1, "", "", "", ""}},
+      // White space and member order do not matter when reading
+      {R"( { "lineIndex" : 4 , "nodeId" : "b" } )", {"b", 4, "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(ReadSaveRecord(c.stored), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace tovalen
