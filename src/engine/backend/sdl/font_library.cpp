@@ -1,0 +1,130 @@
+#include "engine/backend/sdl/font_library.hpp"
+
+#include <SDL2/SDL_ttf.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+#include "engine/ui/font.hpp"
+
+namespace tv {
+namespace {
+
+int StyleBits(bool bold, bool italic) { return (bold ? 1 : 0) | (italic ? 2 : 0); }
+
+int ClampSize(int size) { return std::clamp(size, MinFontPixelSize, MaxFontPixelSize); }
+
+// Format and control characters (zero-width space, joiners, byte order mark) take no
+// room and show nothing when no font has a glyph for them
+bool IsInvisible(char32_t cp) {
+  int8_t type = u_charType(static_cast<UChar32>(cp));
+  return type == U_FORMAT_CHAR || type == U_CONTROL_CHAR;
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary(FontConfigResolver& resolver) : resolver_(resolver) {
+  ttfReady_ = TTF_Init() == 0;
+}
+
+FontLibrary::~FontLibrary() {
+  for (Opened& f : fonts_) {
+    if (f.font) TTF_CloseFont(f.font);
+  }
+  if (ttfReady_) TTF_Quit();
+}
+
+int FontLibrary::ChainFor(const Font* font) {
+  std::vector<FontFace> faces;
+  if (font && font->resolved && !font->isBuiltin()) {
+    for (const std::string& path : font->resolvedPaths) faces.push_back(FontFace::Parse(path));
+  } else if (font && font->resolved) {
+    faces.push_back(FontFace::Parse(font->resolvedPath));
+  } else {
+    FontFace def = resolver_.DefaultFace();
+    if (def.valid()) faces.push_back(def);
+  }
+  for (const FontFace& face : resolver_.FallbackChain()) {
+    if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+  }
+  auto [it, added] = chainIndex_.try_emplace(faces, static_cast<int>(chains_.size()));
+  if (added) chains_.push_back(std::move(faces));
+  return it->second;
+}
+
+int FontLibrary::Open(const FontFace& face, int size, bool bold, bool italic) {
+  if (!ttfReady_ || !face.valid()) return -1;
+  auto key = std::make_tuple(face, size, StyleBits(bold, italic));
+  if (auto it = openIndex_.find(key); it != openIndex_.end()) return it->second;
+  StyledFace styled = resolver_.StyledVariant(face, bold, italic);
+  TTF_Font* font = TTF_OpenFontIndex(styled.face.file.c_str(), size, styled.face.index);
+  int id = -1;
+  if (font) {
+    TTF_SetFontStyle(font, (styled.syntheticBold ? TTF_STYLE_BOLD : 0) | (styled.syntheticItalic ? TTF_STYLE_ITALIC : 0));
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    Opened opened;
+    opened.font = font;
+    opened.metrics.ascent = TTF_FontAscent(font);
+    opened.metrics.descent = -TTF_FontDescent(font);
+    opened.metrics.lineSkip = std::max(TTF_FontLineSkip(font), opened.metrics.ascent + opened.metrics.descent);
+    id = static_cast<int>(fonts_.size());
+    fonts_.push_back(opened);
+  }
+  openIndex_[key] = id;
+  return id;
+}
+
+FontLibrary::Glyph FontLibrary::GlyphFont(int chain, char32_t cp, const RichTextStyle& style) {
+  const std::vector<FontFace>& faces = chains_[static_cast<std::size_t>(chain)];
+  int size = ClampSize(style.size);
+  std::uint64_t key = (static_cast<std::uint64_t>(chain) << 40) |
+                      (static_cast<std::uint64_t>(StyleBits(style.bold, style.italic)) << 32) | cp;
+  auto it = glyphFace_.find(key);
+  if (it == glyphFace_.end()) {
+    int found = -1;
+    for (std::size_t i = 0; i < faces.size() && found < 0; ++i) {
+      int id = Open(faces[i], size, style.bold, style.italic);
+      if (id >= 0 && TTF_GlyphIsProvided32(fonts_[static_cast<std::size_t>(id)].font, cp)) found = static_cast<int>(i);
+    }
+    if (found < 0 && IsInvisible(cp)) found = -2;
+    it = glyphFace_.emplace(key, found).first;
+  }
+  if (it->second == -2) return {};
+  if (it->second >= 0) {
+    int id = Open(faces[static_cast<std::size_t>(it->second)], size, style.bold, style.italic);
+    if (id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
+  }
+  for (const FontFace& face : faces) {
+    int id = Open(face, size, style.bold, style.italic);
+    if (id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
+  }
+  return {};
+}
+
+GlyphMeasure FontLibrary::Measure(int chain, char32_t cp, const RichTextStyle& style) {
+  Glyph g = GlyphFont(chain, cp, style);
+  if (!g.font) {
+    // Invisible code points keep the line height of the chain's first font
+    Glyph first = GlyphFont(chain, u' ', style);
+    if (!first.font) return {};
+    const FontMetrics& m = metrics(first.fontId);
+    return {0, float(m.ascent), float(m.descent), float(m.lineSkip)};
+  }
+  std::uint64_t key = (static_cast<std::uint64_t>(g.fontId) << 32) | cp;
+  if (auto it = measures_.find(key); it != measures_.end()) return it->second;
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(g.font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+  const FontMetrics& m = metrics(g.fontId);
+  GlyphMeasure result{float(advance), float(m.ascent), float(m.descent), float(m.lineSkip)};
+  measures_.emplace(key, result);
+  return result;
+}
+
+float FontLibrary::Kerning(int chain, char32_t left, char32_t right, const RichTextStyle& style) {
+  Glyph a = GlyphFont(chain, left, style);
+  Glyph b = GlyphFont(chain, right, style);
+  if (!a.font || a.fontId != b.fontId) return 0;
+  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(a.font, left, right));
+}
+
+}  // namespace tv

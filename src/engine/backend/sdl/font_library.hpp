@@ -1,0 +1,105 @@
+// Opened fonts on SDL2_ttf and per-glyph fallback: a label's font is a chain of faces
+// (the families it asked for, then the system chain: CJK, Latin, emoji) and every code
+// point is drawn with the first face of the chain that has it.
+//
+//   tv::FontConfigResolver resolver;
+//   tv::FontLibrary fonts(resolver);
+//   int chain = fonts.ChainFor(label->font.get());
+//   tv::ChainMeasurer measurer(fonts, chain);          // a TextMeasurer for LayoutText
+//   tv::FontLibrary::Glyph g = fonts.GlyphFont(chain, U'你', style);
+//
+// Fonts are opened once per (face, pixel size, style) and kept for the library's life;
+// sizes are pixels (SDL_ttf points at 72 dpi). A library whose TTF_Init failed, or a
+// chain none of whose files opens, measures every glyph as empty and draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/backend/text/text_layout.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace tv {
+
+class Font;
+
+// Pixel sizes are kept within this range so that markup such as <size=100000> cannot
+// make the rasteriser allocate without bound
+inline constexpr int MinFontPixelSize = 1;
+inline constexpr int MaxFontPixelSize = 512;
+
+class FontLibrary {
+ public:
+  explicit FontLibrary(FontConfigResolver& resolver);
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  bool valid() const { return ttfReady_; }
+  FontConfigResolver& resolver() { return resolver_; }
+
+  // Chains
+  // The chain for a label's font; a null, unresolved or built-in font starts with the
+  // default face
+  int ChainFor(const Font* font);
+  const std::vector<FontFace>& chainFaces(int chain) const { return chains_[static_cast<std::size_t>(chain)]; }
+
+  // Glyphs
+  struct Glyph {
+    TTF_Font* font = nullptr;  // null: nothing to draw
+    int fontId = -1;           // stable small id of the opened font (atlas key)
+  };
+  // The font that draws the code point: the first face of the chain that has it, else
+  // the first face that opens (which shows its missing-glyph box)
+  Glyph GlyphFont(int chain, char32_t cp, const RichTextStyle& style);
+  GlyphMeasure Measure(int chain, char32_t cp, const RichTextStyle& style);
+  float Kerning(int chain, char32_t left, char32_t right, const RichTextStyle& style);
+
+  // Metrics of an opened font
+  struct FontMetrics {
+    int ascent = 0;
+    int descent = 0;  // positive, below the baseline
+    int lineSkip = 0;
+  };
+  const FontMetrics& metrics(int fontId) const { return fonts_[static_cast<std::size_t>(fontId)].metrics; }
+  int openedFontCount() const { return static_cast<int>(fonts_.size()); }
+
+ private:
+  struct Opened {
+    TTF_Font* font = nullptr;
+    FontMetrics metrics;
+  };
+  // Opens (once) the face at the size in the style; -1 when the file does not open
+  int Open(const FontFace& face, int size, bool bold, bool italic);
+
+  FontConfigResolver& resolver_;
+  bool ttfReady_ = false;
+  std::vector<Opened> fonts_;
+  std::map<std::tuple<FontFace, int, int>, int> openIndex_;  // (face, size, style bits) -> id
+  std::vector<std::vector<FontFace>> chains_;
+  std::map<std::vector<FontFace>, int> chainIndex_;
+  std::unordered_map<std::uint64_t, int> glyphFace_;  // (chain, style bits, cp) -> face position, -1 none
+  std::unordered_map<std::uint64_t, GlyphMeasure> measures_;  // (font id, cp)
+};
+
+// TextMeasurer over one chain of a FontLibrary
+class ChainMeasurer : public TextMeasurer {
+ public:
+  ChainMeasurer(FontLibrary& library, int chain) : library_(library), chain_(chain) {}
+  GlyphMeasure Measure(char32_t cp, const RichTextStyle& style) override { return library_.Measure(chain_, cp, style); }
+  float Kerning(char32_t left, char32_t right, const RichTextStyle& style) override {
+    return library_.Kerning(chain_, left, right, style);
+  }
+
+ private:
+  FontLibrary& library_;
+  int chain_;
+};
+
+}  // namespace tv

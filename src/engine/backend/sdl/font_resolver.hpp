@@ -1,0 +1,70 @@
+// Font resolution through fontconfig: operating-system family names and built-in font
+// names to font files, plus the system fallback chain used for glyphs a font lacks.
+//
+//   tv::FontConfigResolver resolver;
+//   tv::SetCurrentFontResolver(&resolver); engine.fonts = &resolver;
+//   std::string path = resolver.ResolveFamily("WenQuanYi Micro Hei");   // "" when absent
+//   for (const tv::FontFace& face : resolver.FallbackChain()) ...      // CJK, Latin, emoji
+//
+// A family resolves only when the device has a font of that family (any of its names,
+// ignoring case); fontconfig's nearest substitute does not count, so a family list falls
+// through to the next name as on a phone. Built-in names ("Arial.ttf") always resolve
+// while the system has any outline font. Paths name a face inside a collection as
+// "file#index" when the index is not 0 (see FontFace::Parse).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/ui/font.hpp"
+
+namespace tv {
+
+struct FontFace {
+  std::string file;
+  int index = 0;
+
+  // "file" or "file#index"
+  static FontFace Parse(const std::string& path);
+  std::string ToPath() const;
+  bool valid() const { return !file.empty(); }
+  friend bool operator==(const FontFace&, const FontFace&) = default;
+  friend auto operator<=>(const FontFace&, const FontFace&) = default;
+};
+
+// A face for drawing a style: the file to open and the styling SDL_ttf must synthesise
+struct StyledFace {
+  FontFace face;
+  bool syntheticBold = false;
+  bool syntheticItalic = false;
+};
+
+class FontConfigResolver : public FontResolver {
+ public:
+  FontConfigResolver();
+  ~FontConfigResolver() override;
+  FontConfigResolver(const FontConfigResolver&) = delete;
+  FontConfigResolver& operator=(const FontConfigResolver&) = delete;
+
+  // FontResolver
+  std::string ResolveFamily(const std::string& family) override;
+  std::string ResolveBuiltin(const std::string& name) override;
+
+  // Faces tried, in order, for code points the requested fonts lack: a CJK font, a Latin
+  // sans-serif, an emoji font (each only when installed)
+  const std::vector<FontFace>& FallbackChain();
+  // The face to use when nothing at all was requested (the built-in default)
+  FontFace DefaultFace();
+  // The bold/italic face of the same family, or the face itself with synthetic styling
+  StyledFace StyledVariant(const FontFace& regular, bool bold, bool italic);
+
+ private:
+  std::map<std::string, std::string> familyCache_;
+  std::map<std::string, std::string> builtinCache_;
+  std::map<std::pair<FontFace, int>, StyledFace> styleCache_;
+  std::vector<FontFace> chain_;
+  bool chainBuilt_ = false;
+};
+
+}  // namespace tv

@@ -1,0 +1,135 @@
+#include "engine/backend/sdl/text_cache.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/font_library.hpp"
+#include "engine/backend/sdl/glyph_atlas.hpp"
+#include "engine/ui/font.hpp"
+#include "engine/ui/text.hpp"
+
+namespace tv {
+namespace {
+
+// Labels not drawn for this many frames lose their cached layout
+constexpr std::uint64_t PruneAfterFrames = 300;
+
+int PixelSize(float size, float scale) {
+  float px = std::round(size * scale);
+  if (!(px >= MinFontPixelSize)) return MinFontPixelSize;
+  return static_cast<int>(std::min<float>(px, MaxFontPixelSize));
+}
+
+}  // namespace
+
+HAlign HorizontalOf(TextAnchor anchor) {
+  switch (static_cast<int>(anchor) % 3) {
+    case 1: return HAlign::Center;
+    case 2: return HAlign::Right;
+    default: return HAlign::Left;
+  }
+}
+
+VAlign VerticalOf(TextAnchor anchor) {
+  switch (static_cast<int>(anchor) / 3) {
+    case 1: return VAlign::Middle;
+    case 2: return VAlign::Bottom;
+    default: return VAlign::Top;
+  }
+}
+
+const TextCache::Entry& TextCache::Get(const Text& label, int width, int height, float scale, std::uint64_t frame) {
+  auto [it, added] = entries_.try_emplace(&label);
+  Entry& entry = it->second;
+  entry.lastUsed = frame;
+
+  TextKey& key = entry.key;
+  const Font* font = label.font.get();
+  bool sameFont = !added && key.font == font && entry.font.lock().get() == font;
+  bool same = sameFont && key.fontSize == label.fontSize && key.scale == scale && key.width == width &&
+              key.height == height && key.alignment == label.alignment && key.richText == label.supportRichText &&
+              key.wrap == (label.horizontalOverflow == HorizontalWrapMode::Wrap) &&
+              key.truncate == (label.verticalOverflow == VerticalWrapMode::Truncate) &&
+              key.lineSpacing == label.lineSpacing && key.text == label.text;
+  if (same) {
+    if (entry.atlasGeneration != atlas_.generation()) BuildQuads(entry);
+    return entry;
+  }
+  if (!sameFont) {
+    key.font = font;
+    entry.font = label.font;
+    key.chain = fonts_.ChainFor(font);
+  }
+  key.text = label.text;
+  key.fontSize = label.fontSize;
+  key.scale = scale;
+  key.width = width;
+  key.height = height;
+  key.alignment = label.alignment;
+  key.richText = label.supportRichText;
+  key.wrap = label.horizontalOverflow == HorizontalWrapMode::Wrap;
+  key.truncate = label.verticalOverflow == VerticalWrapMode::Truncate;
+  key.lineSpacing = label.lineSpacing;
+  Build(entry);
+  return entry;
+}
+
+void TextCache::Build(Entry& entry) {
+  const TextKey& key = entry.key;
+  ++layoutsBuilt_;
+  // Colour tags are kept; untagged runs carry the sentinel and take the label's colour
+  RichTextStyle base;
+  base.size = key.fontSize;
+  base.color = {GlyphQuad::UseLabelColor, GlyphQuad::UseLabelColor, GlyphQuad::UseLabelColor, GlyphQuad::UseLabelColor};
+  StyledText styled = ParseRichText(key.text, base, key.richText);
+  for (StyledRun& run : styled.runs) run.style.size = PixelSize(static_cast<float>(run.style.size), key.scale);
+
+  TextLayoutSettings settings;
+  settings.width = static_cast<float>(key.width);
+  settings.height = static_cast<float>(key.height);
+  settings.hAlign = HorizontalOf(key.alignment);
+  settings.vAlign = VerticalOf(key.alignment);
+  settings.wrap = key.wrap;
+  settings.truncate = key.truncate;
+  settings.lineSpacing = key.lineSpacing;
+  ChainMeasurer measurer(fonts_, key.chain);
+  entry.layout = LayoutText(styled, measurer, settings);
+  BuildQuads(entry);
+}
+
+void TextCache::BuildQuads(Entry& entry) {
+  // If the atlas starts over while this label is being built, build it once more so no
+  // quad points into a dropped page (a label needing more than every page stays partial)
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    entry.quads.clear();
+    entry.quads.reserve(entry.layout.glyphs.size());
+    std::uint64_t generation = atlas_.generation();
+    bool restarted = false;
+    for (const LaidGlyph& g : entry.layout.glyphs) {
+      const RichTextStyle& style = entry.layout.styles[static_cast<std::size_t>(g.style)];
+      FontLibrary::Glyph source = fonts_.GlyphFont(entry.key.chain, g.codePoint, style);
+      const AtlasGlyph* glyph = atlas_.Get(source.font, source.fontId, g.codePoint);
+      if (atlas_.generation() != generation) {
+        restarted = true;
+        break;
+      }
+      if (!glyph || !glyph->page) continue;
+      GlyphQuad q;
+      q.page = glyph->page;
+      q.source = glyph->source;
+      q.dest = {static_cast<int>(g.x) + glyph->offsetX, static_cast<int>(g.baseline) + glyph->offsetY,
+                glyph->source.w, glyph->source.h};
+      q.color = style.color;
+      entry.quads.push_back(q);
+    }
+    entry.atlasGeneration = atlas_.generation();
+    if (!restarted) break;
+  }
+  entry.serial = nextSerial_++;
+}
+
+void TextCache::Prune(std::uint64_t frame) {
+  std::erase_if(entries_, [frame](const auto& item) { return item.second.lastUsed + PruneAfterFrames < frame; });
+}
+
+}  // namespace tv

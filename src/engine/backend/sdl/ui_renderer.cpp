@@ -1,0 +1,268 @@
+#include "engine/backend/sdl/ui_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/font_library.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/ui/camera.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "engine/ui/text.hpp"
+
+namespace tv {
+namespace {
+
+// Texture copies and cached layouts of things not drawn lately are dropped this often
+constexpr std::uint64_t SweepEveryFrames = 120;
+
+Uint8 Channel(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameFRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  *out = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  return out->w > 0 && out->h > 0;
+}
+
+// Top-level canvases of the loaded scenes in drawing order
+void CollectCanvases(const Element& e, std::vector<const Canvas*>& out) {
+  if (!e.activeSelf() || e.destroyed()) return;
+  if (const Canvas* canvas = e.GetComponent<Canvas>()) {
+    if (canvas->enabled()) out.push_back(canvas);
+    return;
+  }
+  for (const Element* child : e.children()) CollectCanvases(*child, out);
+}
+
+}  // namespace
+
+bool UiRenderer::Command::operator==(const Command& o) const {
+  return kind == o.kind && SameRect(clip, o.clip) && SameFRect(dest, o.dest) && SameRect(source, o.source) &&
+         texture == o.texture && version == o.version && color == o.color && text == o.text;
+}
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+    : renderer_(renderer), fonts_(fonts), atlas_(renderer), textures_(renderer), texts_(fonts, atlas_) {}
+
+SDL_FRect UiRenderer::ToTopLeft(RectF r) const {
+  return {r.x, static_cast<float>(pending_.height) - (r.y + r.height), r.width, r.height};
+}
+
+bool UiRenderer::Prepare(Engine& engine) {
+  ++frame_;
+  if (frame_ % SweepEveryFrames == 0) {
+    textures_.Sweep();
+    texts_.Prune(frame_);
+  }
+  pending_.width = engine.screen.width;
+  pending_.height = engine.screen.height;
+  pending_.clear = Color::Black();
+  if (const Camera* camera = Camera::main(engine); camera && camera->clearFlags == Camera::ClearFlags::SolidColor) {
+    pending_.clear = camera->backgroundColor;
+    pending_.clear.a = 1;
+  }
+
+  std::vector<const Canvas*> canvases;
+  for (const auto& scene : engine.scenes()) {
+    if (!scene->loaded) continue;
+    for (const Element* root : scene->roots) CollectCanvases(*root, canvases);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+  // A glyph atlas start-over in the middle of the walk drops pages that earlier labels
+  // of this frame point into; walk again so every label refers to the new pages
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::uint64_t generation = atlas_.generation();
+    pending_.commands.clear();
+    for (const Canvas* canvas : canvases) {
+      Visit(*canvas->element(), canvas->CanvasRect(), canvas->scaleFactor(), SDL_Rect{0, 0, 0, 0}, false);
+    }
+    if (atlas_.generation() == generation) break;
+  }
+
+  bool same = rendered_ && pending_.width == drawn_.width && pending_.height == drawn_.height &&
+              pending_.clear == drawn_.clear && pending_.commands == drawn_.commands;
+  return !same;
+}
+
+void UiRenderer::Visit(const Element& e, RectF parentRect, float scale, SDL_Rect clip, bool clipped) {
+  if (!e.activeSelf() || e.destroyed()) return;
+  const Canvas* canvas = e.GetComponent<Canvas>();
+  bool rootCanvas = canvas && (!e.parent() || !FindCanvas(*e.parent()));
+  RectF rect = rootCanvas ? parentRect : ComputeRect(e.rect, parentRect);
+  RectF screen{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
+
+  const Mask* mask = e.GetComponent<Mask>();
+  if (mask && !mask->enabled()) mask = nullptr;
+  const RectMask2D* rectMask = e.GetComponent<RectMask2D>();
+  if (rectMask && !rectMask->enabled()) rectMask = nullptr;
+
+  if (!mask || mask->showMaskGraphic) {
+    if (const Image* image = e.GetComponent<Image>(); image && image->enabled()) {
+      AddImage(*image, e, screen, clip, clipped);
+    } else if (const Text* label = e.GetComponent<Text>(); label && label->enabled()) {
+      AddText(*label, screen, scale, clip, clipped);
+    }
+  }
+
+  if (mask || rectMask) {
+    SDL_FRect f = ToTopLeft(screen);
+    int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+    int x1 = static_cast<int>(std::lround(f.x + f.w)), y1 = static_cast<int>(std::lround(f.y + f.h));
+    SDL_Rect own{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect inter;
+    if (clipped) {
+      if (!Intersect(clip, own, &inter)) return;
+    } else {
+      inter = own;
+      if (inter.w <= 0 || inter.h <= 0) return;
+    }
+    clip = inter;
+    clipped = true;
+  }
+  for (const Element* child : e.children()) Visit(*child, rect, scale, clip, clipped);
+}
+
+void UiRenderer::AddImage(const Image& image, const Element& element, RectF screen, const SDL_Rect& clip,
+                          bool clipped) {
+  if (!(image.color.a > 0) || !(screen.width > 0) || !(screen.height > 0)) return;
+  Command cmd;
+  cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
+  cmd.color = image.color;
+  SDL_FRect dest = ToTopLeft(screen);
+  // Source in top-left texture pixels, as floats until the very end
+  float sx = 0, sy = 0, sw = 0, sh = 0;
+  const Sprite* sprite = image.sprite.get();
+  SDL_Texture* texture = nullptr;
+  if (sprite && sprite->texture) {
+    texture = textures_.Get(sprite->texture);
+    float texH = static_cast<float>(sprite->texture->height());
+    sx = sprite->rect.x;
+    sy = texH - sprite->rect.yMax();
+    sw = sprite->rect.width;
+    sh = sprite->rect.height;
+    if (!texture || !(sw > 0) || !(sh > 0)) return;
+    if (image.preserveAspect) {
+      // Shrink to the picture's aspect, placed by the rectangle's pivot
+      float spriteRatio = sw / sh;
+      float rectRatio = dest.w / dest.h;
+      Vec2 pivot = element.rect.pivot;
+      if (spriteRatio > rectRatio) {
+        float h = dest.w / spriteRatio;
+        dest.y += (dest.h - h) * (1 - pivot.y);
+        dest.h = h;
+      } else {
+        float w = dest.h * spriteRatio;
+        dest.x += (dest.w - w) * pivot.x;
+        dest.w = w;
+      }
+    }
+  }
+  if (image.type == Image::ImageType::Filled) {
+    float f = image.ClampedFillAmount();
+    if (!(f > 0)) return;
+    if (image.fillMethod == Image::FillMethod::Horizontal) {
+      if (image.fillOrigin == 1) {
+        dest.x += dest.w * (1 - f);
+        sx += sw * (1 - f);
+      }
+      dest.w *= f;
+      sw *= f;
+    } else {
+      if (image.fillOrigin == 0) {  // from the bottom: the top part is cut
+        dest.y += dest.h * (1 - f);
+        sy += sh * (1 - f);
+      }
+      dest.h *= f;
+      sh *= f;
+    }
+  }
+  cmd.dest = dest;
+  if (texture) {
+    cmd.kind = Kind::Picture;
+    cmd.texture = texture;
+    cmd.version = sprite->texture->version;
+    int x0 = static_cast<int>(std::lround(sx)), y0 = static_cast<int>(std::lround(sy));
+    int x1 = static_cast<int>(std::lround(sx + sw)), y1 = static_cast<int>(std::lround(sy + sh));
+    cmd.source = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  } else {
+    cmd.kind = Kind::Fill;
+  }
+  pending_.commands.push_back(cmd);
+}
+
+void UiRenderer::AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped) {
+  if (label.text.empty()) return;
+  int w = static_cast<int>(std::lround(screen.width));
+  int h = static_cast<int>(std::lround(screen.height));
+  const TextCache::Entry& entry = texts_.Get(label, w, h, scale, frame_);
+  if (entry.quads.empty()) return;
+  SDL_FRect tl = ToTopLeft(screen);
+  Command cmd;
+  cmd.kind = Kind::Text;
+  cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
+  cmd.dest = {std::round(tl.x), std::round(tl.y), 0, 0};
+  cmd.color = label.color;
+  cmd.text = &entry;
+  cmd.version = entry.serial;
+  pending_.commands.push_back(cmd);
+}
+
+void UiRenderer::Render() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, Channel(pending_.clear.r), Channel(pending_.clear.g), Channel(pending_.clear.b), 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  SDL_Rect currentClip{0, 0, 0, 0};
+  for (const Command& cmd : pending_.commands) {
+    if (!SameRect(cmd.clip, currentClip)) {
+      SDL_RenderSetClipRect(renderer_, cmd.clip.w > 0 ? &cmd.clip : nullptr);
+      currentClip = cmd.clip;
+    }
+    Uint8 r = Channel(cmd.color.r), g = Channel(cmd.color.g), b = Channel(cmd.color.b), a = Channel(cmd.color.a);
+    switch (cmd.kind) {
+      case Kind::Fill:
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_RenderFillRectF(renderer_, &cmd.dest);
+        break;
+      case Kind::Picture:
+        SDL_SetTextureColorMod(cmd.texture, r, g, b);
+        SDL_SetTextureAlphaMod(cmd.texture, a);
+        SDL_RenderCopyF(renderer_, cmd.texture, &cmd.source, &cmd.dest);
+        break;
+      case Kind::Text: {
+        if (cmd.text->atlasGeneration != atlas_.generation()) break;
+        int ox = static_cast<int>(cmd.dest.x), oy = static_cast<int>(cmd.dest.y);
+        for (const GlyphQuad& q : cmd.text->quads) {
+          bool own = q.color.r >= 0;
+          const Color& c = own ? q.color : cmd.color;
+          SDL_SetTextureColorMod(q.page, Channel(c.r), Channel(c.g), Channel(c.b));
+          SDL_SetTextureAlphaMod(q.page, own ? Channel(q.color.a) : a);
+          SDL_Rect dest{q.dest.x + ox, q.dest.y + oy, q.dest.w, q.dest.h};
+          SDL_RenderCopy(renderer_, q.page, &q.source, &dest);
+        }
+        break;
+      }
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  drawn_.width = pending_.width;
+  drawn_.height = pending_.height;
+  drawn_.clear = pending_.clear;
+  drawn_.commands = pending_.commands;
+  rendered_ = true;
+}
+
+}  // namespace tv

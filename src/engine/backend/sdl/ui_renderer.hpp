@@ -1,0 +1,102 @@
+// Draws the UI of the loaded scenes with an SDL_Renderer: the same code serves the
+// window (SDL back end) and the software surface of screenshots (headless back end).
+//
+//   tv::UiRenderer ui(renderer, fonts);
+//   bool changed = ui.Prepare(engine);    // walk the element tree into a draw list
+//   if (changed) { ui.Render(); SDL_RenderPresent(renderer); }
+//
+// Order: canvases by sortingOrder (scene order among equals), each depth first, an
+// element before its children and later siblings over earlier ones. Inactive elements
+// and disabled graphics are skipped; a Mask or RectMask2D clips its descendants to its
+// rectangle (nested masks intersect; a mask with showMaskGraphic off hides its own
+// image). Rectangles come from the element rects after canvas scaling (ScreenRect),
+// flipped to the renderer's top-left pixels. Image: colour tint and alpha, picture
+// stretched or with preserved aspect, filled horizontally/vertically by fillAmount.
+// Text: laid out once per change (TextCache), drawn from the glyph atlas. Prepare
+// returns false when the draw list equals the last one drawn, so an unchanged frame
+// costs one tree walk and no drawing.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/sdl/glyph_atlas.hpp"
+#include "engine/backend/sdl/text_cache.hpp"
+#include "engine/backend/sdl/texture_cache.hpp"
+#include "engine/core/math.hpp"
+
+namespace tv {
+
+class Canvas;
+class Element;
+class Engine;
+class FontLibrary;
+class Image;
+class Text;
+
+class UiRenderer {
+ public:
+  UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Frames
+  // Builds the draw list for the engine's screen; true when it differs from the list of
+  // the last Render (or nothing was rendered yet)
+  bool Prepare(Engine& engine);
+  // Clears with the main camera's colour and draws the prepared list (no present)
+  void Render();
+  // Both, whatever changed
+  void Draw(Engine& engine) {
+    Prepare(engine);
+    Render();
+  }
+  // The next Prepare reports a change (window exposed, target lost)
+  void Invalidate() { rendered_ = false; }
+
+  // Statistics
+  int commandCount() const { return static_cast<int>(pending_.commands.size()); }
+  const TextureCache& textures() const { return textures_; }
+  const TextCache& texts() const { return texts_; }
+  const GlyphAtlas& atlas() const { return atlas_; }
+
+ private:
+  enum class Kind : std::uint8_t { Fill, Picture, Text };
+  struct Command {
+    Kind kind = Kind::Fill;
+    SDL_Rect clip{0, 0, 0, 0};  // w = 0: not clipped
+    SDL_FRect dest{0, 0, 0, 0};
+    SDL_Rect source{0, 0, 0, 0};
+    SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;  // texture version or text serial
+    Color color;
+    const TextCache::Entry* text = nullptr;
+    bool operator==(const Command& o) const;
+  };
+  struct Frame {
+    int width = 0;
+    int height = 0;
+    Color clear = Color::Black();
+    std::vector<Command> commands;
+  };
+
+  void Visit(const Element& element, RectF parentRect, float scale, SDL_Rect clip, bool clipped);
+  void AddImage(const Image& image, const Element& element, RectF screen, const SDL_Rect& clip, bool clipped);
+  void AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped);
+  SDL_FRect ToTopLeft(RectF screen) const;
+
+  SDL_Renderer* renderer_;
+  FontLibrary& fonts_;
+  GlyphAtlas atlas_;
+  TextureCache textures_;
+  TextCache texts_;
+  Frame drawn_;  // what the last Render drew
+  Frame pending_;
+  bool rendered_ = false;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace tv

@@ -1,0 +1,179 @@
+#include "engine/backend/headless/software_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/ui_renderer.hpp"
+#include "engine/ui/rect_layout.hpp"
+#include "support/headless_fixture.hpp"
+#include "support/ui_test_scene.hpp"
+
+namespace tv {
+namespace {
+
+using S = testing::UiTestScene;
+
+bool Near(Color a, Color b, float tolerance = 0.02f) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+}
+
+class SoftwareScreenTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    display.Install(engine);
+    scene = testing::BuildUiTestScene(engine);
+    Step();
+    ASSERT_TRUE(display.screen().Render(engine));
+  }
+  void TearDown() override {
+    testing::EngineFixture::TearDown();
+  }
+  // Pixel at canvas coordinates (bottom-left origin; one unit is one pixel at 1920 x 1080)
+  Color At(float x, float y) const {
+    return display.screen().PixelAt(static_cast<int>(x), engine.screen.height - 1 - static_cast<int>(y));
+  }
+  // Columns of [x0, x1) on image row `row` whose pixel differs from the label's background
+  std::pair<int, int> InkColumns(int x0, int x1, int row0, int row1, Color background) const {
+    int lo = x1, hi = x0 - 1;
+    for (int row = row0; row < row1; ++row) {
+      for (int x = x0; x < x1; ++x) {
+        if (!Near(display.screen().PixelAt(x, row), background, 0.1f)) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+      }
+    }
+    return {lo, hi};
+  }
+
+  HeadlessDisplay display;
+  testing::UiTestScene scene;
+};
+
+TEST_F(SoftwareScreenTest, ImageIsTheScreenSize) {
+  EXPECT_EQ(display.screen().width(), 1920);
+  EXPECT_EQ(display.screen().height(), 1080);
+  EXPECT_TRUE(Near(At(5, 5), S::Background));
+}
+
+TEST_F(SoftwareScreenTest, HalfFilledBarEndsAtItsMiddle) {
+  float midY = S::BarY + S::BarH / 2;
+  EXPECT_TRUE(Near(At(S::BarX + 1, midY), S::BarColor));
+  EXPECT_TRUE(Near(At(S::BarX + S::BarW / 2 - 1, midY), S::BarColor));
+  EXPECT_TRUE(Near(At(S::BarX + S::BarW / 2, midY), S::BarBack));
+  EXPECT_TRUE(Near(At(S::BarX + S::BarW - 1, midY), S::BarBack));
+
+  scene.barFill->fillAmount = 0.25f;
+  Step();
+  display.screen().Render(engine);
+  EXPECT_TRUE(Near(At(S::BarX + S::BarW / 4 - 1, midY), S::BarColor));
+  EXPECT_TRUE(Near(At(S::BarX + S::BarW / 4, midY), S::BarBack));
+
+  scene.barFill->fillOrigin = 1;  // from the right
+  Step();
+  display.screen().Render(engine);
+  EXPECT_TRUE(Near(At(S::BarX + S::BarW * 0.75f - 1, midY), S::BarBack));
+  EXPECT_TRUE(Near(At(S::BarX + S::BarW * 0.75f + 1, midY), S::BarColor));
+}
+
+TEST_F(SoftwareScreenTest, MaskClipsScrolledContentToTheViewport) {
+  float x = S::ViewX + S::ViewW / 2 - 200;  // left of the row labels
+  float viewTop = S::ViewY + S::ViewH;
+  // Row 0 reaches ScrollBy units above the viewport; only the part inside is drawn
+  EXPECT_TRUE(Near(At(x, viewTop - 2), S::RowColors[0]));
+  EXPECT_TRUE(Near(At(x, viewTop + 2), S::Background));
+  EXPECT_TRUE(Near(At(x, viewTop + S::ScrollBy - 5), S::Background));
+  // Row 3 is cut at the bottom edge
+  EXPECT_TRUE(Near(At(x, S::ViewY + 2), S::RowColors[3]));
+  EXPECT_TRUE(Near(At(x, S::ViewY - 2), S::Background));
+  // Rows sit where the scroll offset puts them
+  EXPECT_TRUE(Near(At(x, viewTop + S::ScrollBy - S::RowH + 5), S::RowColors[0]));
+  EXPECT_TRUE(Near(At(x, viewTop + S::ScrollBy - S::RowH - 5), S::RowColors[1]));
+  // The mask's own white image is hidden
+  EXPECT_FALSE(Near(At(S::ViewX + 2, S::ViewY + S::ViewH / 2), Color::White()));
+}
+
+TEST_F(SoftwareScreenTest, PreservedAspectPictureIsLetterboxed) {
+  float cx = S::PictureX + S::PictureSize / 2;
+  float cy = S::PictureY + S::PictureSize / 2;
+  Color frame{0.3f, 0.3f, 0.3f, 1};
+  // 400 x 400 rectangle, 2:1 picture: 400 x 200 in the middle, frame colour above and below
+  EXPECT_TRUE(Near(At(cx, S::PictureY + 50), frame));
+  EXPECT_TRUE(Near(At(cx, S::PictureY + S::PictureSize - 50), frame));
+  EXPECT_TRUE(Near(At(S::PictureX + 100, cy), S::PictureLeft));
+  EXPECT_TRUE(Near(At(S::PictureX + 300, cy), S::PictureRight));
+
+  scene.picture->preserveAspect = false;  // stretched over the whole square
+  Step();
+  display.screen().Render(engine);
+  EXPECT_TRUE(Near(At(S::PictureX + 100, S::PictureY + 50), S::PictureLeft));
+}
+
+TEST_F(SoftwareScreenTest, RightAlignedTextEndsAtTheRectangleEdge) {
+  int row0 = engine.screen.height - static_cast<int>(S::LabelY + S::LabelH);
+  int row1 = engine.screen.height - static_cast<int>(S::LabelY);
+  int x0 = static_cast<int>(S::LabelX), x1 = static_cast<int>(S::LabelX + S::LabelW);
+  auto [lo, hi] = InkColumns(x0, x1, row0, row1, S::Background);
+  ASSERT_LE(lo, hi) << "no text drawn";
+  EXPECT_GE(hi, x1 - 8);
+  EXPECT_GT(lo, x0 + S::LabelW / 2);
+
+  scene.rightAligned->alignment = TextAnchor::MiddleCenter;
+  Step();
+  display.screen().Render(engine);
+  auto [clo, chi] = InkColumns(x0, x1, row0, row1, S::Background);
+  EXPECT_NEAR((clo + chi) / 2.0, (x0 + x1) / 2.0, 6);
+}
+
+TEST_F(SoftwareScreenTest, WrappedTextStaysInsideItsBox) {
+  // Body text box: ink inside the black box area, none right of it
+  int boxRight = 120 + 900;
+  int row0 = engine.screen.height - 900, row1 = engine.screen.height - 500;
+  auto [lo, hi] = InkColumns(120, 1190, row0, row1, Color{0.045f, 0.05f, 0.063f, 1});
+  ASSERT_LE(lo, hi);
+  EXPECT_LT(hi, boxRight - 10);
+}
+
+TEST_F(SoftwareScreenTest, LaterSiblingsDrawOverEarlierOnesAndInactiveElementsNotAtAll) {
+  // The inactive magenta cover is not drawn; activating it covers everything
+  EXPECT_FALSE(Near(At(960, 540), {1, 0, 1, 1}));
+  scene.hidden->SetActive(true);
+  Step();
+  display.screen().Render(engine);
+  EXPECT_TRUE(Near(At(960, 540), {1, 0, 1, 1}));
+  EXPECT_TRUE(Near(At(S::BarX + 10, S::BarY + 10), {1, 0, 1, 1}));
+}
+
+TEST_F(SoftwareScreenTest, UnchangedFrameNeedsNoDrawingAndTextIsLaidOutOnce) {
+  UiRenderer* ui = display.screen().renderer();
+  int layouts = ui->texts().layoutsBuilt();
+  int uploads = ui->textures().uploads();
+  Step();
+  EXPECT_FALSE(ui->Prepare(engine));
+  EXPECT_EQ(ui->texts().layoutsBuilt(), layouts);
+  EXPECT_EQ(ui->textures().uploads(), uploads);
+  // A colour change redraws without laying the text out again
+  scene.wrapped->color = Color{1, 0, 0, 1};
+  EXPECT_TRUE(ui->Prepare(engine));
+  EXPECT_EQ(ui->texts().layoutsBuilt(), layouts);
+  // A text change lays out that label only
+  ui->Render();
+  scene.wrapped->text = "换了";
+  EXPECT_TRUE(ui->Prepare(engine));
+  EXPECT_EQ(ui->texts().layoutsBuilt(), layouts + 1);
+}
+
+TEST_F(SoftwareScreenTest, ScreenshotIsAPngOfTheScreen) {
+  const char* keep = std::getenv("TOVALEN_SHOT");
+  std::filesystem::path file = keep ? std::filesystem::path(keep) : TempDir() / "shot.png";
+  std::string error;
+  ASSERT_TRUE(display.Screenshot(engine, file.string(), &error)) << error;
+  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+  EXPECT_FALSE(display.Screenshot(engine, (TempDir() / "missing" / "x.png").string(), &error));
+  EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tv
