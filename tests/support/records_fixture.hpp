@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@
 #include "support/story_fixture.hpp"
 
 namespace tovalen {
+
+// Readable failure messages for records
+inline void PrintTo(const VNSave& s, std::ostream* os) {
+  *os << "VNSave{\"" << s.nodeId << "\", " << s.lineIndex << ", \"" << s.playerName << "\", \"" << s.bgId
+      << "\", \"" << s.bgmId << "\", \"" << s.ambId << "\"}";
+}
 
 class RecordsFixture : public StoryFixture {
  protected:

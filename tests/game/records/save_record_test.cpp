@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/text/utf8.hpp"
+#include "support/records_fixture.hpp"  // PrintTo(VNSave)
 
 namespace tovalen {
 namespace {
