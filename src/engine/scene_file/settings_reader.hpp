@@ -108,6 +108,9 @@ class SettingsReader {
     }
   }
 
+  // A nested object read by readObject with its own reader (unknown keys are errors)
+  void ReadObject(const std::string& name, const std::function<void(SettingsReader&)>& readObject);
+
   // Context
   Engine& engine() const;
   // JSON pointer of this settings object (or of a record)
@@ -116,6 +119,8 @@ class SettingsReader {
   [[noreturn]] void Fail(const std::string& name, const std::string& message) const;
   // Checks that every key was asked for
   void Finish() const;
+  // Loader state (engine-internal readers such as the built-in types use it)
+  LoadContext& context() const { return *context_; }
 
  private:
   static constexpr std::size_t NotPresent = static_cast<std::size_t>(-1);
