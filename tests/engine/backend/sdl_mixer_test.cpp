@@ -1,0 +1,159 @@
+#include "engine/backend/sdl/sdl_mixer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/audio/audio_source.hpp"
+#include "support/headless_fixture.hpp"
+
+namespace tv {
+namespace {
+
+// A mono 16-bit WAV of a sine tone
+std::string Wav(double seconds, double hz) {
+  const int rate = 22050;
+  const auto samples = static_cast<std::uint32_t>(seconds * rate);
+  std::string data;
+  for (std::uint32_t i = 0; i < samples; ++i) {
+    auto v = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hz * i / rate));
+    data.push_back(static_cast<char>(v & 0xFF));
+    data.push_back(static_cast<char>((v >> 8) & 0xFF));
+  }
+  auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  return "RIFF" + u32(36 + static_cast<std::uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+         u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+class SdlMixerTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    sdl = std::make_unique<SdlMixer>(&engine.log);
+    engine.mixer = sdl.get();
+    loop = Clip("loop.wav", 3.0);
+    other = Clip("other.wav", 3.0);
+    effect = Clip("effect.wav", 2.0);
+  }
+  void TearDown() override {
+    testing::EngineFixture::TearDown();  // sources go before the mixer
+    sdl.reset();
+  }
+  std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = "Audio/" + name;
+    clip->filePath = WriteFile(TempDir() / name, Wav(seconds, 440)).string();
+    clip->lengthSeconds = seconds;
+    return clip;
+  }
+  AudioSource* Source(const std::string& name, std::shared_ptr<AudioClip> clip, bool looping, float volume) {
+    auto* s = engine.CreateElement(name)->AddComponent<AudioSource>();
+    s->clip = std::move(clip);
+    s->loop = looping;
+    s->volume = volume;
+    return s;
+  }
+
+  std::unique_ptr<SdlMixer> sdl;
+  std::shared_ptr<AudioClip> loop, other, effect;
+};
+
+TEST_F(SdlMixerTest, MusicAndAmbienceLoopTogether) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* music = Source("Music", loop, true, 0.55f);
+  AudioSource* ambience = Source("Ambience", other, true, 0.3f);
+  music->Play();
+  ambience->Play();
+  EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
+  EXPECT_TRUE(sdl->SourceSounding(ambience->sourceId()));
+  EXPECT_NEAR(sdl->SourceChannelVolume(music->sourceId()), 0.55f, 0.01f);
+  EXPECT_NEAR(sdl->SourceChannelVolume(ambience->sourceId()), 0.3f, 0.01f);
+
+  // Restarting one leaves the other alone; stopping it frees its channel
+  music->Play();
+  EXPECT_EQ(sdl->SoundingChannels(music->sourceId()), 1);
+  ambience->Stop();
+  EXPECT_FALSE(sdl->SourceSounding(ambience->sourceId()));
+  EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
+}
+
+TEST_F(SdlMixerTest, OneShotsOfOneFrameAllSoundOverTheSourceClip) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* sfx = Source("Sfx", loop, false, 0.8f);
+  sfx->Play();
+  sfx->PlayOneShot(effect, 0.5f);
+  sfx->PlayOneShot(effect, 1.0f);
+  EXPECT_EQ(sdl->SoundingChannels(sfx->sourceId()), 3);
+  // Stop ends the clip, not the one-shots
+  sfx->Stop();
+  EXPECT_EQ(sdl->SoundingChannels(sfx->sourceId()), 2);
+}
+
+TEST_F(SdlMixerTest, VolumeChangesReachThePlayingChannel) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* music = Source("Music", loop, true, 1.0f);
+  music->Play();
+  music->volume = 0.25f;
+  Step();  // the source sends volume changes in LateUpdate
+  EXPECT_NEAR(sdl->SourceChannelVolume(music->sourceId()), 0.25f, 0.01f);
+  music->volume = 7;  // clamped
+  Step();
+  EXPECT_NEAR(sdl->SourceChannelVolume(music->sourceId()), 1.0f, 0.01f);
+}
+
+TEST_F(SdlMixerTest, ManyOverlappingEffectsGetMoreChannels) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* sfx = Source("Sfx", nullptr, false, 1.0f);
+  for (int i = 0; i < 40; ++i) sfx->PlayOneShot(effect, 1.0f);
+  EXPECT_EQ(sdl->SoundingChannels(sfx->sourceId()), 40);
+}
+
+TEST_F(SdlMixerTest, DestroyedSourceFallsSilent) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* music = Source("Music", loop, true, 1.0f);
+  music->Play();
+  music->PlayOneShot(effect, 1.0f);
+  std::uint64_t id = music->sourceId();
+  engine.Destroy(music->element());
+  Step();
+  EXPECT_EQ(sdl->SoundingChannels(id), 0);
+}
+
+TEST_F(SdlMixerTest, UndecodableAndInMemoryClipsAreSilentWithOneWarning) {
+  auto broken = std::make_shared<AudioClip>();
+  broken->filePath = WriteFile(TempDir() / "broken.wav", "not a wav file").string();
+  auto inMemory = std::make_shared<AudioClip>();
+  AudioSource* s = Source("S", broken, true, 1.0f);
+  s->Play();
+  s->Play();
+  s->PlayOneShot(inMemory, 1.0f);
+  EXPECT_TRUE(s->isPlaying());  // the game's view does not depend on the device
+  EXPECT_FALSE(sdl->SourceSounding(s->sourceId()));
+  int warnings = 0;
+  for (const LogEntry& e : engine.log.entries()) warnings += e.text.find("broken.wav") != std::string::npos;
+  if (sdl->deviceOpen()) {
+    EXPECT_EQ(warnings, 1);
+  }
+}
+
+TEST_F(SdlMixerTest, WithoutADeviceEveryCallIsSilent) {
+  engine.mixer = nullptr;
+  sdl = std::make_unique<SdlMixer>(&engine.log, /*openDevice=*/false);
+  engine.mixer = sdl.get();
+  AudioSource* s = Source("S", loop, true, 1.0f);
+  s->Play();
+  s->PlayOneShot(effect, 1.0f);
+  s->volume = 0.5f;
+  Step();
+  sdl->Update();
+  EXPECT_FALSE(sdl->deviceOpen());
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(sdl->SoundingChannels(s->sourceId()), 0);
+  EXPECT_EQ(sdl->SourceChannelVolume(s->sourceId()), -1);
+  s->Stop();
+}
+
+}  // namespace
+}  // namespace tv
