@@ -78,48 +78,6 @@ bool TovalenRovuvuDE::IsScreenPositionOverButton(tv::Vec2 screenPosition) {
   return false;
 }
 
-// Overlays and settings panel (AnyOverlayOpen is in overlays.cpp)
-void TovalenRovuvuDE::CloseAllOverlays() {
-  // Not built yet: close the confirmation popup, then every overlay root
-}
-void TovalenRovuvuDE::OpenSettingsPanel() {
-  // Not built yet: activate the settings root
-}
-void TovalenRovuvuDE::FasterText() {
-  // Not built yet: typewriterInterval down by 0.005, not below 0
-}
-void TovalenRovuvuDE::SlowerText() {
-  // Not built yet: typewriterInterval up by 0.005, not above 0.15
-}
-
-// Scene binding
-void TovalenRovuvuDE::AutoFindUIReferences() {
-  // Not built yet: fill every empty UI reference by element name
-}
-tv::Element* TovalenRovuvuDE::FindElementByName(const std::string& name) {
-  // Not built yet: canvas tree, then active elements, then every element in a loaded scene
-  return nullptr;
-}
-template <class T>
-T* TovalenRovuvuDE::FindComponentByName(const std::string& name) {
-  // Not built yet: the component of that kind on the first element of that name
-  return nullptr;
-}
-template tv::Text* TovalenRovuvuDE::FindComponentByName<tv::Text>(const std::string&);
-template tv::Image* TovalenRovuvuDE::FindComponentByName<tv::Image>(const std::string&);
-template tv::Button* TovalenRovuvuDE::FindComponentByName<tv::Button>(const std::string&);
-template tv::InputField* TovalenRovuvuDE::FindComponentByName<tv::InputField>(const std::string&);
-
-void TovalenRovuvuDE::BindButtons() {
-  // Not built yet: wire every named and referenced button to its operation
-}
-void TovalenRovuvuDE::Bind(const std::string& name, Action action) {
-  // Not built yet: BindButton on the button of that name
-}
-void TovalenRovuvuDE::BindButton(tv::Button* button, Action action) {
-  // Not built yet: replace the code-attached listeners with the action
-}
-
 // Name entry and new game
 void TovalenRovuvuDE::StartNewGame() {
   // Not built yet: name panel, or the story at once
