@@ -2,9 +2,11 @@
 // designer setting, the references to the scene's UI, the parsed story and all runtime
 // state; its operations are defined in the folder of the subsystem they belong to.
 //
-//   auto* story = canvasElement->AddComponent<tovalen::TovalenRovuvuDE>();
+//   engine.BeginSceneLoad();              // settings first: Awake waits for EndSceneLoad
+//   auto* story = storyElement->AddComponent<tovalen::TovalenRovuvuDE>();
 //   story->scriptAsset = std::make_shared<tv::TextAsset>(tv::TextAsset{"s", "#NODE a\n你好"});
-//   engine.Step(tv::config::FrameStep);   // Awake ran at AddComponent, Start now
+//   engine.EndSceneLoad();                // creation steps (load the script, ...)
+//   engine.Step(tv::config::FrameStep);   // start steps, then the first frame
 //
 // Conventions: plain fields, no getters or setters; operations read and write fields
 // directly. No operation reports failure: a missing element, picture, clip, node or file
