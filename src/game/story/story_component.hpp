@@ -177,6 +177,9 @@ class TovalenRovuvuDE : public tv::Component {
   // 【CG 鉴赏】 illustration gallery
   bool enableCgGallery = true;
   std::vector<CGEntry> cgEntries;
+  // Seeds the twenty built-in gallery rows (EnsureDefaultCgData) at creation when
+  // cgEntries is empty, before the background cache is built; the demo scene turns it on
+  bool useDefaultCgData = false;
   tv::Element* galleryRoot = nullptr;          // "CGGalleryRoot"
   tv::Image* galleryDisplayImage = nullptr;    // "CGGalleryImage"
   tv::Text* galleryTitleText = nullptr;        // "CGGalleryTitleText"
