@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "game/story/story_component.hpp"
+
 namespace tovalen {
 namespace {
+
+// Stored files rely on these texts: a changed key loses every player's saves
+TEST(SaveSlots, PreferenceKeys) {
+  EXPECT_EQ(TovalenRovuvuDE::SavePrefix, "TovalenRovuvuDE_Save_");
+  EXPECT_EQ(TovalenRovuvuDE::AutoSaveKey, "TovalenRovuvuDE_AutoSave");
+  EXPECT_EQ(TovalenRovuvuDE::LastPlayerNameKey, "TovalenRovuvuDE_LastPlayerName");
+  EXPECT_EQ(TovalenRovuvuDE::PrivacyConsentKey, "TovalenRovuvuDE_PrivacyConsent_20260707_AndroidGate_v2");
+}
 
 TEST(SaveSlots, KeysArePlainDecimalAndShownNumbersHaveTwoDigits) {
   struct Case {
