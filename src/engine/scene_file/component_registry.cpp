@@ -39,13 +39,17 @@ void RegisterComponentType(std::string typeName, Factory factory, Apply apply, F
     auto made = std::make_shared<std::optional<std::type_index>>();
     factory = [inner = std::move(factory), made](Element& e) -> Component* {
       Component* c = inner ? inner(e) : nullptr;
-      if (c) *made = std::type_index(typeid(*c));
+      if (c) {
+        Component& component = *c;
+        *made = std::type_index(typeid(component));
+      }
       return c;
     };
     finder = [made](const Element& e) -> Component* {
       if (!*made) return nullptr;
       for (const auto& c : e.components()) {
-        if (std::type_index(typeid(*c)) == **made) return c.get();
+        Component& component = *c;
+        if (std::type_index(typeid(component)) == **made) return &component;
       }
       return nullptr;
     };

@@ -147,3 +147,32 @@ TEST_F(SceneLoader, ListenerTargetDestroyedLaterIsSkipped) {
 
 }  // namespace
 }  // namespace tv::testing
+
+namespace tv::testing {
+namespace {
+
+class Lamp : public Component {
+ public:
+  bool on = false;
+};
+
+TEST_F(SceneLoader, PlainRegistrationFindsListenerTargetsByTheTypeMade) {
+  // Factory and Apply only: listener targets are found by the dynamic type the factory made
+  scene::RegisterComponentType(
+      "Lamp", [](Element& e) -> Component* { return e.AddComponent<Lamp>(); },
+      [](Component& c, scene::SettingsReader& r) { r.Read("on", static_cast<Lamp&>(c).on); });
+  scene::RegisterMethod("Lamp", "Toggle", [](Component& c) { static_cast<Lamp&>(c).on = !static_cast<Lamp&>(c).on; });
+  scene::LoadResult r = scene::LoadSceneText(engine, R"({"name": "S", "elements": [
+      {"name": "Lamp", "components": [{"type": "Lamp", "settings": {"on": true}}]},
+      {"name": "Switch", "components": [{"type": "Button", "settings": {
+        "onClick": [{"target": "Lamp", "component": "Lamp", "method": "Toggle"}]}}]}
+    ]})", "lamp.json");
+  ASSERT_TRUE(r) << r.error;
+  auto* lamp = r.scene->roots[0]->GetComponent<Lamp>();
+  EXPECT_TRUE(lamp->on);
+  r.scene->roots[1]->GetComponent<Button>()->Click();
+  EXPECT_FALSE(lamp->on);
+}
+
+}  // namespace
+}  // namespace tv::testing
