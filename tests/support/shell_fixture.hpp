@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/audio_clip.hpp"
 #include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/pref_store.hpp"
@@ -44,16 +45,21 @@ class ShellFixture : public tv::testing::EngineFixture {
   ShellFixture() {
     prefs = tv::PrefStore::OpenInMemory(&engine.log);
     engine.prefs = prefs.get();
-    UseResources();
+    // The four music clips of the default settings, given in memory
+    for (const char* id : {"main_loop", "opening_tovalen", "daily_loop", "ending_tovalen"}) {
+      UseResources().AddAudioClip(std::string("Audio/") + id, std::make_shared<tv::AudioClip>(tv::AudioClip{id, "", 60}));
+    }
     scene = engine.CreateScene("Main");
     canvasElement = engine.CreateElement("Canvas", nullptr, scene);
     canvas = canvasElement->AddComponent<tv::Canvas>();
     BuildScreens();
   }
 
-  // Adds the story component and runs its creation steps, then one frame (Start)
+  // Adds the story component and runs its creation steps, then one frame (Start) unless
+  // `start` is false
   TovalenRovuvuDE* AddStory(const std::function<void(TovalenRovuvuDE&)>& configure = {},
-                            const std::string& script = "#NODE prologue\n甲：第一句\n甲：第二句\n") {
+                            const std::string& script = "#NODE prologue\n甲：第一句\n甲：第二句\n",
+                            bool start = true) {
     engine.BeginSceneLoad();
     storyElement = engine.CreateElement("Story", nullptr, scene);
     story = storyElement->AddComponent<TovalenRovuvuDE>();
@@ -64,7 +70,7 @@ class ShellFixture : public tv::testing::EngineFixture {
     story->enableTapTapInterstitialAds = false;
     if (configure) configure(*story);
     engine.EndSceneLoad();
-    Frame();
+    if (start) Frame();
     return story;
   }
 

@@ -12,52 +12,8 @@ namespace tovalen {
 
 // Engine lifecycle
 
-void TovalenRovuvuDE::Awake() {
-  if (forcePrivacyConsentRequired) requirePrivacyConsent = true;
-  EnsureDefaultPrivacyComplianceInspectorData();
-  EnsureCamera();
-  EnsureInputDispatcher();
-  AutoFindUIReferences();
-  EnsurePrivacyUI();
-  ApplyMobileRuntimeSettings();
-  BindButtons();
-  PreparePortraits();
-  PrepareBackgrounds();
-  PrepareAudio();
-  EnsureTapTapInterstitialAds();
-  if (loadScriptOnAwake) LoadScript();
-}
-
-void TovalenRovuvuDE::Start() {
-  if (!requirePrivacyConsent || HasPrivacyConsent()) {
-    ContinueStartupAfterPrivacy();
-  } else {
-    ShowPrivacyPolicyPanel(true);
-  }
-}
-
 void TovalenRovuvuDE::Update() {
   // Not built yet: keys, clicks and taps into intro skip, ending exit, Escape, advance, held skip
-}
-
-// Start-up and screens
-void TovalenRovuvuDE::EnsureCamera() {
-  // Not built yet: create a black orthographic "Main Camera" when the scene has none
-}
-void TovalenRovuvuDE::EnsureInputDispatcher() {
-  // Not built yet: create the UI event dispatcher when no active one exists
-}
-void TovalenRovuvuDE::ApplyMobileRuntimeSettings() {
-  // Not built yet: multi-touch, no sleep, landscape and safe-area fitters on mobile
-}
-void TovalenRovuvuDE::ShowOnly(tv::Element* root) {
-  // Not built yet: activate exactly that screen root and close the overlays
-}
-void TovalenRovuvuDE::ShowMainMenu() {
-  // Not built yet: menu music, modes off, overlays closed, menu root shown
-}
-void TovalenRovuvuDE::QuitGame() {
-  // Not built yet: ask the platform to end the application
 }
 
 // Frame input
