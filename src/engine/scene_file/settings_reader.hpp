@@ -94,9 +94,11 @@ class SettingsReader {
     });
   }
 
-  // A list of records, each an object read by readRecord with its own reader
+  // A list of records, each an object read by readRecord with its own reader; the list is
+  // replaced when the key is present
   template <class R>
-  void ReadList(const std::string& name, std::vector<R>& list, std::function<void(SettingsReader&, R&)> readRecord) {
+  void ReadList(const std::string& name, std::vector<R>& list,
+                std::type_identity_t<std::function<void(SettingsReader&, R&)>> readRecord) {
     std::size_t count = BeginList(name);
     if (count == NotPresent) return;
     list.clear();

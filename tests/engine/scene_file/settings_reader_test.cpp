@@ -57,7 +57,7 @@ class SettingsReaderTest : public EngineFixture {
       r.Read("resourceText", s.resourceText);
       r.Read("picture", s.picture);
       r.Read("cut", s.cut);
-      r.ReadList<Showcase::Rule>("rules", s.rules, [](scene::SettingsReader& rr, Showcase::Rule& rule) {
+      r.ReadList("rules", s.rules, [](scene::SettingsReader& rr, Showcase::Rule& rule) {
         rr.Read("keyword", rule.keyword);
         rr.Read("music", rule.music);
       });
