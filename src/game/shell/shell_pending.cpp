@@ -10,30 +10,6 @@
 
 namespace tovalen {
 
-// Engine lifecycle
-
-void TovalenRovuvuDE::Update() {
-  // Not built yet: keys, clicks and taps into intro skip, ending exit, Escape, advance, held skip
-}
-
-// Frame input
-bool TovalenRovuvuDE::AnySimpleAdvanceInput() {
-  // Not built yet: any press that skips the intro or leaves the ending
-  return false;
-}
-bool TovalenRovuvuDE::WasAdvanceTapThisFrame() {
-  // Not built yet: a tap or click asking to advance, tracking touches
-  return false;
-}
-bool TovalenRovuvuDE::CanAdvanceByClick() {
-  // Not built yet: whether this frame's click may advance
-  return false;
-}
-bool TovalenRovuvuDE::IsScreenPositionOverButton(tv::Vec2 screenPosition) {
-  // Not built yet: a button or input field under the screen point
-  return false;
-}
-
 // Name entry and new game
 void TovalenRovuvuDE::StartNewGame() {
   // Not built yet: name panel, or the story at once
