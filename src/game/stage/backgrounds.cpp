@@ -19,8 +19,9 @@ std::shared_ptr<tv::Sprite> Cached(const TovalenRovuvuDE::SpriteCache& cache, co
 
 void TovalenRovuvuDE::PrepareBackgrounds() {
   // The demo seeds its gallery here, before the cache is built, so that the built-in
-  // illustrations get their pictures in this run (see useDefaultCgData)
-  if (useDefaultCgData && enableCgGallery && cgEntries.empty()) EnsureDefaultCgData();
+  // illustrations get their pictures in this run (see useDefaultCgData). Independent of
+  // enableCgGallery: script lines show the illustrations as backgrounds too.
+  if (useDefaultCgData && cgEntries.empty()) EnsureDefaultCgData();
 
   backgroundCache.clear();
   tv::ResourceLoader* resources = element() ? engine().resources : nullptr;
