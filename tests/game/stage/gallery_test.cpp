@@ -152,6 +152,13 @@ TEST_F(Gallery, DefaultRowsAreTwentyInOrderAndApplyingAgainChangesNothing) {
   }
 }
 
+TEST_F(Gallery, SeededIllustrationsAreBackgroundsEvenWithTheGalleryOff) {
+  auto fireworks = GiveTexture("CGs/cg05_fireworks_yukata");
+  AddDefaultGallery([](TovalenRovuvuDE& s) { s.enableCgGallery = false; });
+  story->ShowBackground("CG_05");
+  EXPECT_EQ(ShownTexture(backgroundImage), fireworks);
+}
+
 TEST_F(Gallery, SeedingLeavesAConfiguredListAlone) {
   AddDefaultGallery([](TovalenRovuvuDE& s) { s.cgEntries = {{"Mine", "t", "CGs/mine"}}; });
   EXPECT_EQ(story->cgEntries.size(), 1u);
