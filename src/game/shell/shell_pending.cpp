@@ -10,23 +10,6 @@
 
 namespace tovalen {
 
-// Name entry and new game
-void TovalenRovuvuDE::StartNewGame() {
-  // Not built yet: name panel, or the story at once
-}
-void TovalenRovuvuDE::OpenNamePanel() {
-  // Not built yet: show name entry with the remembered or default name
-}
-void TovalenRovuvuDE::ConfirmNameAndStart() {
-  // Not built yet: validate and remember the name, then start the story
-}
-void TovalenRovuvuDE::CancelNameInput() {
-  // Not built yet: back to the main menu
-}
-void TovalenRovuvuDE::BeginNewGameAfterName() {
-  // Not built yet: game screen, new-game music, start node, first-screen advertisement
-}
-
 // Intro and ending
 void TovalenRovuvuDE::ShowIntro() {
   // Not built yet: intro screen, music and its timed routine
