@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/scene_file/scene_loader.hpp"
 #include "engine/text/utf8.hpp"
+#include "game/game_components.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen::app {
@@ -32,8 +33,8 @@ void PatchWalk(nlohmann::json& node, const std::string& type, const std::string&
   if (node.is_object()) {
     auto t = node.find("type");
     if (t != node.end() && t->is_string() && *t == type && node.contains("components") == false) {
-      nlohmann::json& target = node.contains("settings") && node["settings"].is_object() ? node["settings"] : node;
-      target[field] = value;
+      if (!node.contains("settings") || !node["settings"].is_object()) node["settings"] = nlohmann::json::object();
+      node["settings"][field] = value;
       ++*count;
       return;
     }
@@ -102,6 +103,8 @@ bool GameSession::Load(const GameOptions& options, std::string* error) {
   for (const auto& [key, value] : options.prefTexts) prefs->SetString(key, value);
   if (!options.prefInts.empty() || !options.prefTexts.empty()) prefs->Save();
   engine.prefs = prefs.get();
+
+  RegisterGameComponentTypes();
 
   // Scene description with the overrides applied before anything is built
   std::string text;

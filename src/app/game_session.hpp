@@ -63,11 +63,13 @@ class GameSession {
   // Builds everything up to the scene's creation steps; false with a clear error
   bool Load(const GameOptions& options, std::string* error);
 
-  tv::Engine engine;
-  tv::ResourceLoader resources{&engine.log};
+  // Services first: the engine is destroyed before them, and its components' OnDestroy
+  // may still reach the mixer or the store
   std::unique_ptr<tv::PrefStore> prefs;
   std::unique_ptr<tv::Mixer> mixer;
   std::unique_ptr<tv::FontResolver> fonts;
+  tv::ResourceLoader resources{&engine.log};  // only keeps the address; the log is built next
+  tv::Engine engine;
   tv::Scene* scene = nullptr;
   TovalenRovuvuDE* story = nullptr;
   TovalenTapTapInterstitialAds* ads = nullptr;

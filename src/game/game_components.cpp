@@ -1,0 +1,13 @@
+#include "game/game_components.hpp"
+
+#include "game/story/story_settings.hpp"
+#include "game/ui/safe_area_fitter.hpp"
+
+namespace tovalen {
+
+void RegisterGameComponentTypes() {
+  RegisterStoryComponentType();
+  RegisterSafeAreaFitterComponentType();
+}
+
+}  // namespace tovalen
