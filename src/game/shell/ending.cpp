@@ -1,0 +1,55 @@
+// The ending: the credits scroll 180 layout units up over the ending's length on real
+// frame durations, then stand; only the player leaves the ending.
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/text.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen {
+
+namespace {
+
+constexpr double MinSequenceSeconds = 0.1;
+constexpr float CreditsScrollUnits = 180;
+
+}  // namespace
+
+void TovalenRovuvuDE::ShowEnding() {
+  AutoFindUIReferences();
+  inMenu = true;
+  endingPlaying = true;
+  introPlaying = false;
+  SetAuto(false);
+  SetSkip(false);
+  CloseAllOverlays();
+  ShowOnly(endingRoot ? endingRoot : menuRoot);
+  PlayBgm(endingBgmId);
+  StopAmbience();
+  if (endingRoutine) StopRoutine(endingRoutine);
+  endingRoutine = StartRoutine(EndingRoutine());
+}
+
+void TovalenRovuvuDE::FinishEndingAndReturnMenu() {
+  endingPlaying = false;
+  if (endingRoutine) StopRoutine(endingRoutine);
+  endingRoutine = {};
+  ShowMainMenu();
+}
+
+tv::Routine TovalenRovuvuDE::EndingRoutine() {
+  double elapsed = 0;
+  tv::RectTransform* credits = endingCreditsText ? &endingCreditsText->element()->rect : nullptr;
+  // From wherever the credits stand now: a second ending goes on from the first's end
+  const tv::Vec2 start = credits ? credits->AnchoredPosition() : tv::Vec2{0, 0};
+  const tv::Vec2 end{start.x, start.y + CreditsScrollUnits};
+  const double length = std::max(static_cast<double>(endingDuration), MinSequenceSeconds);
+  while (elapsed < length && endingPlaying) {
+    elapsed += engine().clock.unscaledDeltaTime();
+    auto progress = static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0));
+    if (credits) credits->SetAnchoredPosition(start + (end - start) * progress);
+    co_await tv::WaitFrame{};
+  }
+}
+
+}  // namespace tovalen
