@@ -53,19 +53,12 @@ int PatchComponentSettings(nlohmann::json& scene, const std::string& type, const
   return count;
 }
 
-GameSession::GameSession() = default;
-
 GameSession::~GameSession() {
-  tv::SetCurrentFontResolver(nullptr);
+  if (tv::CurrentFontResolver() == fonts.get()) tv::SetCurrentFontResolver(nullptr);
 }
 
-void GameSession::UseMixer(std::unique_ptr<tv::Mixer> m) {
-  mixer = std::move(m);
-  engine.mixer = mixer.get();
-}
-
-bool GameSession::Load(const GameOptions& options, std::string* error) {
-  gameDir = options.gameDir;
+bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& options, std::string* error) {
+  services.gameDir = options.gameDir;
   const fs::path dir(options.gameDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
@@ -75,23 +68,32 @@ bool GameSession::Load(const GameOptions& options, std::string* error) {
   const std::string scenePath =
       options.sceneFile.empty() ? (dir / "scene" / "default.scene.json").string() : options.sceneFile;
 
-  // Platform state before anything reads it
-  engine.screen.width = options.width;
-  engine.screen.height = options.height;
-  engine.screen.safeArea = options.safeArea.value_or(
-      tv::RectF{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
-  engine.device.isMobile = options.mobile;
-  engine.device.isEditorPreview = options.preview;
-  engine.input.touchSupported = options.mobile;
+  // Platform state (a window back end has set its own screen already)
+  if (!options.windowed) {
+    engine.screen.width = options.width;
+    engine.screen.height = options.height;
+    engine.screen.safeArea = options.safeArea.value_or(
+        tv::RectF{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
+    engine.device.isMobile = options.mobile;
+    engine.device.isEditorPreview = options.preview;
+    engine.input.touchSupported = options.mobile;
+  }
 
   // Services
-  resources.SetResourcesRoot(dir / "resources");
-  resources.SetDataRoot(dir / "data");
-  engine.resources = &resources;
-  if (!mixer) UseMixer(std::make_unique<tv::HeadlessMixer>());
-  fonts = std::make_unique<tv::FontConfigResolver>();
-  tv::SetCurrentFontResolver(fonts.get());
-  engine.fonts = fonts.get();
+  services.resources = std::make_unique<tv::ResourceLoader>(&engine.log);
+  services.resources->SetResourcesRoot(dir / "resources");
+  services.resources->SetDataRoot(dir / "data");
+  engine.resources = services.resources.get();
+  if (!engine.mixer) {
+    services.mixer = std::make_unique<tv::HeadlessMixer>();
+    engine.mixer = services.mixer.get();
+  }
+  if (!engine.fonts) {
+    services.fonts = std::make_unique<tv::FontConfigResolver>();
+    tv::SetCurrentFontResolver(services.fonts.get());
+    engine.fonts = services.fonts.get();
+  }
+  std::unique_ptr<tv::PrefStore>& prefs = services.prefs;
   if (!options.prefsFile.empty()) {
     prefs = tv::PrefStore::Open(options.prefsFile, &engine.log);
   } else if (options.inMemoryPrefs) {
@@ -103,7 +105,6 @@ bool GameSession::Load(const GameOptions& options, std::string* error) {
   for (const auto& [key, value] : options.prefTexts) prefs->SetString(key, value);
   if (!options.prefInts.empty() || !options.prefTexts.empty()) prefs->Save();
   engine.prefs = prefs.get();
-
   RegisterGameComponentTypes();
 
   // Scene description with the overrides applied before anything is built
@@ -133,15 +134,15 @@ bool GameSession::Load(const GameOptions& options, std::string* error) {
     *error = result.error;
     return false;
   }
-  scene = result.scene;
+  services.scene = result.scene;
   for (tv::Element* e : engine.allElements()) {
-    if (e->scene() != scene) continue;
+    if (e->scene() != services.scene) continue;
     if (auto* s = e->GetComponent<TovalenRovuvuDE>()) {
-      story = s;
+      services.story = s;
       break;
     }
   }
-  if (!story) {
+  if (!services.story) {
     *error = scenePath + ": the scene has no " + std::string(StoryType) + " component";
     return false;
   }

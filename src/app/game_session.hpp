@@ -51,33 +51,41 @@ struct GameOptions {
   std::vector<std::pair<std::string, nlohmann::json>> storySettings;
   std::vector<std::pair<std::string, nlohmann::json>> adsSettings;
   std::string adsMode = "scripted";  // scripted | simulated | none
+  // The engine belongs to a window back end that set screen and device itself
+  bool windowed = false;
 };
 
-class GameSession {
- public:
-  GameSession();
-  ~GameSession();
-  GameSession(const GameSession&) = delete;
-  GameSession& operator=(const GameSession&) = delete;
-
-  // Builds everything up to the scene's creation steps; false with a clear error
-  bool Load(const GameOptions& options, std::string* error);
-
-  // Services first: the engine is destroyed before them, and its components' OnDestroy
-  // may still reach the mixer or the store
+// What one loaded game holds besides the engine. Outlives the engine it was loaded into.
+struct GameServices {
   std::unique_ptr<tv::PrefStore> prefs;
-  std::unique_ptr<tv::Mixer> mixer;
-  std::unique_ptr<tv::FontResolver> fonts;
-  tv::ResourceLoader resources{&engine.log};  // only keeps the address; the log is built next
-  tv::Engine engine;
+  std::unique_ptr<tv::ResourceLoader> resources;
+  std::unique_ptr<tv::Mixer> mixer;          // only when the engine came without one
+  std::unique_ptr<tv::FontResolver> fonts;   // only when the engine came without one
   tv::Scene* scene = nullptr;
   TovalenRovuvuDE* story = nullptr;
   TovalenTapTapInterstitialAds* ads = nullptr;
   std::string gameDir;
-
-  // The mixer is replaced before Load by `tovalen play` (SDL audio)
-  void UseMixer(std::unique_ptr<tv::Mixer> m);
 };
+
+// Builds a game into an engine (services it lacks are made here); false with a clear error
+bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& options, std::string* error);
+
+// A headless game: the services and the engine, torn down engine first
+class GameSession : public GameServices {
+ public:
+  GameSession() = default;
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+  ~GameSession();
+
+  bool Load(const GameOptions& options, std::string* error) { return LoadGame(engine, *this, options, error); }
+
+  tv::Engine engine;
+};
+
+// Chooses the ad SDK for the game about to load (options.adsMode); the ad controller
+// picks it up when the scene creates it
+bool PrepareAds(GameServices& services, const GameOptions& options, std::string* error);
 
 // Puts value under settings[field] of every component of the type in a scene description
 // (creating the settings object); returns how many components it changed

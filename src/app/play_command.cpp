@@ -1,12 +1,122 @@
+// `tovalen play`: the game in a window on the SDL back end.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/commands.hpp"
+#include "app/game_session.hpp"
+#include "app/play_script.hpp"
+#include "engine/backend/sdl/device_profiles.hpp"
+#include "engine/backend/sdl/sdl_game.hpp"
 
 namespace tovalen::app {
 
-int PlayCommand(const Args&) {
-  std::fputs("tovalen play: the window back end is not assembled into this build yet; use `tovalen run`\n", stderr);
-  return 2;
+namespace {
+
+constexpr const char* PlayUsage =
+    "usage: tovalen [play] [options]\n"
+    "  --game DIR         game folder (default: the bundled demo)\n"
+    "  --scene FILE       scene description (default: DIR/scene/default.scene.json)\n"
+    "  --prefs FILE       preference store (default: under the user's data folder)\n"
+    "  --size WxH         window size (default 1280x720)\n"
+    "  --fullscreen       full screen\n"
+    "  --device NAME      simulate a phone's resolution and safe area: %s\n"
+    "  --preview          authoring preview (the game reports it runs in the editor)\n"
+    "  --ads MODE         simulated (default), none\n"
+    "  --mute             no sound device\n"
+    "  --frames N         quit after N frames (with --screenshot: save the last one)\n"
+    "  --screenshot FILE  PNG of the last frame drawn\n";
+
+bool ParseSize(const std::string& text, int* w, int* h) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long a = 0, b = 0;
+  if (!ParseInt(text.substr(0, x), &a) || !ParseInt(text.substr(x + 1), &b)) return false;
+  if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+  *w = static_cast<int>(a);
+  *h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+int PlayCommand(const Args& args) {
+  GameOptions options;
+  options.gameDir = DefaultGameDir();
+  options.inMemoryPrefs = false;
+  options.adsMode = "simulated";
+  options.windowed = true;
+  tv::SdlOptions sdl;
+  auto usage = [](FILE* to) { std::fprintf(to, PlayUsage, tv::DeviceProfileNames().c_str()); };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string& {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "tovalen play: %s needs %s\n", a.c_str(), what);
+        std::exit(2);
+      }
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      usage(stdout);
+      return 0;
+    } else if (a == "--game") {
+      options.gameDir = value("a folder");
+    } else if (a == "--scene") {
+      options.sceneFile = value("a file");
+    } else if (a == "--prefs") {
+      options.prefsFile = value("a file");
+    } else if (a == "--size") {
+      if (!ParseSize(value("WxH"), &sdl.width, &sdl.height)) {
+        std::fprintf(stderr, "tovalen play: --size expects WxH, for example 1280x720\n");
+        return 2;
+      }
+    } else if (a == "--fullscreen") {
+      sdl.fullscreen = true;
+    } else if (a == "--device") {
+      sdl.device = value("a profile name");
+      if (!tv::FindDeviceProfile(sdl.device)) {
+        std::fprintf(stderr, "tovalen play: unknown device \"%s\" (known: %s)\n", sdl.device.c_str(),
+                     tv::DeviceProfileNames().c_str());
+        return 2;
+      }
+    } else if (a == "--preview") {
+      sdl.preview = true;
+    } else if (a == "--ads") {
+      options.adsMode = value("simulated|none");
+      if (options.adsMode != "simulated" && options.adsMode != "none") {
+        std::fprintf(stderr, "tovalen play: --ads expects simulated or none\n");
+        return 2;
+      }
+    } else if (a == "--mute") {
+      sdl.mute = true;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!ParseInt(value("a number"), &n) || n < 1) {
+        std::fprintf(stderr, "tovalen play: --frames expects a number >= 1\n");
+        return 2;
+      }
+      sdl.quitAfterFrames = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      sdl.screenshotPath = value("a file");
+    } else {
+      std::fprintf(stderr, "tovalen play: unknown option \"%s\"\n", a.c_str());
+      usage(stderr);
+      return 2;
+    }
+  }
+  options.preview = sdl.preview;
+
+  GameServices services;
+  std::string error;
+  int status = tv::RunSdlGame(sdl, [&](tv::Engine& engine) {
+    if (!PrepareAds(services, options, &error) || !LoadGame(engine, services, options, &error)) {
+      std::fprintf(stderr, "tovalen play: %s\n", error.c_str());
+      return false;
+    }
+    return true;
+  });
+  return status;
 }
 
 }  // namespace tovalen::app
