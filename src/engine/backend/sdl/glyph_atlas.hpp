@@ -41,6 +41,7 @@ class GlyphAtlas {
 
   // Statistics
   int pageCount() const { return static_cast<int>(pages_.size()); }
+  int pageSize() const { return pageSize_; }
   int rasterisedCount() const { return rasterised_; }
   std::uint64_t generation() const { return generation_; }
 

@@ -26,7 +26,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  SDL_Texture* Get(const std::shared_ptr<Texture>& texture);
+  // opaque (optional): every pixel of the texture has full alpha
+  SDL_Texture* Get(const std::shared_ptr<Texture>& texture, bool* opaque = nullptr);
   void Sweep();
   int size() const { return static_cast<int>(entries_.size()); }
   int uploads() const { return uploads_; }
@@ -36,6 +37,7 @@ class TextureCache {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
   };
   SDL_Renderer* renderer_;
   std::unordered_map<const Texture*, Entry> entries_;

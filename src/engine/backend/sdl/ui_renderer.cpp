@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/core/engine.hpp"
@@ -48,11 +49,15 @@ void CollectCanvases(const Element& e, std::vector<const Canvas*>& out) {
 
 bool UiRenderer::Command::operator==(const Command& o) const {
   return kind == o.kind && SameRect(clip, o.clip) && SameFRect(dest, o.dest) && SameRect(source, o.source) &&
-         texture == o.texture && version == o.version && color == o.color && text == o.text;
+         texture == o.texture && version == o.version && color == o.color && text == o.text &&
+         opaque == o.opaque;
 }
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), fonts_(fonts), atlas_(renderer), textures_(renderer), texts_(fonts, atlas_) {}
+    : renderer_(renderer), fonts_(fonts), atlas_(renderer), textures_(renderer), texts_(fonts, atlas_) {
+  SDL_RendererInfo info{};
+  geometry_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) != "software";
+}
 
 SDL_FRect UiRenderer::ToTopLeft(RectF r) const {
   return {r.x, static_cast<float>(pending_.height) - (r.y + r.height), r.width, r.height};
@@ -145,8 +150,9 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
   float sx = 0, sy = 0, sw = 0, sh = 0;
   const Sprite* sprite = image.sprite.get();
   SDL_Texture* texture = nullptr;
+  bool opaqueTexture = false;
   if (sprite && sprite->texture) {
-    texture = textures_.Get(sprite->texture);
+    texture = textures_.Get(sprite->texture, &opaqueTexture);
     float texH = static_cast<float>(sprite->texture->height());
     sx = sprite->rect.x;
     sy = texH - sprite->rect.yMax();
@@ -189,6 +195,7 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
     }
   }
   cmd.dest = dest;
+  cmd.opaque = image.color.a >= 1 && (!texture || opaqueTexture);
   if (texture) {
     cmd.kind = Kind::Picture;
     cmd.texture = texture;
@@ -219,11 +226,59 @@ void UiRenderer::AddText(const Text& label, RectF screen, float scale, const SDL
   pending_.commands.push_back(cmd);
 }
 
+void UiRenderer::DrawText(const Command& cmd) {
+  int ox = static_cast<int>(cmd.dest.x), oy = static_cast<int>(cmd.dest.y);
+  SDL_Color label{Channel(cmd.color.r), Channel(cmd.color.g), Channel(cmd.color.b), Channel(cmd.color.a)};
+  auto colorOf = [&](const GlyphQuad& q) {
+    if (q.color.r < 0) return label;
+    return SDL_Color{Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), Channel(q.color.a)};
+  };
+  if (!geometry_) {
+    for (const GlyphQuad& q : cmd.text->quads) {
+      SDL_Color c = colorOf(q);
+      SDL_SetTextureColorMod(q.page, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(q.page, c.a);
+      SDL_Rect dest{q.dest.x + ox, q.dest.y + oy, q.dest.w, q.dest.h};
+      SDL_RenderCopy(renderer_, q.page, &q.source, &dest);
+    }
+    return;
+  }
+  float inv = 1.0f / static_cast<float>(atlas_.pageSize());
+  SDL_Texture* page = nullptr;
+  auto flush = [&] {
+    if (page && !indices_.empty()) {
+      SDL_SetTextureColorMod(page, 255, 255, 255);
+      SDL_SetTextureAlphaMod(page, 255);
+      SDL_RenderGeometry(renderer_, page, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                         static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+  };
+  for (const GlyphQuad& q : cmd.text->quads) {
+    if (q.page != page) {
+      flush();
+      page = q.page;
+    }
+    SDL_Color c = colorOf(q);
+    float x0 = float(q.dest.x + ox), y0 = float(q.dest.y + oy);
+    float x1 = x0 + float(q.dest.w), y1 = y0 + float(q.dest.h);
+    float u0 = float(q.source.x) * inv, v0 = float(q.source.y) * inv;
+    float u1 = float(q.source.x + q.source.w) * inv, v1 = float(q.source.y + q.source.h) * inv;
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{x0, y0}, c, {u0, v0}});
+    vertices_.push_back({{x1, y0}, c, {u1, v0}});
+    vertices_.push_back({{x1, y1}, c, {u1, v1}});
+    vertices_.push_back({{x0, y1}, c, {u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  }
+  flush();
+}
+
 void UiRenderer::Render() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, Channel(pending_.clear.r), Channel(pending_.clear.g), Channel(pending_.clear.b), 255);
   SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   SDL_Rect currentClip{0, 0, 0, 0};
   for (const Command& cmd : pending_.commands) {
@@ -234,27 +289,19 @@ void UiRenderer::Render() {
     Uint8 r = Channel(cmd.color.r), g = Channel(cmd.color.g), b = Channel(cmd.color.b), a = Channel(cmd.color.a);
     switch (cmd.kind) {
       case Kind::Fill:
+        SDL_SetRenderDrawBlendMode(renderer_, cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, r, g, b, a);
         SDL_RenderFillRectF(renderer_, &cmd.dest);
         break;
       case Kind::Picture:
+        SDL_SetTextureBlendMode(cmd.texture, cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(cmd.texture, r, g, b);
         SDL_SetTextureAlphaMod(cmd.texture, a);
         SDL_RenderCopyF(renderer_, cmd.texture, &cmd.source, &cmd.dest);
         break;
-      case Kind::Text: {
-        if (cmd.text->atlasGeneration != atlas_.generation()) break;
-        int ox = static_cast<int>(cmd.dest.x), oy = static_cast<int>(cmd.dest.y);
-        for (const GlyphQuad& q : cmd.text->quads) {
-          bool own = q.color.r >= 0;
-          const Color& c = own ? q.color : cmd.color;
-          SDL_SetTextureColorMod(q.page, Channel(c.r), Channel(c.g), Channel(c.b));
-          SDL_SetTextureAlphaMod(q.page, own ? Channel(q.color.a) : a);
-          SDL_Rect dest{q.dest.x + ox, q.dest.y + oy, q.dest.w, q.dest.h};
-          SDL_RenderCopy(renderer_, q.page, &q.source, &dest);
-        }
+      case Kind::Text:
+        if (cmd.text->atlasGeneration == atlas_.generation()) DrawText(cmd);
         break;
-      }
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

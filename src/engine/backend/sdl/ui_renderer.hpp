@@ -74,6 +74,7 @@ class UiRenderer {
     std::uint64_t version = 0;  // texture version or text serial
     Color color;
     const TextCache::Entry* text = nullptr;
+    bool opaque = false;  // nothing to blend: copied or filled over what is below
     bool operator==(const Command& o) const;
   };
   struct Frame {
@@ -87,6 +88,7 @@ class UiRenderer {
   void AddImage(const Image& image, const Element& element, RectF screen, const SDL_Rect& clip, bool clipped);
   void AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped);
   SDL_FRect ToTopLeft(RectF screen) const;
+  void DrawText(const Command& cmd);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
@@ -97,6 +99,11 @@ class UiRenderer {
   Frame pending_;
   bool rendered_ = false;
   std::uint64_t frame_ = 0;
+  // Hardware renderers take a label's glyphs as one triangle list; the software
+  // renderer copies them one by one (exact, and its triangle fill is slower)
+  bool geometry_ = false;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
 };
 
 }  // namespace tv

@@ -1,0 +1,59 @@
+// The SDL back end's main loop: a window, the engine stepped by the wall clock, the UI
+// drawn with vsync, SDL_mixer sound, and sleep while nothing is due.
+//
+//   tv::SdlOptions options;                      // 1280 x 720, resizable
+//   options.device = "phone-notch";              // optional: simulate a phone
+//   return tv::RunSdlGame(options, [&](tv::Engine& engine) {
+//     engine.resources = &loader;                 // the app's own services
+//     return LoadMyScene(engine);                 // false: RunSdlGame returns 2
+//   });
+//
+// Before the callback runs, engine.fonts (and the Font factories' resolver) and
+// engine.mixer are set, engine.screen and engine.device describe the window or profile.
+// Each frame: input of the frame -> Step(min(real delta, MaxFrameDelta)) -> mixer Update
+// -> draw and present when the picture changed. When nothing changed, no input arrived
+// and no routine is due, the loop waits for the next event or routine wake-up (at most
+// IdleMaxSleep, so polled time-based state stays fresh). Without a display it prints an
+// error naming the headless alternative and returns 1.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tv {
+
+class Engine;
+
+struct SdlOptions {
+  std::string title = "Tovalen";
+  // Window size in points; 0 = the default (1280 x 720, or the device fitted to the display)
+  int width = 0;
+  int height = 0;
+  bool fullscreen = false;
+  // Device profile name (see device_profiles.hpp); empty = desktop
+  std::string device;
+  // engine.device.isEditorPreview
+  bool preview = false;
+  bool vsync = true;
+  // No audio device at all
+  bool mute = false;
+
+  // Automation: quit after this many frames (0 = run until the game or the user quits);
+  // with screenshotPath, the last frame drawn is written there as a PNG
+  int quitAfterFrames = 0;
+  std::string screenshotPath;
+  // Automation: quit after this many seconds of running (0 = no limit)
+  double quitAfterSeconds = 0;
+  // Measurements: print the time from the start of RunSdlGame to the first present
+  bool reportFirstFrame = false;
+};
+
+// Return value: 0 after a normal quit, 1 when no window could be made (message on
+// stderr), 2 when buildGame returned false, 3 when the screenshot could not be written
+using BuildGame = std::function<bool(Engine&)>;
+int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame);
+
+// Longest idle sleep of the loop, in seconds
+inline constexpr double IdleMaxSleep = 0.5;
+
+}  // namespace tv
