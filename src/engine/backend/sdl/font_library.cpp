@@ -61,7 +61,6 @@ int FontLibrary::Open(const FontFace& face, int size, bool bold, bool italic) {
   int id = -1;
   if (font) {
     TTF_SetFontStyle(font, (styled.syntheticBold ? TTF_STYLE_BOLD : 0) | (styled.syntheticItalic ? TTF_STYLE_ITALIC : 0));
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     Opened opened;
     opened.font = font;
     opened.metrics.ascent = TTF_FontAscent(font);
