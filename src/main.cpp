@@ -1,2 +1,3 @@
-#include <cstdio>
-int main() { std::puts("tovalen: no game is bundled yet"); return 0; }
+#include "app/commands.hpp"
+
+int main(int argc, char** argv) { return tovalen::app::Main(argc, argv); }
