@@ -39,6 +39,7 @@ TEST_F(Screens, ShowingThePrivacyRootHidesAllFiveAndLeavesItToTheCaller) {
 }
 
 TEST_F(Screens, AMissingScreenRootIsSkipped) {
+  introRoot->SetActive(true);
   story->introRoot = nullptr;
   story->ShowOnly(nullptr);
   EXPECT_TRUE(introRoot->activeSelf());  // no longer known to the story, left alone
