@@ -7,6 +7,8 @@
 //   scene.body->text = ...;   // what a typewriter step changes
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -42,29 +44,42 @@ inline tv::Element* Anchor(tv::Element* e, tv::Vec2 min, tv::Vec2 max) {
   return e;
 }
 
-inline std::shared_ptr<tv::Sprite> Gradient(int w, int h) {
-  auto tex = tv::Texture::Solid(w, h, tv::Color::White());
+// Writes every pixel of a new texture straight into its RGBA32 surface (generated art
+// should not dominate start-up measurements)
+template <class PixelFn>
+std::shared_ptr<tv::Sprite> Generated(int w, int h, PixelFn pixel) {
+  auto tex = tv::Texture::Solid(w, h, tv::Color::Clear());
+  SDL_Surface* s = tex->surface();
+  auto byte = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
   for (int y = 0; y < h; ++y) {
+    Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
     for (int x = 0; x < w; ++x) {
-      float fx = float(x) / float(w), fy = float(y) / float(h);
-      tex->SetPixel(x, y, {0.2f + 0.5f * fx, 0.3f + 0.4f * fy, 0.6f - 0.3f * fx, 1});
+      tv::Color c = pixel(x, y);
+      row[x * 4 + 0] = byte(c.r);
+      row[x * 4 + 1] = byte(c.g);
+      row[x * 4 + 2] = byte(c.b);
+      row[x * 4 + 3] = byte(c.a);
     }
   }
+  tex->MarkChanged();
   return tv::Sprite::Whole(tex);
+}
+
+inline std::shared_ptr<tv::Sprite> Gradient(int w, int h) {
+  return Generated(w, h, [w, h](int x, int y) {
+    float fx = float(x) / float(w), fy = float(y) / float(h);
+    return tv::Color{0.2f + 0.5f * fx, 0.3f + 0.4f * fy, 0.6f - 0.3f * fx, 1};
+  });
 }
 
 // An ellipse silhouette with soft alpha edges, as a portrait with transparency
 inline std::shared_ptr<tv::Sprite> Portrait(int w, int h, tv::Color c) {
-  auto tex = tv::Texture::Solid(w, h, tv::Color::Clear());
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      float dx = (x - w / 2.0f) / (w / 2.0f), dy = (y - h / 2.0f) / (h / 2.0f);
-      float d = std::sqrt(dx * dx + dy * dy);
-      float a = d < 0.95f ? 1.0f : (d < 1 ? (1 - d) * 20 : 0);
-      tex->SetPixel(x, y, {c.r * (1 - 0.3f * dy), c.g, c.b, a});
-    }
-  }
-  return tv::Sprite::Whole(tex);
+  return Generated(w, h, [w, h, c](int x, int y) {
+    float dx = (x - w / 2.0f) / (w / 2.0f), dy = (y - h / 2.0f) / (h / 2.0f);
+    float d = std::sqrt(dx * dx + dy * dy);
+    float a = d < 0.95f ? 1.0f : (d < 1 ? (1 - d) * 20 : 0);
+    return tv::Color{c.r * (1 - 0.3f * dy), c.g, c.b, a};
+  });
 }
 
 inline tv::Text* Label(tv::Element* e, const std::string& text, int size, tv::TextAnchor align,

@@ -27,9 +27,8 @@ bool GlyphAtlas::AddPage() {
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
   if (!page) return false;
   SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+  // Not cleared: only glyph slots, written with their transparent border, are ever read
   SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
-  std::vector<Uint32> clear(static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_), 0);
-  SDL_UpdateTexture(page, nullptr, clear.data(), pageSize_ * 4);
   pages_.push_back(page);
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   return true;
@@ -104,8 +103,14 @@ const AtlasGlyph* GlyphAtlas::Get(TTF_Font* font, int fontId, char32_t cp) {
       SDL_Rect slot;
       if (Place(w + Padding * 2, h + Padding * 2, &slot)) {
         SDL_Rect inner{slot.x + Padding, slot.y + Padding, w, h};
-        const Uint8* first = static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
-        SDL_UpdateTexture(pages_.back(), &inner, first, surface->pitch);
+        std::vector<Uint32>& padded = scratch_;
+        padded.assign(static_cast<std::size_t>(slot.w) * static_cast<std::size_t>(slot.h), 0);
+        for (int y = 0; y < h; ++y) {
+          const Uint32* src =
+              reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + (y0 + y) * surface->pitch) + x0;
+          std::copy(src, src + w, padded.begin() + (y + Padding) * slot.w + Padding);
+        }
+        SDL_UpdateTexture(pages_.back(), &slot, padded.data(), slot.w * 4);
         glyph.page = pages_.back();
         glyph.source = inner;
         glyph.offsetX = x0 - originX;

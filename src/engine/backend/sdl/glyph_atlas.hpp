@@ -56,6 +56,7 @@ class GlyphAtlas {
   std::vector<SDL_Texture*> pages_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+  std::vector<Uint32> scratch_;  // one glyph with its border, for the upload
   int rasterised_ = 0;
   std::uint64_t generation_ = 1;
 };

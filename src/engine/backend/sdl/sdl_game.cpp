@@ -134,6 +134,8 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(s.renderer, &info);
+  // Start-up phases for --report-first-frame: window, services, game, first draw
+  double windowReady = Seconds(WallClock::now() - started);
   bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_StopTextInput();  // only while an input field has the focus
 
@@ -178,8 +180,11 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   SDL_GetMouseState(&mx, &my);
   engine.input.SetMousePosition(viewport.WindowToScreen(float(mx), float(my)));
 
+  double servicesReady = Seconds(WallClock::now() - started);
   if (!buildGame(engine)) return 2;
+  double gameBuilt = Seconds(WallClock::now() - started);
   s.ui = std::make_unique<UiRenderer>(s.renderer, *s.fonts);
+  double prepared = 0;
 
   SdlInput input;
   bool textInput = false;
@@ -274,6 +279,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     bool lastFrame = (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) ||
                      (options.quitAfterSeconds > 0 && running >= options.quitAfterSeconds);
     bool changed = s.ui->Prepare(engine) || redraw;
+    if (frames == 1) prepared = Seconds(WallClock::now() - started);
     if (changed || lastFrame) {
       draw();
       if (lastFrame && !options.screenshotPath.empty()) {
@@ -288,8 +294,13 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
       }
       SDL_RenderPresent(s.renderer);
       if (firstPresent && options.reportFirstFrame) {
-        std::fprintf(stderr, "first-frame: %.1f ms (renderer %s%s)\n", Seconds(WallClock::now() - started) * 1000.0,
-                     info.name, vsync ? ", vsync" : "");
+        double now = Seconds(WallClock::now() - started);
+        std::fprintf(stderr,
+                     "first-frame: %.1f ms (renderer %s%s; window %.1f, services %.1f, game %.1f, first frame "
+                     "and layout %.1f, draw and present %.1f)\n",
+                     now * 1000.0, info.name, vsync ? ", vsync" : "", windowReady * 1000.0,
+                     (servicesReady - windowReady) * 1000.0, (gameBuilt - servicesReady) * 1000.0,
+                     (prepared - gameBuilt) * 1000.0, (now - prepared) * 1000.0);
       }
       firstPresent = false;
     }
