@@ -18,5 +18,8 @@ tv::Routine TovalenRovuvuDE::TryShowTapTapInterstitialOnFirstGameScreenRoutine()
 void TovalenRovuvuDE::TryShowTapTapInterstitialForNode(const std::string& nodeId) {
   // Not built yet: ask the controller to show the placement triggered by the node id
 }
+void TovalenRovuvuDE::GrantPrivacyConsentToTapTapAds() {
+  // Not built yet: tapTapInterstitialAds->GrantPrivacyConsentAndInitialize() when there is a controller
+}
 
 }  // namespace tovalen

@@ -1,10 +1,13 @@
-// Privacy disclosure records and their default rows.
+// Privacy disclosure records, their default rows, and the names a publishing game sets.
 //
-//   story->thirdPartySdkInspectorDisclosures = DefaultThirdPartySdkDisclosures();
+//   story->thirdPartySdkInspectorDisclosures = DefaultThirdPartySdkDisclosures(story->CurrentDisclosureNames());
 //   for (const auto& item : DefaultPrivacyReviewChecklist()) ...
 //
 // Plain data with public fields in a fixed order. Only enabled disclosure rows are
-// printed; checklist rows print as done or to do.
+// printed; checklist rows print as done or to do. The names of the ad SDK, its developer,
+// its privacy-policy address, the contact and the settings panel are the publisher's:
+// their defaults are placeholders that name the setting to fill in, so an unset one is
+// plain to see in the panel (docs/publishing.md lists them).
 #pragma once
 
 #include <string>
@@ -23,6 +26,8 @@ struct ThirdPartySdkDisclosureEntry {
   std::string personalInfoTypesAndMethods;  // multi-line
   std::string privacyPolicyUrl;
   std::string frequencyAndTiming;           // multi-line
+
+  bool operator==(const ThirdPartySdkDisclosureEntry&) const = default;
 };
 
 // One line of the privacy review checklist
@@ -30,43 +35,58 @@ struct PrivacyReviewChecklistItem {
   bool isReady = true;
   std::string itemName;
   std::string description;  // multi-line
+
+  bool operator==(const PrivacyReviewChecklistItem&) const = default;
 };
 
-// Names of the ad SDK as the disclosure texts print them
-inline constexpr const char* AdSdkProductName = "TapTap 广告";
-inline constexpr const char* AdSdkPackageName = "TapADN";
-inline constexpr const char* AdSdkDeveloperName = "易玩（上海）网络科技有限公司";
-inline constexpr const char* AdSdkPrivacyPolicyUrl = "https://www.taptap.cn/privacy-policy";
-// Where the scene tooling shows the component's settings
-inline constexpr const char* SettingsPanelName = "Inspector";
+// Placeholder defaults of the publisher's settings (story component, group "Privacy
+// Inspector Disclosure"); a game replaces every one in its scene description
+inline constexpr const char* PlaceholderAdSdkProductName = "【待设置 adSdkProductName】";
+inline constexpr const char* PlaceholderAdSdkPackageName = "【待设置 adSdkPackageName】";
+inline constexpr const char* PlaceholderAdSdkDeveloperName = "【待设置 adSdkDeveloperName】";
+inline constexpr const char* PlaceholderAdSdkPrivacyPolicyUrl = "【待设置 adSdkPrivacyPolicyUrl】";
+inline constexpr const char* PlaceholderPrivacyContact = "【待设置 privacyContact】";
+inline constexpr const char* PlaceholderPrivacySettingsPanelName = "【待设置 privacySettingsPanelName】";
 
-// The construction default of thirdPartySdkInspectorDisclosures (also its refill value)
-inline std::vector<ThirdPartySdkDisclosureEntry> DefaultThirdPartySdkDisclosures() {
+// The names the default rows are made of
+struct DisclosureNames {
+  std::string adSdkProductName = PlaceholderAdSdkProductName;
+  std::string adSdkPackageName = PlaceholderAdSdkPackageName;
+  std::string adSdkDeveloperName = PlaceholderAdSdkDeveloperName;
+  std::string adSdkPrivacyPolicyUrl = PlaceholderAdSdkPrivacyPolicyUrl;
+  // Where the game's tooling shows the component's settings (block heading, checklist row 4)
+  std::string settingsPanelName = PlaceholderPrivacySettingsPanelName;
+};
+
+// Where the Android host application keeps its own consent (read only, never written)
+inline constexpr const char* AndroidPrivacyPrefsName = "TovalenRovuvuDE_Privacy";
+inline constexpr const char* AndroidPrivacyConsentKey = "privacy_accepted_android_native_v1";
+
+// The default of thirdPartySdkInspectorDisclosures (also its refill value)
+inline std::vector<ThirdPartySdkDisclosureEntry> DefaultThirdPartySdkDisclosures(const DisclosureNames& names = {}) {
   ThirdPartySdkDisclosureEntry e;
   e.enabled = true;
-  e.sdkName = std::string(AdSdkProductName) + " SDK / " + AdSdkPackageName + " Ad SDK";
-  e.developerName = std::string(AdSdkDeveloperName) + "及其关联方";
+  e.sdkName = names.adSdkProductName + " SDK / " + names.adSdkPackageName + " Ad SDK";
+  e.developerName = names.adSdkDeveloperName + "及其关联方";
   e.purpose = "广告投放、广告展示、广告归因统计、反作弊与广告安全风控";
   e.usageScene = "用户同意隐私政策后，在正式进入游戏首个界面及剧情间隔广告位请求/展示插屏广告";
   e.permissionDescription =
       "项目侧不主动申请通讯录、定位、相机、麦克风、短信等敏感权限；SDK可能根据系统和广告能力读取必要的网络状态、设备基础信息";
   e.personalInfoTypesAndMethods =
       "通过 SDK 自动采集广告请求、展示、点击、设备基础信息、网络状态、广告标识符或同类标识、应用信息、日志信息，用于广告投放与效果统计";
-  e.privacyPolicyUrl = AdSdkPrivacyPolicyUrl;
+  e.privacyPolicyUrl = names.adSdkPrivacyPolicyUrl;
   e.frequencyAndTiming = "仅在用户同意隐私政策后初始化；广告预加载、请求、展示、点击、关闭等广告相关事件发生时触发";
   return {e};
 }
 
-// The construction default of privacyInspectorChecklist (also its refill value)
-inline std::vector<PrivacyReviewChecklistItem> DefaultPrivacyReviewChecklist() {
+// The default of privacyInspectorChecklist (also its refill value)
+inline std::vector<PrivacyReviewChecklistItem> DefaultPrivacyReviewChecklist(const DisclosureNames& names = {}) {
   return {
       {true, "首次启动隐私弹窗", "首次运行先展示隐私政策和第三方 SDK 情况说明。"},
-      {true, "同意前不初始化广告",
-       std::string("用户点击同意前，TapTap/") + AdSdkPackageName + " 广告 SDK 不初始化、不请求广告。"},
+      {true, "同意前不初始化广告", "用户点击同意前，TapTap/" + names.adSdkPackageName + " 广告 SDK 不初始化、不请求广告。"},
       {true, "主菜单隐私入口", "主菜单右下角显示“隐私政策/SDK说明”按钮。"},
       {true, "SDK披露字段完整",
-       std::string("SDK名称、开发者、用途、场景、权限、收集类型、隐私链接、频次时机") + "均已在 " + SettingsPanelName +
-           " 暴露。"},
+       "SDK名称、开发者、用途、场景、权限、收集类型、隐私链接、频次时机均已在 " + names.settingsPanelName + " 暴露。"},
       {true, "最小化收集设置", "项目侧关闭主动权限请求、TapTap Client ID、摇一摇、iOS IDFA 访问。"},
   };
 }

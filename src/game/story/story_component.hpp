@@ -133,7 +133,7 @@ class TovalenRovuvuDE : public tv::Component {
   // 【隐私政策 / 合规】 privacy policy and compliance
   bool requirePrivacyConsent = true;
   bool forcePrivacyConsentRequired = true;  // forces requirePrivacyConsent on at creation
-  bool showPrivacyConsentEveryEditorPlay = true;
+  bool showPrivacyConsentEveryEditorPlay = true;  // desktop preview only: every run starts at the panel
   bool useAndroidNativePrivacyGate = true;
   std::shared_ptr<tv::TextAsset> privacyPolicyAsset;
   std::shared_ptr<tv::TextAsset> thirdPartySdkDisclosureAsset;
@@ -149,7 +149,7 @@ class TovalenRovuvuDE : public tv::Component {
   bool showInspectorDisclosureInPrivacyPanel = true;
   std::string privacyPolicyUpdateDate = "2026/7/7";
   std::string privacyPolicyEffectiveDate = "2026/7/7";
-  std::string privacyContact = "400-820-0000";
+  std::string privacyContact = PlaceholderPrivacyContact;  // publisher's value: docs/publishing.md
   std::string privacyStorageRegion = "中国境内";
   bool projectSideCollectsPersonalInfo = false;
   bool projectSideRequestsSensitivePermissions = false;
@@ -157,6 +157,13 @@ class TovalenRovuvuDE : public tv::Component {
   bool adsInitializeOnlyAfterConsent = true;  // printed only; does not steer advertising
   std::vector<ThirdPartySdkDisclosureEntry> thirdPartySdkInspectorDisclosures = DefaultThirdPartySdkDisclosures();
   std::vector<PrivacyReviewChecklistItem> privacyInspectorChecklist = DefaultPrivacyReviewChecklist();
+  // Names in the default rows and the block's heading; placeholders until the game sets
+  // them (docs/publishing.md). Default rows left untouched are rebuilt from them at creation.
+  std::string adSdkProductName = PlaceholderAdSdkProductName;
+  std::string adSdkPackageName = PlaceholderAdSdkPackageName;
+  std::string adSdkDeveloperName = PlaceholderAdSdkDeveloperName;
+  std::string adSdkPrivacyPolicyUrl = PlaceholderAdSdkPrivacyPolicyUrl;
+  std::string privacySettingsPanelName = PlaceholderPrivacySettingsPanelName;
 
   // 【存档设置】 saves
   int saveSlotCount = 50;    // range 1..100
@@ -314,6 +321,9 @@ class TovalenRovuvuDE : public tv::Component {
   ClipCache audioCache;                   // by audio id and resource path
   bool firstGameScreenAdRequested = false;
   bool privacyBlockingMode = false;
+  // Agreed in this run (counts even where no store keeps it); in the desktop preview with
+  // showPrivacyConsentEveryEditorPlay the only consent that counts
+  bool privacyConsentGivenThisRun = false;
   tv::Vec2 touchStartPosition{0, 0};      // screen pixels
   float touchStartTime = 0;               // real seconds
   bool touchBeganOnButton = false;
@@ -521,6 +531,8 @@ class TovalenRovuvuDE : public tv::Component {
   std::string BuildInspectorPrivacyDisclosureText();
   void SetPrivacyButtonText(tv::Button* button, const std::string& text);
   void EnsurePrivacyMenuButton();
+  // The names above as the default rows take them
+  DisclosureNames CurrentDisclosureNames() const;
 
   // ---------------------------------------------------------------------------------
   // Ads: story triggers (ads/)
@@ -529,6 +541,9 @@ class TovalenRovuvuDE : public tv::Component {
   void TryShowTapTapInterstitialOnFirstGameScreen();
   tv::Routine TryShowTapTapInterstitialOnFirstGameScreenRoutine();
   void TryShowTapTapInterstitialForNode(const std::string& nodeId);
+  // The controller's GrantPrivacyConsentAndInitialize, when there is a controller; called
+  // only by InitializeAdsAfterPrivacyConsent, after its consent check
+  void GrantPrivacyConsentToTapTapAds();
 };
 
 // FindComponentByName is instantiated for these kinds only (shell/)

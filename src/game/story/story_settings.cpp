@@ -160,6 +160,11 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
                                            ReadDisclosure);
   r.ReadList<PrivacyReviewChecklistItem>("privacyInspectorChecklist", s.privacyInspectorChecklist,
                                          ReadChecklistItem);
+  r.Read("adSdkProductName", s.adSdkProductName);
+  r.Read("adSdkPackageName", s.adSdkPackageName);
+  r.Read("adSdkDeveloperName", s.adSdkDeveloperName);
+  r.Read("adSdkPrivacyPolicyUrl", s.adSdkPrivacyPolicyUrl);
+  r.Read("privacySettingsPanelName", s.privacySettingsPanelName);
 
   // 【存档设置】
   r.Read("saveSlotCount", s.saveSlotCount);
