@@ -112,6 +112,20 @@ TEST_F(SdlGame, BadDeviceAndFailedBuildAreErrors) {
   EXPECT_EQ(rc, 2);
 }
 
+TEST_F(SdlGame, WithoutADisplayNamesTheHeadlessAlternative) {
+  std::string previous = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  bool built = false;
+  ::testing::internal::CaptureStderr();
+  int rc = RunSdlGame(SdlOptions{}, [&](Engine&) { return built = true; });
+  std::string err = ::testing::internal::GetCapturedStderr();
+  previous.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+  EXPECT_EQ(rc, 1);
+  EXPECT_FALSE(built);
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("tovalen run"), std::string::npos) << err;
+}
+
 TEST_F(SdlGame, GameQuitEndsTheLoop) {
   SdlOptions options;
   options.mute = true;
@@ -122,10 +136,9 @@ TEST_F(SdlGame, GameQuitEndsTheLoop) {
       if (++frames == 5) engine().RequestQuit();
     }
   };
-  Quitter* q = nullptr;
   int rc = RunSdlGame(options, [&](Engine& engine) {
     Scene* scene = engine.CreateScene("Q");
-    q = engine.CreateElement("Q", nullptr, scene)->AddComponent<Quitter>();
+    engine.CreateElement("Q", nullptr, scene)->AddComponent<Quitter>();
     return true;
   });
   if (rc == 1) GTEST_SKIP() << "no window can be made here";

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/sdl_mixer.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -31,6 +32,8 @@ std::string Wav(double seconds, double hz) {
 class SdlMixerTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
+    // The dummy driver mixes like a real device, silently; a given driver wins
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     sdl = std::make_unique<SdlMixer>(&engine.log);
     engine.mixer = sdl.get();
     loop = Clip("loop.wav", 3.0);

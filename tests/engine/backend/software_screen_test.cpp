@@ -165,6 +165,19 @@ TEST_F(SoftwareScreenTest, UnchangedFrameNeedsNoDrawingAndTextIsLaidOutOnce) {
   EXPECT_EQ(ui->texts().layoutsBuilt(), layouts + 1);
 }
 
+TEST_F(SoftwareScreenTest, ChangedTexturePixelsAreUploadedAgain) {
+  UiRenderer* ui = display.screen().renderer();
+  int uploads = ui->textures().uploads();
+  auto& tex = scene.picture->sprite->texture;
+  for (int y = 0; y < tex->height(); ++y) {
+    for (int x = 0; x < tex->width(); ++x) tex->SetPixel(x, y, Color{0, 1, 0, 1});
+  }
+  Step();
+  display.screen().Render(engine);
+  EXPECT_EQ(ui->textures().uploads(), uploads + 1);
+  EXPECT_TRUE(Near(At(S::PictureX + 100, S::PictureY + S::PictureSize / 2), Color{0, 1, 0, 1}));
+}
+
 TEST_F(SoftwareScreenTest, ScreenshotIsAPngOfTheScreen) {
   const char* keep = std::getenv("TOVALEN_SHOT");
   std::filesystem::path file = keep ? std::filesystem::path(keep) : TempDir() / "shot.png";

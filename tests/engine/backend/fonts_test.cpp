@@ -1,0 +1,130 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/backend/sdl/font_library.hpp"
+#include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/backend/sdl/glyph_atlas.hpp"
+#include "engine/ui/font.hpp"
+
+namespace tv {
+namespace {
+
+// The set-up script installs DejaVu and WenQuanYi Micro Hei; these tests rely on them
+class Fonts : public ::testing::Test {
+ protected:
+  FontConfigResolver resolver;
+};
+
+TEST_F(Fonts, FamiliesResolveOnlyWhenInstalled) {
+  std::string dejavu = resolver.ResolveFamily("DejaVu Sans");
+  ASSERT_FALSE(dejavu.empty());
+  EXPECT_TRUE(std::filesystem::exists(FontFace::Parse(dejavu).file));
+  EXPECT_EQ(resolver.ResolveFamily("dejavusans"), dejavu);  // case and spaces ignored
+  EXPECT_EQ(resolver.ResolveFamily("No Such Family 4711"), "");
+  EXPECT_EQ(resolver.ResolveFamily(""), "");
+  EXPECT_FALSE(resolver.ResolveFamily("WenQuanYi Micro Hei").empty());
+  EXPECT_FALSE(resolver.ResolveFamily("文泉驿微米黑").empty());  // any of its names
+}
+
+TEST_F(Fonts, FamilyListFallsThroughToTheFirstInstalledFamily) {
+  auto font = Font::CreateDynamicFontFromOSFont({"No Such Family", "WenQuanYi Micro Hei", "DejaVu Sans"}, 24,
+                                                &resolver);
+  ASSERT_TRUE(font->resolved);
+  EXPECT_EQ(font->resolvedPath, resolver.ResolveFamily("WenQuanYi Micro Hei"));
+  EXPECT_EQ(font->resolvedPaths.size(), 2u);
+}
+
+TEST_F(Fonts, BuiltinArialIsASystemSans) {
+  std::string path = resolver.ResolveBuiltin("Arial.ttf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(std::filesystem::exists(FontFace::Parse(path).file));
+  EXPECT_FALSE(resolver.ResolveBuiltin("LegacyRuntime.ttf").empty());
+}
+
+TEST_F(Fonts, FallbackChainStartsWithAChineseFont) {
+  const std::vector<FontFace>& chain = resolver.FallbackChain();
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_NE(chain.front().file.find("wqy"), std::string::npos) << chain.front().file;
+}
+
+TEST_F(Fonts, BoldUsesTheFamilysBoldFaceOrSynthesises) {
+  FontFace dejavu = FontFace::Parse(resolver.ResolveFamily("DejaVu Sans"));
+  StyledFace bold = resolver.StyledVariant(dejavu, true, false);
+  EXPECT_NE(bold.face, dejavu);
+  EXPECT_FALSE(bold.syntheticBold);
+  FontFace wqy = FontFace::Parse(resolver.ResolveFamily("WenQuanYi Micro Hei"));
+  StyledFace wqyBold = resolver.StyledVariant(wqy, true, true);
+  EXPECT_EQ(wqyBold.face, wqy);  // no bold or italic face: SDL_ttf makes them
+  EXPECT_TRUE(wqyBold.syntheticBold);
+  EXPECT_TRUE(wqyBold.syntheticItalic);
+}
+
+TEST(FontFace, ParsesCollectionIndex) {
+  EXPECT_EQ(FontFace::Parse("/f/a.ttc#1"), (FontFace{"/f/a.ttc", 1}));
+  EXPECT_EQ(FontFace::Parse("/f/a.ttf"), (FontFace{"/f/a.ttf", 0}));
+  EXPECT_EQ(FontFace::Parse("/f/a#b.ttf"), (FontFace{"/f/a#b.ttf", 0}));
+  EXPECT_EQ((FontFace{"/f/a.ttc", 2}).ToPath(), "/f/a.ttc#2");
+  EXPECT_EQ((FontFace{"/f/a.ttc", 0}).ToPath(), "/f/a.ttc");
+}
+
+TEST_F(Fonts, EachCodePointComesFromTheFirstFaceThatHasIt) {
+  FontLibrary library(resolver);
+  ASSERT_TRUE(library.valid());
+  auto latin = Font::CreateDynamicFontFromOSFont({"DejaVu Sans"}, 24, &resolver);
+  int chain = library.ChainFor(latin.get());
+  RichTextStyle style{.size = 30};
+  FontLibrary::Glyph a = library.GlyphFont(chain, U'A', style);
+  FontLibrary::Glyph han = library.GlyphFont(chain, U'中', style);
+  ASSERT_NE(a.font, nullptr);
+  ASSERT_NE(han.font, nullptr);
+  EXPECT_NE(a.fontId, han.fontId);  // DejaVu has no Han characters
+  EXPECT_TRUE(TTF_GlyphIsProvided32(han.font, U'中'));
+  EXPECT_GT(library.Measure(chain, U'中', style).advance, library.Measure(chain, U'i', style).advance);
+  // A format character no font draws takes no room and draws nothing
+  EXPECT_EQ(library.GlyphFont(chain, U'\U000E0001', style).font, nullptr);
+  EXPECT_EQ(library.Measure(chain, U'\U000E0001', style).advance, 0);
+  // Sizes beyond the limit are clamped, not rasterised as asked
+  GlyphMeasure huge = library.Measure(chain, U'A', RichTextStyle{.size = 100000});
+  EXPECT_LE(huge.lineHeight, MaxFontPixelSize * 2);
+}
+
+TEST_F(Fonts, GlyphsAreRasterisedOnceAndTheAtlasStartsOverWhenFull) {
+  FontLibrary library(resolver);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    GlyphAtlas atlas(renderer, 128, 1);
+    int chain = library.ChainFor(nullptr);
+    RichTextStyle style{.size = 40};
+    FontLibrary::Glyph g = library.GlyphFont(chain, U'你', style);
+    const AtlasGlyph* first = atlas.Get(g.font, g.fontId, U'你');
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->page, nullptr);
+    EXPECT_GT(first->source.w, 10);
+    EXPECT_LT(first->offsetY, 0);  // ink above the baseline
+    EXPECT_EQ(atlas.Get(g.font, g.fontId, U'你'), first);
+    EXPECT_EQ(atlas.rasterisedCount(), 1);
+    // A space has no ink and no slot
+    FontLibrary::Glyph space = library.GlyphFont(chain, U' ', style);
+    EXPECT_EQ(atlas.Get(space.font, space.fontId, U' ')->page, nullptr);
+    // A 128-pixel page holds a handful of 40-pixel glyphs; then the atlas starts over
+    std::uint64_t generation = atlas.generation();
+    for (char32_t cp = U'一'; cp < U'一' + 40; ++cp) {
+      FontLibrary::Glyph h = library.GlyphFont(chain, cp, style);
+      const AtlasGlyph* placed = atlas.Get(h.font, h.fontId, cp);
+      ASSERT_NE(placed, nullptr);
+      EXPECT_NE(placed->page, nullptr);
+    }
+    EXPECT_GT(atlas.generation(), generation);
+    EXPECT_EQ(atlas.pageCount(), 1);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
+}  // namespace
+}  // namespace tv
