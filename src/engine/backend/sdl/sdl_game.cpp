@@ -242,6 +242,9 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
         }
       } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
         redraw = true;
+      } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+        bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       }
       hadInput |= input.Apply(e, engine, viewport);
     }

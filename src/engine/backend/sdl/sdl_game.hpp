@@ -13,8 +13,8 @@
 // Each frame: input of the frame -> Step(min(real delta, MaxFrameDelta)) -> mixer Update
 // -> draw and present when the picture changed. When nothing changed, no input arrived
 // and no routine is due, the loop waits for the next event or routine wake-up (at most
-// IdleMaxSleep, so polled time-based state stays fresh). Without a display it prints an
-// error naming the headless alternative and returns 1.
+// IdleMaxSleep, so polled time-based state stays fresh). F11 toggles full screen.
+// Without a display it prints an error naming the headless alternative and returns 1.
 #pragma once
 
 #include <functional>

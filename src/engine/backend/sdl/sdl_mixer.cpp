@@ -48,9 +48,11 @@ SdlMixer::~SdlMixer() {
       if (chunk) Mix_FreeChunk(chunk);
     }
     Mix_CloseAudio();
-    Mix_Quit();
   }
-  if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (initedAudio_) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 }
 
 void SdlMixer::Warn(const std::string& text) {
