@@ -102,6 +102,13 @@ TEST_F(SdlInputTest, FingersBecomeTouchesWithPhases) {
   EXPECT_EQ(engine.input.GetTouch(0).fingerId, 1);
 }
 
+TEST_F(SdlInputTest, WithoutMultiTouchOnlyTheFirstFingerCounts) {
+  engine.input.multiTouchEnabled = false;
+  Frame({FingerEvent(SDL_FINGERDOWN, 1, 0.2f, 0.2f), FingerEvent(SDL_FINGERDOWN, 2, 0.8f, 0.8f)});
+  ASSERT_EQ(engine.input.touchCount(), 1);
+  EXPECT_EQ(engine.input.GetTouch(0).position, (Vec2{200, 400}));
+}
+
 TEST_F(SdlInputTest, TapWithinOneFrameEndsInTheNext) {
   Frame({FingerEvent(SDL_FINGERDOWN, 5, 0.5f, 0.5f), FingerEvent(SDL_FINGERUP, 5, 0.5f, 0.5f)});
   ASSERT_EQ(engine.input.touchCount(), 1);

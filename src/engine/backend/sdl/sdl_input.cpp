@@ -147,7 +147,11 @@ bool SdlInput::Apply(const SDL_Event& e, Engine& engine, const Viewport& viewpor
 void SdlInput::EndFrame(Engine& engine) {
   std::vector<Touch> touches;
   touches.reserve(fingers_.size());
-  for (const Finger& f : fingers_) touches.push_back({f.id, f.phase, f.position});
+  for (const Finger& f : fingers_) {
+    // With multi-touch off only the first finger down is a touch
+    if (!engine.input.multiTouchEnabled && !touches.empty()) break;
+    touches.push_back({f.id, f.phase, f.position});
+  }
   engine.input.SetTouches(std::move(touches));
 }
 

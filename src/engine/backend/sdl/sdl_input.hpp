@@ -10,7 +10,8 @@
 // Positions go through the Viewport to screen pixels from the bottom-left. Mouse events
 // that SDL makes up from touches are ignored (touches arrive as touches). A finger that
 // goes down and up within one frame is reported as Began in that frame and Ended in the
-// next, so no tap is lost. Key repeats are ignored except for Backspace while text is
+// next, so no tap is lost. With engine.input.multiTouchEnabled off only the first finger
+// down is reported. Key repeats are ignored except for Backspace while text is
 // being typed. Losing the window focus releases every held key, the mouse and touches.
 #pragma once
 
