@@ -104,7 +104,7 @@ def popup(name, title_name, title, children, panel_min=(0.14, 0.1), panel_max=(0
 
 
 def intro_root():
-    return el("IntroRoot_OneMinute", full(), [image(INK, "Backgrounds/07_riverside_walk_dusk", preserveAspect=False)], [
+    return el("IntroRoot_OneMinute", full(), [image(INK, "Backgrounds/03_rainy_night_street", preserveAspect=False)], [
         el("IntroShade", full(), [image([0.02, 0.03, 0.06, 0.72])]),
         label("IntroTitleText", "岸灯", 150, rect((0.1, 0.52), (0.9, 0.76)), LAMP),
         label("IntroSubtitleText", "一座临江小城，一条将要改变的老街，和一盏为你留着的灯。", 40,
@@ -130,7 +130,7 @@ def main_menu_root():
         stack_button("Button_Settings_Menu", "设置"),
         stack_button("Button_Quit", "退出游戏"),
     ])
-    return el("MainMenuRoot", full(), [image(CREAM, "Backgrounds/07_riverside_walk_dusk")], [
+    return el("MainMenuRoot", full(), [image(CREAM, "Backgrounds/02_city_street_dusk")], [
         el("MenuShade", full(), [image([0.03, 0.04, 0.08, 0.55])]),
         label("MenuTitleText", "岸灯", 132, rect((0.07, 0.56), (0.55, 0.80)), LAMP, "MiddleLeft"),
         label("MenuSubtitleText", "Tovalen 演示故事", 40, rect((0.075, 0.47), (0.55, 0.56)), MUTED, "MiddleLeft"),
@@ -147,7 +147,7 @@ def name_root():
         label("PlayerNameInputPlaceholder", "点这里输入名字", 48, rect((0.04, 0), (0.96, 1)),
               [0.72, 0.74, 0.80, 0.5], "MiddleCenter"),
     ])
-    return el("NameInputRoot", full(), [image(INK, "Backgrounds/02_bakery_street_dusk")], [
+    return el("NameInputRoot", full(), [image(INK, "Backgrounds/01_cafe_interior")], [
         el("NameShade", full(), [image([0.03, 0.04, 0.08, 0.7])]),
         el("NamePanel", rect((0.22, 0.2), (0.78, 0.8)), [image(PANEL)], [
             label("NamePromptText", "请为主角取一个名字", 54, rect((0.05, 0.76), (0.95, 0.92)), LAMP),
@@ -267,21 +267,15 @@ def settings_popup():
     ], (0.28, 0.2), (0.72, 0.8))
 
 
-STOCK_BACKGROUNDS = [
-    "01_cafe_interior", "02_bakery_street_dusk", "03_old_bookstore", "04_legal_aid_office",
-    "05_community_center", "06_rainy_night_street", "07_riverside_walk_dusk", "08_train_station",
-    "09_apartment_night", "10_music_studio", "11_theater_backstage", "12_office_meeting_room",
-]
-
-
 def registries():
+    # The twelve stock backgrounds, registered by their file names
     backgrounds = []
-    for stem in STOCK_BACKGROUNDS:
-        path = "Backgrounds/" + stem
-        if os.path.exists(os.path.join(RES, "Backgrounds")) and not any(
-                f.startswith(stem + ".") for f in os.listdir(os.path.join(RES, "Backgrounds"))):
-            continue
-        backgrounds.append({"backgroundId": stem, "resourcePath": path, "keywords": ""})
+    bdir = os.path.join(RES, "Backgrounds")
+    if os.path.isdir(bdir):
+        for f in sorted(os.listdir(bdir)):
+            stem, ext = os.path.splitext(f)
+            if ext.lower() in (".jpg", ".png"):
+                backgrounds.append({"backgroundId": stem, "resourcePath": "Backgrounds/" + stem, "keywords": ""})
     portraits = []
     pdir = os.path.join(RES, "Portraits")
     if os.path.isdir(pdir):
@@ -296,11 +290,15 @@ def registries():
             stem, ext = os.path.splitext(f)
             if ext.lower() in (".ogg", ".wav"):
                 audio.append({"audioId": stem, "resourcePath": "Audio/" + stem})
+    # First match wins; a line's own @BGM/@AMB still overrides. "站台", not "站":
+    # 法律援助站 contains 站 and would bring the platform ambience into the office
     rules = [
-        {"backgroundId": "", "keywords": "雨|rain", "bgmId": "", "ambienceId": "rain"},
-        {"backgroundId": "", "keywords": "咖啡|cafe", "bgmId": "", "ambienceId": "cafe"},
-        {"backgroundId": "", "keywords": "街|路口|street", "bgmId": "", "ambienceId": "street"},
-        {"backgroundId": "", "keywords": "站|station", "bgmId": "", "ambienceId": "station"},
+        {"backgroundId": "", "keywords": "雨夜 雨幕", "bgmId": "", "ambienceId": "rain"},
+        {"backgroundId": "", "keywords": "站台", "bgmId": "", "ambienceId": "station"},
+        {"backgroundId": "", "keywords": "街 步道 街口", "bgmId": "", "ambienceId": "street"},
+        {"backgroundId": "", "keywords": "咖啡馆", "bgmId": "", "ambienceId": "cafe"},
+        {"backgroundId": "", "keywords": "会议室", "bgmId": "tension_loop", "ambienceId": "stop"},
+        {"backgroundId": "", "keywords": "书店 资料室", "bgmId": "", "ambienceId": "stop"},
     ]
     return backgrounds, portraits, audio, rules
 
