@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/text/utf8.hpp"
+#include "game/stage/keyword_guess.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen {
@@ -60,6 +61,13 @@ std::string TovalenRovuvuDE::GuessBackgroundResourcePath(const std::string& id) 
     return std::string(ContainsAny(id, NightKeys()) ? RainyNightStreet : CityStreetDusk);
   }
   return std::string(CafeInterior);
+}
+
+bool IsDefaultBackgroundGuess(const std::string& id) {
+  for (const GuessGroup& group : GuessGroups()) {
+    if (TovalenRovuvuDE::ContainsAny(id, group.keys)) return false;
+  }
+  return true;
 }
 
 bool TovalenRovuvuDE::KeywordMatch(const std::string& id, const std::string& keywordText) {

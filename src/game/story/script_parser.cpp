@@ -99,34 +99,48 @@ VNNode ParseNode(std::string_view line) {
   return node;
 }
 
-void ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending) {
+CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending) {
   using tv::text::StartsWithIgnoreCase;
   // First match wins: "@BGM" before "@BG", so "@BGmorning" is music "orning"
   if (StartsWithIgnoreCase(line, "@CLEAR")) {
     pending.clearCharacters = true;
     hasPending = true;
-  } else if (StartsWithIgnoreCase(line, "@BGM")) {
+    return CommandKeyword::Clear;
+  }
+  if (StartsWithIgnoreCase(line, "@BGM")) {
     pending.bgmId.assign(After(line, 4));
     hasPending = true;
-  } else if (StartsWithIgnoreCase(line, "@AMB")) {
+    return CommandKeyword::Bgm;
+  }
+  if (StartsWithIgnoreCase(line, "@AMB")) {
     pending.ambId.assign(After(line, 4));
     hasPending = true;
-  } else if (StartsWithIgnoreCase(line, "@SFX")) {
+    return CommandKeyword::Amb;
+  }
+  if (StartsWithIgnoreCase(line, "@SFX")) {
     pending.sfxId.assign(After(line, 4));
     hasPending = true;
-  } else if (StartsWithIgnoreCase(line, "@BG")) {
+    return CommandKeyword::Sfx;
+  }
+  if (StartsWithIgnoreCase(line, "@BG")) {
     pending.backgroundId.assign(After(line, 3));
     hasPending = true;
-  } else if (StartsWithIgnoreCase(line, "@NEXT")) {
+    return CommandKeyword::Bg;
+  }
+  if (StartsWithIgnoreCase(line, "@NEXT")) {
     node.nextNodeId.assign(After(line, 5));
-  } else if (StartsWithIgnoreCase(line, "@CHOICE")) {
+    return CommandKeyword::Next;
+  }
+  if (StartsWithIgnoreCase(line, "@CHOICE")) {
     std::string_view arg = After(line, 7);
     std::size_t arrow = arg.find("->");
-    if (arrow == std::string_view::npos) return;
+    if (arrow == std::string_view::npos) return CommandKeyword::ChoiceWithoutArrow;
     pending.choices.push_back(VNChoice{std::string(TrimScriptText(arg.substr(0, arrow))),
                                        std::string(TrimScriptText(arg.substr(arrow + 2)))});
     hasPending = true;
+    return CommandKeyword::Choice;
   }
+  return CommandKeyword::Unknown;
 }
 
 void ParseDialogue(std::string_view raw, VNLine& d) {
@@ -160,12 +174,22 @@ void ParseDialogue(std::string_view raw, VNLine& d) {
   if (d.expression.empty()) d.expression = "normal";
 }
 
-void ParseScript(std::string_view txt, NodeMap& nodes) {
+void ParseScript(std::string_view txt, NodeMap& nodes, ScriptObserver* observer) {
   VNNode* current = nullptr;
   VNLine pending;
   bool hasPending = false;
+  // Only touched when an observer listens
+  ScriptLineEvent event;
+  auto report = [&](ScriptLineKind kind) {
+    event.kind = kind;
+    event.node = current;
+    event.pending = &pending;
+    event.hasPending = hasPending;
+    observer->OnLine(event);
+  };
 
   std::size_t pos = 0;
+  std::size_t number = 0;
   const std::size_t size = txt.size();
   while (pos <= size) {
     // One piece per line end: LF, CRLF or a lone CR; a trailing end yields an empty piece
@@ -174,22 +198,37 @@ void ParseScript(std::string_view txt, NodeMap& nodes) {
     std::string_view line = TrimScriptText(txt.substr(pos, end - pos));
     if (end < size && txt[end] == '\r' && end + 1 < size && txt[end + 1] == '\n') ++end;
     pos = end + 1;
+    ++number;
+    if (observer) event = ScriptLineEvent{number, line};
 
-    if (line.empty()) continue;
-    if (line.starts_with("//")) continue;
+    if (line.empty()) {
+      if (observer) report(ScriptLineKind::Blank);
+      continue;
+    }
+    if (line.starts_with("//")) {
+      if (observer) report(ScriptLineKind::Comment);
+      continue;
+    }
     if (tv::text::StartsWithIgnoreCase(line, "#NODE")) {
       VNNode parsed = ParseNode(line);
       std::string key = parsed.nodeId;
       current = &nodes.Set(std::move(key), std::move(parsed));
+      if (observer) event.droppedPending = hasPending;
       pending = VNLine{};
       hasPending = false;
+      if (observer) report(ScriptLineKind::Header);
       continue;
     }
     if (!current) {
       current = &nodes.Set("prologue", VNNode{"prologue", "自动节点", {}, {}});
+      if (observer) event.openedPrologue = true;
     }
     if (line.front() == '@') {
-      ParseCommand(line, *current, pending, hasPending);
+      CommandKeyword keyword = ParseCommand(line, *current, pending, hasPending);
+      if (observer) {
+        event.keyword = keyword;
+        report(ScriptLineKind::Command);
+      }
       continue;
     }
     VNLine d = hasPending ? std::move(pending).CloneVisualsOnly() : VNLine{};
@@ -197,7 +236,9 @@ void ParseScript(std::string_view txt, NodeMap& nodes) {
     current->lines.push_back(std::move(d));
     pending = VNLine{};
     hasPending = false;
+    if (observer) report(ScriptLineKind::Dialogue);
   }
+  if (observer) observer->OnEnd(number, hasPending);
 }
 
 }  // namespace tovalen

@@ -7,22 +7,58 @@
 // The format accepts every input; what the parser cannot use it ignores. Lines end at
 // LF, CRLF or a lone CR; each line is trimmed of Unicode white space before any test.
 // Keywords ("#NODE", the "@" commands, "NEXT") match in any ASCII letter case.
+//
+// Tools that need to know how each line was read (the author tools' checker) pass a
+// ScriptObserver; the parse itself and its result are the same with or without one.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "game/story/story_model.hpp"
 
 namespace tovalen {
 
-// Parses the script and adds its nodes to `nodes`
-void ParseScript(std::string_view txt, NodeMap& nodes);
+// How the parser classified one line
+enum class ScriptLineKind : std::uint8_t { Blank, Comment, Header, Command, Dialogue };
+
+// The keyword a command line matched, first match winning in the parser's order; the
+// last two are lines the parser ignores
+enum class CommandKeyword : std::uint8_t { Clear, Bgm, Amb, Sfx, Bg, Next, Choice, ChoiceWithoutArrow, Unknown };
+
+// One line as the parser read it, reported after the line was handled
+struct ScriptLineEvent {
+  std::size_t number = 0;  // 1-based; every LF, CRLF or lone CR ends a line
+  std::string_view text;   // the trimmed line
+  ScriptLineKind kind = ScriptLineKind::Blank;
+  CommandKeyword keyword = CommandKeyword::Unknown;  // commands only
+  bool openedPrologue = false;    // the automatic node "prologue" was opened for this line
+  bool droppedPending = false;    // headers: commands waiting for a dialogue line were lost
+  const VNNode* node = nullptr;   // the current node after the line; null before any node
+  const VNLine* pending = nullptr;  // the pending line after the line
+  bool hasPending = false;          // whether a command has put something into it
+};
+
+// Receives every line of a parse in order, then the end. Pointers in an event are valid
+// during the call only (a later header with the same id replaces the node).
+class ScriptObserver {
+ public:
+  virtual ~ScriptObserver() = default;
+  virtual void OnLine(const ScriptLineEvent& event) = 0;
+  // The end of the text: `lineCount` lines were read; `droppedPending` as for a header
+  virtual void OnEnd(std::size_t lineCount, bool droppedPending) {}
+};
+
+// Parses the script and adds its nodes to `nodes`; `observer`, when given, hears every line
+void ParseScript(std::string_view txt, NodeMap& nodes, ScriptObserver* observer = nullptr);
 
 // A node from a header line ("#NODE id | title | NEXT id")
 VNNode ParseNode(std::string_view line);
 
-// Applies one "@" command line to the current node or the pending line
-void ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending);
+// Applies one "@" command line to the current node or the pending line; returns the
+// keyword it matched
+CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending);
 
 // Fills the speaker fields and the text of `d` from one dialogue line
 void ParseDialogue(std::string_view raw, VNLine& d);

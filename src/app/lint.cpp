@@ -1,0 +1,306 @@
+// `tovalen lint SCRIPT [--game DIR] [--json]`: the script's own findings and the command.
+#include "app/lint.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/commands.hpp"
+#include "engine/text/utf8.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen::app {
+
+namespace {
+
+constexpr const char* LintUsage = "usage: tovalen lint SCRIPT [--game DIR] [--json]\n";
+
+// A script text in a message: quoted, long texts cut at 40 code points
+std::string Quote(std::string_view s) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  for (int n = 0; i < s.size() && n < 40; ++n) tv::text::DecodeNext(s, i);
+  out.append(s.substr(0, i));
+  if (i < s.size()) out += "…";
+  return out + "\"";
+}
+
+// The keyword of a command line: up to the first white space
+std::string_view CommandWord(std::string_view line) {
+  std::size_t end = 0;
+  while (end < line.size() && line[end] != ' ' && line[end] != '\t' && !line.substr(end).starts_with("\xE3\x80\x80")) {
+    ++end;
+  }
+  return line.substr(0, end);
+}
+
+// "NEXT=c", "NEXT:c": the separator became part of the id
+bool StartsWithSeparator(std::string_view id) {
+  return id.starts_with("=") || id.starts_with(":") || id.starts_with("\xEF\xBC\x9A");
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+class ScriptLinter {
+ public:
+  ScriptLinter(const StoryAnalysis& a, const std::string& file) : a_(a), file_(file) {}
+
+  std::vector<LintFinding> Run() {
+    if (a_.nodes.empty()) {
+      Warn(0, "no-nodes", "the script has no nodes: the game has nothing to play");
+      return std::move(out_);
+    }
+    for (const ScriptLineRecord& r : a_.lines) LineChecks(r);
+    NodeChecks();
+    GraphChecks();
+    return std::move(out_);
+  }
+
+ private:
+  void Add(std::size_t line, LintSeverity severity, const char* code, std::string message) {
+    out_.push_back(LintFinding{file_, line, severity, code, std::move(message)});
+  }
+  void Warn(std::size_t line, const char* code, std::string message) {
+    Add(line, LintSeverity::Warning, code, std::move(message));
+  }
+
+  void LineChecks(const ScriptLineRecord& r) {
+    switch (r.kind) {
+      case ScriptLineKind::Header:
+        if (r.value.empty()) Warn(r.number, "empty-node-id", "node header with an empty id: no choice or NEXT can name it");
+        if (StartsWithSeparator(r.next)) {
+          Warn(r.number, "next-with-separator",
+               "NEXT written with a separator: the next node is read as " + Quote(r.next) + " (write \"NEXT " +
+                   std::string(TrimScriptText(r.next.substr(r.next.starts_with("=") || r.next.starts_with(":") ? 1 : 3))) +
+                   "\")");
+        }
+        break;
+      case ScriptLineKind::Command:
+        CommandChecks(r);
+        break;
+      case ScriptLineKind::Dialogue:
+        SpeakerChecks(r);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void CommandChecks(const ScriptLineRecord& r) {
+    switch (r.keyword) {
+      case CommandKeyword::Unknown:
+        Warn(r.number, "unknown-command",
+             "unknown command " + Quote(CommandWord(r.text)) +
+                 ": the line is ignored (commands: @BG @BGM @AMB @SFX @CLEAR @NEXT @CHOICE)");
+        break;
+      case CommandKeyword::ChoiceWithoutArrow: {
+        std::string hint = tv::text::Contains(r.text, "→") || tv::text::Contains(r.text, "－>") ||
+                                   tv::text::Contains(r.text, "—>")
+                               ? " (only the ASCII \"->\" is the arrow)"
+                               : "";
+        Warn(r.number, "choice-without-arrow",
+             "@CHOICE without \"->\": the choice is ignored; write \"@CHOICE text -> node\"" + hint);
+        break;
+      }
+      case CommandKeyword::Bgm:
+        // "@BGmorning": the first match is "@BGM", so the rest after four letters is music
+        if (r.text.size() > 4 && IsAsciiLetter(r.text[4])) {
+          Warn(r.number, "bg-read-as-bgm",
+               Quote(r.text) + " is read as @BGM with the music id " + Quote(r.value) +
+                   "; put a space after the keyword (\"@BG " + std::string(TrimScriptText(r.text.substr(3))) +
+                   "\" for a background)");
+        }
+        break;
+      case CommandKeyword::Next:
+        if (StartsWithSeparator(r.value)) {
+          Warn(r.number, "next-with-separator",
+               "@NEXT written with a separator: the next node is read as " + Quote(r.value));
+        }
+        break;
+      default:
+        break;
+    }
+    if (r.dropped) {
+      std::string where = r.droppedBy ? "the header at line " + std::to_string(r.droppedBy) : "the end of the script";
+      Warn(r.number, "dropped-command",
+           Quote(r.text) + " is dropped: no dialogue line follows it before " + where);
+    }
+  }
+
+  void SpeakerChecks(const ScriptLineRecord& r) {
+    const std::string& name = r.label;
+    const std::string& id = r.value;
+    if (name.empty()) return;
+    bool bare = name == id;  // no bracket pair: name and id are the whole speaker part
+    if (bare && (name.find('[') != std::string::npos || name.find(']') != std::string::npos)) {
+      Warn(r.number, "unpaired-speaker-brackets",
+           "speaker " + Quote(name) +
+               " has brackets that do not form a pair: the whole text is the name and the portrait id");
+    } else if (bare && (tv::text::Contains(name, "［") || tv::text::Contains(name, "］"))) {
+      Warn(r.number, "unpaired-speaker-brackets",
+           "speaker " + Quote(name) + " uses full-width brackets, which do not mark a portrait id; use \"[\" and \"]\"");
+    } else if (!bare && tv::text::Contains(id, "，")) {
+      Warn(r.number, "unpaired-speaker-brackets",
+           "portrait id " + Quote(id) + " contains a full-width comma; items in the brackets are separated by \",\"");
+    }
+  }
+
+  void NodeChecks() {
+    for (const NodeBlock& b : a_.blocks) {
+      if (!b.live) {
+        std::string lost = std::to_string(b.lineNumbers.size()) + (b.lineNumbers.size() == 1 ? " line" : " lines");
+        if (b.automatic) {
+          Warn(b.replacedAt, "duplicate-node",
+               "header \"prologue\" replaces the automatic node for the lines before the first header (from line " +
+                   std::to_string(b.firstLine) + "): its " + lost + " are lost");
+        } else {
+          Warn(b.replacedAt, "duplicate-node",
+               "node " + Quote(b.id) + " is defined again: the block at line " + std::to_string(b.header) + " (" +
+                   lost + ") is lost");
+        }
+      } else if (b.lineNumbers.empty()) {
+        Warn(b.firstLine, "node-without-lines",
+             (b.automatic ? std::string("the automatic node \"prologue\" (commands before the first header)")
+                          : "node " + Quote(b.id)) +
+                 " has no lines: entering it shows nothing and the next advance leaves it");
+      }
+    }
+  }
+
+  void GraphChecks() {
+    if (a_.startNode != a_.startNodeId) {
+      Add(0, LintSeverity::Info, "start-node",
+          "start node " + Quote(a_.startNodeId) + " names no node: a new game starts at the first node " +
+              Quote(a_.firstNode));
+    }
+    for (const StoryEdge& e : a_.edges) {
+      if (!e.fallback) continue;
+      std::string what = e.choice ? "choice " + Quote(e.label) : std::string("the next node");
+      std::string target = e.target.empty() ? " has an empty target" : " " + Quote(e.target) + " names no node";
+      if (e.choice && !e.target.empty()) target = " leads to " + Quote(e.target) + ", which names no node";
+      Warn(e.line, "missing-target", what + target + ": the first node " + Quote(e.to) + " starts instead");
+    }
+    for (const auto& entry : a_.nodes) {
+      const NodeBlock* b = a_.BlockOf(entry.key);
+      std::size_t line = b ? b->firstLine : 0;
+      if (!a_.reachable.contains(entry.key)) {
+        Warn(line, "unreachable-node", "node " + Quote(entry.key) + " cannot be reached from the start node " +
+                                           Quote(a_.startNode));
+        continue;
+      }
+      const VNNode& node = entry.value();
+      if (!node.nextNodeId.empty()) continue;
+      std::string message = "the story ends after node " + Quote(entry.key);
+      if (!node.lines.empty() && !node.lines.back().choices.empty()) {
+        message += " (also when its last line, a choice, is passed by a tap beside the buttons)";
+      }
+      Add(line, LintSeverity::Info, "story-end", message);
+    }
+  }
+
+  const StoryAnalysis& a_;
+  const std::string& file_;
+  std::vector<LintFinding> out_;
+};
+
+}  // namespace
+
+std::vector<LintFinding> LintScript(const StoryAnalysis& analysis, const std::string& file) {
+  return ScriptLinter(analysis, file).Run();
+}
+
+void SortFindings(std::vector<LintFinding>& findings, const std::string& scriptFile) {
+  std::stable_sort(findings.begin(), findings.end(), [&](const LintFinding& x, const LintFinding& y) {
+    if (x.file != y.file) {
+      if (x.file == scriptFile || y.file == scriptFile) return x.file == scriptFile;
+      return x.file < y.file;
+    }
+    return x.line < y.line;
+  });
+}
+
+int LintExitStatus(const std::vector<LintFinding>& findings) {
+  for (const LintFinding& f : findings) {
+    if (f.severity == LintSeverity::Warning) return 1;
+  }
+  return 0;
+}
+
+std::string FormatFinding(const LintFinding& f) {
+  std::string out = f.file;
+  if (f.line) out += ":" + std::to_string(f.line);
+  out += f.severity == LintSeverity::Warning ? ": warning: " : ": info: ";
+  return out + f.message + " [" + f.code + "]";
+}
+
+nlohmann::json FindingsToJson(const std::vector<LintFinding>& findings) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const LintFinding& f : findings) {
+    out.push_back({{"file", f.file},
+                   {"line", f.line},
+                   {"severity", f.severity == LintSeverity::Warning ? "warning" : "info"},
+                   {"code", f.code},
+                   {"message", f.message}});
+  }
+  return out;
+}
+
+int LintCommand(const Args& args) {
+  std::string script;
+  std::string gameDir;
+  bool json = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--json") {
+      json = true;
+    } else if (a == "--game") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "tovalen lint: --game expects a game folder\n%s", LintUsage);
+        return 2;
+      }
+      gameDir = args[++i];
+    } else if (a == "-h" || a == "--help") {
+      std::fputs(LintUsage, stdout);
+      return 0;
+    } else if (a.starts_with("-") || !script.empty()) {
+      std::fprintf(stderr, "tovalen lint: unexpected argument \"%s\"\n%s", a.c_str(), LintUsage);
+      return 2;
+    } else {
+      script = a;
+    }
+  }
+  if (script.empty()) {
+    std::fputs(LintUsage, stderr);
+    return 2;
+  }
+
+  std::string error;
+  std::optional<std::string> text = ReadScriptFile(script, &error);
+  if (!text) {
+    std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
+    return 2;
+  }
+  StoryAnalysis analysis = AnalyzeScript(*text, TovalenRovuvuDE().startNodeId);
+  std::vector<LintFinding> findings;
+  if (!gameDir.empty() && !LintWithGame(*text, script, gameDir, analysis, findings, &error)) {
+    std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
+    return 2;
+  }
+  std::vector<LintFinding> own = LintScript(analysis, script);
+  findings.insert(findings.begin(), own.begin(), own.end());
+  SortFindings(findings, script);
+
+  if (json) {
+    std::printf("%s\n", FindingsToJson(findings).dump(2).c_str());
+  } else {
+    int warnings = 0;
+    for (const LintFinding& f : findings) {
+      std::printf("%s\n", FormatFinding(f).c_str());
+      warnings += f.severity == LintSeverity::Warning;
+    }
+    int infos = static_cast<int>(findings.size()) - warnings;
+    std::printf("%d warning%s, %d info%s\n", warnings, warnings == 1 ? "" : "s", infos, infos == 1 ? "" : "s");
+  }
+  return LintExitStatus(findings);
+}
+
+}  // namespace tovalen::app

@@ -1,0 +1,49 @@
+// `tovalen lint`: what the parser silently reads differently from what was probably
+// meant, what the story graph loses, and (with a game) ids that show nothing.
+//
+//   StoryAnalysis a = AnalyzeScript(text);
+//   std::vector<LintFinding> findings = LintScript(a, "story.txt");
+//   int status = LintExitStatus(findings);       // 0 clean, 1 warnings
+//
+// Findings carry a stable code (documented in docs/author-tools.md) and an English
+// message. Information findings (the story's end points, a start node that falls back)
+// never make a script unclean.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/story_analysis.hpp"
+
+namespace tovalen::app {
+
+enum class LintSeverity { Info, Warning };
+
+struct LintFinding {
+  std::string file;
+  std::size_t line = 0;  // 0: the file as a whole
+  LintSeverity severity = LintSeverity::Warning;
+  std::string code;
+  std::string message;
+};
+
+// Findings from the script alone: line readings, dropped commands, nodes and the graph
+std::vector<LintFinding> LintScript(const StoryAnalysis& analysis, const std::string& file);
+
+// Findings that need the game: portraits, backgrounds, audio clips, ad placements and
+// publishing values, through the game's own registries and resolution. False with an
+// error when the game cannot be loaded. `analysis` is rebuilt from the game's start node.
+bool LintWithGame(const std::string& scriptText, const std::string& scriptFile, const std::string& gameDir,
+                  StoryAnalysis& analysis, std::vector<LintFinding>& findings, std::string* error);
+
+// The script's findings first, then other files by name; by line within a file;
+// findings of one line keep their order
+void SortFindings(std::vector<LintFinding>& findings, const std::string& scriptFile);
+int LintExitStatus(const std::vector<LintFinding>& findings);
+std::string FormatFinding(const LintFinding& f);
+nlohmann::json FindingsToJson(const std::vector<LintFinding>& findings);
+
+}  // namespace tovalen::app

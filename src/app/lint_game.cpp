@@ -1,0 +1,225 @@
+// `tovalen lint --game DIR`: the script's ids checked against a loaded game, through the
+// story component's own registries and resolution (portrait cache, background
+// resolution and keyword guess, audio clip look-up), its ad placements and the
+// publisher's settings that still hold their placeholders.
+#include <filesystem>
+#include <map>
+
+#include "app/game_session.hpp"
+#include "app/lint.hpp"
+#include "engine/text/utf8.hpp"
+#include "game/ads/interstitial_ads.hpp"
+#include "game/stage/keyword_guess.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen::app {
+
+namespace {
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Times(std::size_t n) { return n == 1 ? "1 use" : std::to_string(n) + " uses"; }
+std::string Lines(std::size_t n) { return n == 1 ? "1 line" : std::to_string(n) + " lines"; }
+
+// First use and number of uses of each id, in order of first use
+struct IdUses {
+  std::vector<std::string> order;
+  std::map<std::string, std::pair<std::size_t, std::size_t>> uses;  // id -> first line, count
+  void Add(const std::string& id, std::size_t line) {
+    auto [it, inserted] = uses.try_emplace(id, line, 0);
+    if (inserted) order.push_back(id);
+    ++it->second.second;
+  }
+};
+
+bool IsPlayer(const std::string& speakerId) { return speakerId == "player" || speakerId == "【玩家名】"; }
+
+class GameLinter {
+ public:
+  GameLinter(const StoryAnalysis& a, TovalenRovuvuDE& story, const TovalenTapTapInterstitialAds* ads,
+             const std::string& scriptFile, const std::string& sceneFile, std::vector<LintFinding>& out)
+      : a_(a), story_(story), ads_(ads), script_(scriptFile), scene_(sceneFile), out_(out) {}
+
+  void Run() {
+    Speakers();
+    Backgrounds();
+    Audio();
+    AdPlacements();
+    Publishing();
+  }
+
+ private:
+  void Add(const std::string& file, std::size_t line, LintSeverity severity, const char* code, std::string message) {
+    out_.push_back(LintFinding{file, line, severity, code, std::move(message)});
+  }
+
+  // Lines of live nodes only: a replaced block never plays
+  bool Plays(const ScriptLineRecord& r) const { return a_.blocks[r.block].live && !r.dropped; }
+
+  void Speakers() {
+    IdUses bracketed, bare;
+    for (const ScriptLineRecord& r : a_.lines) {
+      if (r.kind != ScriptLineKind::Dialogue || !Plays(r) || r.value.empty() || IsPlayer(r.value)) continue;
+      if (story_.portraitCache.contains(r.value)) continue;
+      (r.label == r.value ? bare : bracketed).Add(r.value, r.number);
+    }
+    for (const std::string& id : bracketed.order) {
+      auto [line, n] = bracketed.uses[id];
+      Add(script_, line, LintSeverity::Warning, "speaker-without-portrait",
+          "speaker id " + Quoted(id) + " has no portrait (" + Lines(n) + "): its lines show no portrait");
+    }
+    // A plain name is an id too, but often a voice without a picture (a radio, a crowd)
+    for (const std::string& id : bare.order) {
+      auto [line, n] = bare.uses[id];
+      Add(script_, line, LintSeverity::Info, "speaker-without-portrait",
+          "speaker " + Quoted(id) + " has no portrait (" + Lines(n) + "): its lines leave the portraits as they are");
+    }
+  }
+
+  void Backgrounds() {
+    IdUses ids;
+    for (const ScriptLineRecord& r : a_.lines) {
+      if (r.keyword == CommandKeyword::Bg && !r.value.empty() && Plays(r)) ids.Add(r.value, r.number);
+    }
+    for (const std::string& id : ids.order) {
+      auto [line, n] = ids.uses[id];
+      if (!story_.ResolveBackgroundSprite(id)) {
+        Add(script_, line, LintSeverity::Warning, "background-flat-colour",
+            "background " + Quoted(id) + " resolves to no picture and shows a flat colour (" + Times(n) + ")");
+        continue;
+      }
+      if (story_.backgroundCache.contains(id)) continue;
+      std::string guess = TovalenRovuvuDE::GuessBackgroundResourcePath(id);
+      if (story_.backgroundCache.contains(guess) && IsDefaultBackgroundGuess(id)) {
+        Add(script_, line, LintSeverity::Warning, "background-default-guess",
+            "background " + Quoted(id) + " matches no keyword and shows only the default guess " + Quoted(guess) +
+                " (" + Times(n) + ")");
+      }
+    }
+  }
+
+  void Audio() {
+    IdUses ids;
+    std::map<std::string, const char*> kind;
+    for (const ScriptLineRecord& r : a_.lines) {
+      if (r.kind != ScriptLineKind::Command || r.value.empty() || !Plays(r)) continue;
+      bool channel = r.keyword == CommandKeyword::Bgm || r.keyword == CommandKeyword::Amb;
+      if (!channel && r.keyword != CommandKeyword::Sfx) continue;
+      // "stop" stops music and ambience; for effects it is an id like any other
+      if (channel && tv::text::EqualsIgnoreCase(r.value, "stop")) continue;
+      ids.Add(r.value, r.number);
+      kind.try_emplace(r.value, r.keyword == CommandKeyword::Bgm   ? "music"
+                                : r.keyword == CommandKeyword::Amb ? "ambience"
+                                                                   : "sound effect");
+    }
+    for (const std::string& id : ids.order) {
+      if (story_.GetAudioClip(id)) continue;
+      auto [line, n] = ids.uses[id];
+      Add(script_, line, LintSeverity::Warning, "audio-without-clip",
+          std::string(kind[id]) + " " + Quoted(id) + " has no clip (no registry row, no Audio/" + id + ") (" +
+              Times(n) + ")");
+    }
+
+    // The scene's own music ids play too: intro, menu, new game, ending and the rules
+    std::vector<std::pair<std::string, std::string>> settings = {{"introBgmId", story_.introBgmId},
+                                                                 {"mainMenuBgmId", story_.mainMenuBgmId},
+                                                                 {"defaultGameBgmId", story_.defaultGameBgmId},
+                                                                 {"endingBgmId", story_.endingBgmId}};
+    for (std::size_t i = 0; i < story_.sceneMusicRules.size(); ++i) {
+      const SceneMusicRule& rule = story_.sceneMusicRules[i];
+      std::string at = "sceneMusicRules[" + std::to_string(i) + "].";
+      settings.emplace_back(at + "bgmId", rule.bgmId);
+      settings.emplace_back(at + "ambienceId", rule.ambienceId);
+    }
+    for (const auto& [setting, id] : settings) {
+      if (id.empty() || tv::text::EqualsIgnoreCase(id, "stop") || story_.GetAudioClip(id)) continue;
+      Add(scene_, 0, LintSeverity::Warning, "audio-without-clip",
+          "setting " + setting + ": audio id " + Quoted(id) + " has no clip (no registry row, no Audio/" + id + ")");
+    }
+  }
+
+  // A placement whose trigger no node has never shows (the first-screen trigger aside)
+  void AdPlacements() {
+    if (!ads_ || !ads_->enableAds || !story_.enableTapTapInterstitialAds) return;
+    for (std::size_t i = 0; i < ads_->placements.size(); ++i) {
+      const InterstitialPlacement& p = ads_->placements[i];
+      if (!p.enabled || a_.nodes.Contains(p.triggerNodeId)) continue;
+      if (story_.showTapTapAdOnFirstGameScreen && p.triggerNodeId == story_.firstGameScreenAdTriggerId) continue;
+      Add(scene_, 0, LintSeverity::Warning, "ad-trigger-without-node",
+          "ad placement " + Quoted(p.placementId) + " (placements[" + std::to_string(i) + "]): trigger " +
+              Quoted(p.triggerNodeId) + " names no node, so it never shows");
+    }
+  }
+
+  // The publisher's settings whose defaults are placeholders (docs/publishing.md)
+  void Publishing() {
+    const TovalenRovuvuDE defaults;
+    const std::pair<const char*, std::string TovalenRovuvuDE::*> fields[] = {
+        {"adSdkProductName", &TovalenRovuvuDE::adSdkProductName},
+        {"adSdkPackageName", &TovalenRovuvuDE::adSdkPackageName},
+        {"adSdkDeveloperName", &TovalenRovuvuDE::adSdkDeveloperName},
+        {"adSdkPrivacyPolicyUrl", &TovalenRovuvuDE::adSdkPrivacyPolicyUrl},
+        {"privacyContact", &TovalenRovuvuDE::privacyContact},
+        {"privacySettingsPanelName", &TovalenRovuvuDE::privacySettingsPanelName},
+    };
+    for (const auto& [name, field] : fields) {
+      if (story_.*field != defaults.*field) continue;
+      Add(scene_, 0, LintSeverity::Warning, "publishing-placeholder",
+          "setting " + std::string(name) + " still holds its placeholder " + Quoted(story_.*field) +
+              " (see docs/publishing.md)");
+    }
+    if (!ads_) return;
+    const TovalenTapTapInterstitialAds adDefaults;
+    auto adSetting = [&](const char* name, bool placeholder, const std::string& shown) {
+      if (!placeholder) return;
+      Add(scene_, 0, LintSeverity::Warning, "publishing-placeholder",
+          "ad setting " + std::string(name) + " still holds its placeholder " + shown + " (see docs/publishing.md)");
+    };
+    adSetting("mediaId", ads_->mediaId == adDefaults.mediaId, std::to_string(ads_->mediaId));
+    // Printed only while it is the placeholder: a real key is never written out
+    adSetting("mediaKey", ads_->mediaKey == adDefaults.mediaKey, Quoted(adDefaults.mediaKey));
+    adSetting("interstitialSlotId", ads_->interstitialSlotId == adDefaults.interstitialSlotId,
+              Quoted(ads_->interstitialSlotId));
+    std::size_t placeholderSlots = 0;
+    for (const InterstitialPlacement& p : ads_->placements) {
+      placeholderSlots += p.enabled && p.slotId == adDefaults.interstitialSlotId;
+    }
+    if (placeholderSlots) {
+      Add(scene_, 0, LintSeverity::Warning, "publishing-placeholder",
+          std::to_string(placeholderSlots) + " ad placement" + (placeholderSlots == 1 ? "" : "s") +
+              " still use the placeholder slot id " + Quoted(adDefaults.interstitialSlotId) +
+              " (see docs/publishing.md)");
+    }
+  }
+
+  const StoryAnalysis& a_;
+  TovalenRovuvuDE& story_;
+  const TovalenTapTapInterstitialAds* ads_;
+  const std::string& script_;
+  const std::string& scene_;
+  std::vector<LintFinding>& out_;
+};
+
+}  // namespace
+
+bool LintWithGame(const std::string& scriptText, const std::string& scriptFile, const std::string& gameDir,
+                  StoryAnalysis& analysis, std::vector<LintFinding>& findings, std::string* error) {
+  GameOptions options;
+  options.gameDir = gameDir;
+  options.scriptText = scriptText;
+  options.adsMode = "none";
+  GameSession session;
+  session.engine.log.echoToStderr = false;
+  if (!session.Load(options, error)) return false;
+  TovalenRovuvuDE& story = *session.story;
+
+  // The game's start node decides what is reachable
+  if (story.startNodeId != analysis.startNodeId) analysis = AnalyzeScript(scriptText, story.startNodeId);
+  std::string sceneFile = (std::filesystem::path(gameDir) / "scene" / "default.scene.json").string();
+  const TovalenTapTapInterstitialAds* ads = story.tapTapInterstitialAds;
+  if (!ads) ads = session.engine.FindActiveComponent<TovalenTapTapInterstitialAds>();
+  GameLinter(analysis, story, ads, scriptFile, sceneFile, findings).Run();
+  return true;
+}
+
+}  // namespace tovalen::app

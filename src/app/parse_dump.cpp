@@ -1,0 +1,71 @@
+#include "app/parse_dump.hpp"
+
+#include <cstdio>
+
+#include "app/commands.hpp"
+
+namespace tovalen::app {
+
+namespace {
+
+constexpr const char* ParseUsage = "usage: tovalen parse SCRIPT\n";
+
+nlohmann::ordered_json LineJson(const VNLine& l, std::size_t line) {
+  nlohmann::ordered_json choices = nlohmann::ordered_json::array();
+  for (const VNChoice& c : l.choices) choices.push_back({{"text", c.text}, {"targetNodeId", c.targetNodeId}});
+  return {{"line", line},
+          {"clearCharacters", l.clearCharacters},
+          {"backgroundId", l.backgroundId},
+          {"bgmId", l.bgmId},
+          {"ambId", l.ambId},
+          {"sfxId", l.sfxId},
+          {"speakerName", l.speakerName},
+          {"speakerId", l.speakerId},
+          {"position", l.position},
+          {"expression", l.expression},
+          {"text", l.text},
+          {"choices", std::move(choices)}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json ParsedStoryJson(const StoryAnalysis& a) {
+  nlohmann::ordered_json ids = nlohmann::ordered_json::array();
+  nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+  for (const auto& entry : a.nodes) {
+    const VNNode& n = entry.value();
+    const NodeBlock* block = a.BlockOf(entry.key);
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < n.lines.size(); ++i) {
+      lines.push_back(LineJson(n.lines[i], block && i < block->lineNumbers.size() ? block->lineNumbers[i] : 0));
+    }
+    ids.push_back(entry.key);
+    nodes.push_back({{"nodeId", n.nodeId},
+                     {"title", n.title},
+                     {"nextNodeId", n.nextNodeId},
+                     {"line", block ? block->header : 0},
+                     {"lines", std::move(lines)}});
+  }
+  return {{"nodeIds", std::move(ids)}, {"nodes", std::move(nodes)}};
+}
+
+int ParseCommand(const Args& args) {
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    std::fputs(ParseUsage, stdout);
+    return 0;
+  }
+  if (args.size() != 1 || args[0].starts_with("-")) {
+    std::fputs(ParseUsage, stderr);
+    return 2;
+  }
+  std::string error;
+  std::optional<std::string> text = ReadScriptFile(args[0], &error);
+  if (!text) {
+    std::fprintf(stderr, "tovalen parse: %s\n", error.c_str());
+    return 2;
+  }
+  std::printf("%s\n", ParsedStoryJson(AnalyzeScript(*text)).dump(2).c_str());
+  return 0;
+}
+
+}  // namespace tovalen::app

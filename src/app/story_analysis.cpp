@@ -1,0 +1,230 @@
+#include "app/story_analysis.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+
+#include "engine/assets/resource_loader.hpp"
+
+namespace tovalen::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Commands that put something into the pending line (the rest act at once or not at all)
+bool FeedsPending(CommandKeyword k) {
+  switch (k) {
+    case CommandKeyword::Clear:
+    case CommandKeyword::Bgm:
+    case CommandKeyword::Amb:
+    case CommandKeyword::Sfx:
+    case CommandKeyword::Bg:
+    case CommandKeyword::Choice:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Copies what each line did out of the parser's events; pointers in them die with the call
+class Recorder : public ScriptObserver {
+ public:
+  explicit Recorder(StoryAnalysis& out) : out_(out) {}
+
+  void OnLine(const ScriptLineEvent& e) override {
+    if (e.kind == ScriptLineKind::Blank || e.kind == ScriptLineKind::Comment) return;
+    if (e.kind == ScriptLineKind::Header) {
+      if (e.droppedPending) DropPending(e.number);
+      pending_.clear();
+      OpenBlock(e.node->nodeId, e.node->title, e.number, false);
+    } else if (e.openedPrologue) {
+      OpenBlock(e.node->nodeId, e.node->title, e.number, true);
+    }
+
+    ScriptLineRecord r;
+    r.number = e.number;
+    r.kind = e.kind;
+    r.text = std::string(e.text);
+    r.block = out_.blocks.size() - 1;
+    NodeBlock& block = out_.blocks.back();
+    switch (e.kind) {
+      case ScriptLineKind::Header:
+        r.value = e.node->nodeId;
+        r.label = e.node->title;
+        r.next = e.node->nextNodeId;
+        r.droppedPendingHere = e.droppedPending;
+        if (!e.node->nextNodeId.empty()) block.nextLine = e.number;
+        break;
+      case ScriptLineKind::Command:
+        r.keyword = e.keyword;
+        FillCommand(r, e);
+        if (e.keyword == CommandKeyword::Next) block.nextLine = e.number;
+        if (FeedsPending(e.keyword)) pending_.push_back(out_.lines.size());
+        break;
+      case ScriptLineKind::Dialogue: {
+        const VNLine& d = e.node->lines.back();
+        r.value = d.speakerId;
+        r.label = d.speakerName;
+        block.lineNumbers.push_back(e.number);
+        pending_.clear();
+        break;
+      }
+      default:
+        break;
+    }
+    out_.lines.push_back(std::move(r));
+  }
+
+  void OnEnd(std::size_t lineCount, bool droppedPending) override {
+    if (droppedPending) DropPending(0);
+    out_.droppedAtEnd = droppedPending;
+    out_.lineCount = lineCount;
+  }
+
+ private:
+  void OpenBlock(const std::string& id, const std::string& title, std::size_t line, bool automatic) {
+    auto it = out_.liveBlock.find(id);
+    if (it != out_.liveBlock.end()) {
+      out_.blocks[it->second].live = false;
+      out_.blocks[it->second].replacedAt = line;
+    }
+    NodeBlock b;
+    b.id = id;
+    b.title = title;
+    b.header = automatic ? 0 : line;
+    b.firstLine = line;
+    b.automatic = automatic;
+    out_.liveBlock[id] = out_.blocks.size();
+    out_.blocks.push_back(std::move(b));
+  }
+
+  void FillCommand(ScriptLineRecord& r, const ScriptLineEvent& e) {
+    const VNLine& p = *e.pending;
+    switch (e.keyword) {
+      case CommandKeyword::Bgm: r.value = p.bgmId; break;
+      case CommandKeyword::Amb: r.value = p.ambId; break;
+      case CommandKeyword::Sfx: r.value = p.sfxId; break;
+      case CommandKeyword::Bg: r.value = p.backgroundId; break;
+      case CommandKeyword::Next: r.value = e.node->nextNodeId; break;
+      case CommandKeyword::Choice:
+        r.value = p.choices.back().targetNodeId;
+        r.label = p.choices.back().text;
+        break;
+      default: break;
+    }
+  }
+
+  void DropPending(std::size_t byLine) {
+    for (std::size_t i : pending_) {
+      out_.lines[i].dropped = true;
+      out_.lines[i].droppedBy = byLine;
+    }
+    pending_.clear();
+  }
+
+  StoryAnalysis& out_;
+  std::vector<std::size_t> pending_;  // records of commands waiting for a dialogue line
+};
+
+void BuildGraph(StoryAnalysis& a) {
+  if (const auto* first = a.nodes.First()) a.firstNode = first->key;
+  a.startNode = a.nodes.Contains(a.startNodeId) && !a.startNodeId.empty() ? a.startNodeId : a.firstNode;
+
+  // A target that names no node (or is empty) starts the first node, as playback does
+  auto edge = [&](const std::string& from, const std::string& target, bool choice, std::string label,
+                  std::size_t line) {
+    StoryEdge e;
+    e.from = from;
+    e.target = target;
+    e.fallback = target.empty() || !a.nodes.Contains(target);
+    e.to = e.fallback ? a.firstNode : target;
+    e.choice = choice;
+    e.label = std::move(label);
+    e.line = line;
+    a.edges.push_back(std::move(e));
+  };
+  std::vector<std::vector<const ScriptLineRecord*>> choicesByBlock(a.blocks.size());
+  for (const ScriptLineRecord& r : a.lines) {
+    if (r.keyword == CommandKeyword::Choice && !r.dropped) choicesByBlock[r.block].push_back(&r);
+  }
+  for (const auto& entry : a.nodes) {
+    const VNNode& node = entry.value();
+    const NodeBlock* block = a.BlockOf(entry.key);
+    if (block) {
+      // The live block's choice commands that reached a line are the node's choices, in order
+      for (const ScriptLineRecord* r : choicesByBlock[static_cast<std::size_t>(block - a.blocks.data())]) {
+        edge(entry.key, r->value, true, r->label, r->number);
+      }
+    }
+    if (!node.nextNodeId.empty()) edge(entry.key, node.nextNodeId, false, "", block ? block->nextLine : 0);
+  }
+
+  if (a.startNode.empty()) return;
+  std::unordered_map<std::string, std::vector<const StoryEdge*>> out;
+  for (const StoryEdge& e : a.edges) out[e.from].push_back(&e);
+  std::deque<std::string> queue{a.startNode};
+  a.reachable.insert(a.startNode);
+  while (!queue.empty()) {
+    std::string id = std::move(queue.front());
+    queue.pop_front();
+    for (const StoryEdge* e : out[id]) {
+      if (!e->to.empty() && a.reachable.insert(e->to).second) queue.push_back(e->to);
+    }
+  }
+}
+
+}  // namespace
+
+const NodeBlock* StoryAnalysis::BlockOf(std::string_view nodeId) const {
+  auto it = liveBlock.find(std::string(nodeId));
+  return it == liveBlock.end() ? nullptr : &blocks[it->second];
+}
+
+const ScriptLineRecord* StoryAnalysis::Line(std::size_t number) const {
+  // Records are in line order
+  auto it = std::lower_bound(lines.begin(), lines.end(), number,
+                             [](const ScriptLineRecord& r, std::size_t n) { return r.number < n; });
+  return it != lines.end() && it->number == number ? &*it : nullptr;
+}
+
+std::vector<std::string> StoryAnalysis::BackgroundsOf(const VNNode& node) const {
+  std::vector<std::string> ids;
+  for (const VNLine& l : node.lines) {
+    if (l.backgroundId.empty()) continue;
+    bool seen = false;
+    for (const std::string& s : ids) seen = seen || s == l.backgroundId;
+    if (!seen) ids.push_back(l.backgroundId);
+  }
+  return ids;
+}
+
+StoryAnalysis AnalyzeScript(std::string_view text, const std::string& startNodeId) {
+  StoryAnalysis a;
+  a.startNodeId = startNodeId;
+  Recorder recorder(a);
+  ParseScript(text, a.nodes, &recorder);
+  BuildGraph(a);
+  return a;
+}
+
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string* error) {
+  std::error_code ec;
+  fs::path file = fs::canonical(path, ec);
+  if (ec) {
+    *error = path + ": cannot open (" + ec.message() + ")";
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(file, ec)) {
+    *error = path + ": not a regular file";
+    return std::nullopt;
+  }
+  // The game's own text reader: the data folder of a loader rooted at the file's folder
+  tv::ResourceLoader loader;
+  loader.SetDataRoot(file.parent_path());
+  std::optional<std::string> text = loader.ReadDataFile(file.filename().string());
+  if (!text) *error = path + ": cannot read";
+  return text;
+}
+
+}  // namespace tovalen::app

@@ -1,0 +1,96 @@
+// What the author tools know about a story script: the nodes as the game's parser makes
+// them, where every line and node came from, and the story graph with the start node's
+// reach. Built on the parser's observer, so there is one reading of the format.
+//
+//   std::string error;
+//   auto text = ReadScriptFile("story.txt", &error);          // as the game reads it
+//   StoryAnalysis a = AnalyzeScript(*text, "prologue");
+//   for (const StoryEdge& e : a.edges) ...                    // NEXT and choices
+//
+// Line numbers are 1-based and count every LF, CRLF or lone CR. A node id in `blocks`
+// may appear several times (a later header replaces the earlier block); `live` marks
+// the block that is the node.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "game/story/script_parser.hpp"
+#include "game/story/story_model.hpp"
+
+namespace tovalen::app {
+
+// One line of the script that is neither blank nor a comment, as the parser read it
+struct ScriptLineRecord {
+  std::size_t number = 0;
+  ScriptLineKind kind = ScriptLineKind::Dialogue;
+  CommandKeyword keyword = CommandKeyword::Unknown;  // commands only
+  std::string text;    // the trimmed line
+  std::size_t block = 0;  // index into StoryAnalysis::blocks
+  // Headers: node id; commands: the id or target set; dialogue: the speaker id
+  std::string value;
+  // Headers: title; choices: choice text; dialogue: the speaker name
+  std::string label;
+  std::string next;    // headers: the next node id the header gave
+  bool droppedPendingHere = false;  // headers: commands before it were lost
+  bool dropped = false;  // a command whose effect was lost before any dialogue line took it
+  std::size_t droppedBy = 0;  // the header that dropped it; 0: the end of the script
+};
+
+// One run of lines under a header (or the automatic prologue)
+struct NodeBlock {
+  std::string id;
+  std::string title;
+  std::size_t header = 0;     // the header line; 0 for the automatic prologue
+  std::size_t firstLine = 0;  // the header, or the line that opened the automatic node
+  std::size_t nextLine = 0;   // the last line that set the next node id; 0 when none did
+  bool automatic = false;
+  bool live = true;           // false: a later block with the same id replaced it
+  std::size_t replacedAt = 0;  // the header line of the replacing block
+  std::vector<std::size_t> lineNumbers;  // the script line of each parsed line, in order
+};
+
+// A way from one node to another: the NEXT successor or a choice
+struct StoryEdge {
+  std::string from;
+  std::string target;      // as written (may name no node, may be empty)
+  std::string to;          // the node actually started: target, or the first node
+  bool choice = false;
+  std::string label;       // choice text
+  std::size_t line = 0;    // the line that set it
+  bool fallback = false;   // target names no node: the first node starts instead
+};
+
+struct StoryAnalysis {
+  NodeMap nodes;
+  std::size_t lineCount = 0;
+  std::vector<ScriptLineRecord> lines;
+  std::vector<NodeBlock> blocks;
+  std::unordered_map<std::string, std::size_t> liveBlock;  // node id -> its block
+  bool droppedAtEnd = false;
+
+  std::string startNodeId;  // as asked for
+  std::string startNode;    // the node a new game starts: startNodeId or the first node
+  std::string firstNode;    // the first node in iteration order; empty without nodes
+  std::vector<StoryEdge> edges;       // per node in iteration order: choices, then NEXT
+  std::unordered_set<std::string> reachable;
+
+  const NodeBlock* BlockOf(std::string_view nodeId) const;
+  const ScriptLineRecord* Line(std::size_t number) const;
+  // Backgrounds the node shows, in order of first appearance
+  std::vector<std::string> BackgroundsOf(const VNNode& node) const;
+};
+
+// Parses `text` with the game's parser and builds the graph from `startNodeId`
+StoryAnalysis AnalyzeScript(std::string_view text, const std::string& startNodeId = "prologue");
+
+// The script file as the game reads a text file: a byte order mark dropped, invalid
+// UTF-8 repaired; nullopt with an error when it cannot be read
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string* error);
+
+}  // namespace tovalen::app

@@ -1,0 +1,224 @@
+#include "app/lint.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.hpp"
+
+namespace tovalen::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FixtureDir() {
+  const char* root = std::getenv("TOVALEN_SOURCE_DIR");
+  return fs::path(root ? root : ".") / "tests" / "app" / "fixtures" / "lint";
+}
+
+// "LINE CODE" for every finding, sorted
+std::vector<std::string> Keys(const std::vector<LintFinding>& findings) {
+  std::vector<std::string> keys;
+  for (const LintFinding& f : findings) keys.push_back(std::to_string(f.line) + " " + f.code);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// The expectations a fixture states in its own comments (see clean.txt)
+std::vector<std::string> ExpectedKeys(const std::string& text) {
+  std::vector<std::string> keys, waiting;
+  std::size_t number = 0, pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (line.starts_with("// expect file: ")) {
+      keys.push_back("0 " + line.substr(16));
+    } else if (line.starts_with("// expect: ")) {
+      waiting.push_back(line.substr(11));
+    } else {
+      for (const std::string& code : waiting) keys.push_back(std::to_string(number) + " " + code);
+      waiting.clear();
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+std::vector<LintFinding> LintText(const std::string& text, const std::string& file = "s.txt") {
+  return LintScript(AnalyzeScript(text), file);
+}
+
+const LintFinding* FindCode(const std::vector<LintFinding>& findings, const std::string& code) {
+  for (const LintFinding& f : findings) {
+    if (f.code == code) return &f;
+  }
+  return nullptr;
+}
+
+// Each fixture holds one kind of finding and says where lint must report it
+TEST(Lint, EveryFixtureGivesExactlyTheFindingsItExpects) {
+  int fixtures = 0;
+  for (const auto& entry : fs::directory_iterator(FixtureDir())) {
+    if (entry.path().extension() != ".txt") continue;
+    ++fixtures;
+    std::string error;
+    std::optional<std::string> text = ReadScriptFile(entry.path().string(), &error);
+    ASSERT_TRUE(text) << error;
+    EXPECT_EQ(Keys(LintText(*text)), ExpectedKeys(*text)) << entry.path().filename();
+  }
+  EXPECT_GE(fixtures, 14);
+}
+
+TEST(Lint, MessagesNameWhatTheParserDidInstead) {
+  struct Case {
+    const char* script;
+    const char* code;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"#NODE a\n@BGmorning\nx", "bg-read-as-bgm", "music id \"orning\"; put a space after the keyword (\"@BG morning\""},
+      {"#NODE a\n@CHOICE 走 → a\nx", "choice-without-arrow", "only the ASCII \"->\" is the arrow"},
+      {"#NODE a | t | NEXT=b\nx\n#NODE b\ny", "next-with-separator", "read as \"=b\" (write \"NEXT b\")"},
+      {"#NODE a\n@CHOICE 走 -> far\nx", "missing-target", "leads to \"far\", which names no node: the first node \"a\""},
+      {"#NODE a\nx\n@BG 雨\n#NODE b\ny", "dropped-command", "\"@BG 雨\" is dropped: no dialogue line follows it before the header at line 4"},
+      {"#NODE a\nx\n@SFX door", "dropped-command", "before the end of the script"},
+      {"#NODE a\nx\n#NODE b\ny\n#NODE a\nz", "duplicate-node", "the block at line 1 (1 line) is lost"},
+      {"一\n二\n#NODE prologue\nz", "duplicate-node", "its 2 lines are lost"},
+      {"#NODE a\n@SHAKE 3\nx", "unknown-command", "unknown command \"@SHAKE\""},
+  };
+  for (const Case& c : cases) {
+    auto findings = LintText(c.script);
+    const LintFinding* f = FindCode(findings, c.code);
+    ASSERT_NE(f, nullptr) << c.script;
+    EXPECT_NE(f->message.find(c.fragment), std::string::npos) << f->message;
+  }
+}
+
+TEST(Lint, LineNumbersFollowEveryKindOfLineEnd) {
+  // CRLF, a lone CR and LF each end one line
+  auto findings = LintText("#NODE prologue\r\nx\r@SHAKE\ny\n@ZOOM\nz");
+  EXPECT_EQ(Keys(findings), (std::vector<std::string>{"1 story-end", "3 unknown-command", "5 unknown-command"}));
+}
+
+TEST(Lint, InformationAloneIsClean) {
+  std::vector<LintFinding> infos = {{"s", 1, LintSeverity::Info, "story-end", "m"}};
+  EXPECT_EQ(LintExitStatus(infos), 0);
+  infos.push_back({"s", 2, LintSeverity::Warning, "unknown-command", "m"});
+  EXPECT_EQ(LintExitStatus(infos), 1);
+  EXPECT_EQ(FormatFinding(infos[1]), "s:2: warning: m [unknown-command]");
+  EXPECT_EQ(FormatFinding({"scene.json", 0, LintSeverity::Info, "c", "m"}), "scene.json: info: m [c]");
+}
+
+TEST(Lint, ScriptFindingsComeFirstThenOtherFilesByLine) {
+  std::vector<LintFinding> f = {{"b.json", 0, LintSeverity::Warning, "x", ""},
+                                {"story.txt", 9, LintSeverity::Warning, "y", ""},
+                                {"a.json", 0, LintSeverity::Warning, "z", ""},
+                                {"story.txt", 2, LintSeverity::Warning, "w", ""}};
+  SortFindings(f, "story.txt");
+  std::vector<std::string> codes;
+  for (const LintFinding& x : f) codes.push_back(x.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{"w", "y", "z", "x"}));
+}
+
+// The command: exit status, text and JSON output
+class LintCommandTest : public ::testing::Test {
+ protected:
+  int Run(const Args& args) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int status = LintCommand(args);
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  std::string Fixture(const char* name) { return (FixtureDir() / name).string(); }
+  std::string out, err;
+};
+
+TEST_F(LintCommandTest, ExitStatusIsCleanWarningsOrUnreadable) {
+  EXPECT_EQ(Run({Fixture("clean.txt")}), 0) << out;
+  EXPECT_NE(out.find("0 warnings, 2 infos"), std::string::npos) << out;
+  EXPECT_EQ(Run({Fixture("unknown_command.txt")}), 1);
+  EXPECT_NE(out.find("unknown_command.txt:4: warning: unknown command \"@SHAKE\""), std::string::npos) << out;
+  EXPECT_EQ(Run({Fixture("no_such_file.txt")}), 2);
+  EXPECT_NE(err.find("no_such_file.txt: cannot open"), std::string::npos) << err;
+  EXPECT_EQ(Run({FixtureDir().string()}), 2);
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(Run({Fixture("clean.txt"), "--game"}), 2);
+  EXPECT_EQ(Run({Fixture("clean.txt"), "--bogus"}), 2);
+  EXPECT_EQ(Run({Fixture("clean.txt"), "--game", Fixture("no_such_game")}), 2);
+  EXPECT_NE(err.find("game folder not found"), std::string::npos) << err;
+}
+
+TEST_F(LintCommandTest, JsonIsTheSameFindingsAsAnArray) {
+  EXPECT_EQ(Run({Fixture("missing_target.txt"), "--json"}), 1);
+  nlohmann::json j = nlohmann::json::parse(out);
+  ASSERT_TRUE(j.is_array());
+  ASSERT_EQ(j.size(), 4u);
+  EXPECT_EQ(j[0]["file"], Fixture("missing_target.txt"));
+  EXPECT_EQ(j[0]["line"], 2);
+  EXPECT_EQ(j[0]["severity"], "warning");
+  EXPECT_EQ(j[0]["code"], "missing-target");
+  EXPECT_EQ(j[3]["severity"], "info");
+  EXPECT_EQ(Run({Fixture("clean.txt"), "--json"}), 0);
+  EXPECT_EQ(nlohmann::json::parse(out).size(), 2u);
+}
+
+// Invalid UTF-8 is repaired as the game repairs it, so JSON output never fails
+TEST_F(LintCommandTest, InvalidUtf8AndByteOrderMarkAreReadAsTheGameReadsThem) {
+  fs::path file = fs::temp_directory_path() / "tovalen_lint_utf8.txt";
+  {
+    std::ofstream o(file, std::ios::binary);
+    o << "\xEF\xBB\xBF#NODE prologue\n@SHAKE\xFF\xFE 1\nx\n";
+  }
+  EXPECT_EQ(Run({file.string(), "--json"}), 1);
+  nlohmann::json j = nlohmann::json::parse(out);
+  ASSERT_EQ(j.size(), 2u);  // the header is a header despite the byte order mark
+  EXPECT_EQ(j[0]["code"], "story-end");
+  EXPECT_EQ(j[1]["code"], "unknown-command");
+  EXPECT_EQ(j[1]["line"], 2);
+  EXPECT_NE(j[1]["message"].get<std::string>().find("\uFFFD"), std::string::npos);
+  fs::remove(file);
+}
+
+// With a game: the game's registries, resolution, placements and settings
+TEST_F(LintCommandTest, GameChecksUseTheLoadedGame) {
+  fs::path game = FixtureDir() / "game";
+  std::string script = (game / "story.txt").string();
+  std::string scene = (game / "scene" / "default.scene.json").string();
+  EXPECT_EQ(Run({script, "--game", game.string(), "--json"}), 1) << err;
+  std::vector<std::string> got;
+  for (const auto& f : nlohmann::json::parse(out)) {
+    std::string where = f["file"] == scene ? "scene" : f["file"] == script ? "script" : "other";
+    got.push_back(where + ":" + std::to_string(f["line"].get<int>()) + " " + f["code"].get<std::string>() + " " +
+                  f["severity"].get<std::string>());
+  }
+  std::vector<std::string> expected = {
+      // The game starts at "start", so the first node is the unreachable one
+      "script:1 unreachable-node warning",
+      "script:7 audio-without-clip warning",        // @SFX nope; theme (registry) and rain (Audio/) exist
+      "script:10 speaker-without-portrait warning",  // shen; lin has one, player never does
+      "script:11 speaker-without-portrait info",     // 广播, a plain name
+      "script:12 background-default-guess warning",  // none; harbour_id exact, 雨夜街口 by its guess
+      "script:15 story-end info",
+      "script:16 background-flat-colour warning",    // 面包店 guesses the bakery, which is not registered
+      "scene:0 audio-without-clip warning",          // mainMenuBgmId
+      "scene:0 audio-without-clip warning",          // the scene music rule's ambience
+      "scene:0 ad-trigger-without-node warning",     // chapter_99; game_entry is the first-screen trigger
+      "scene:0 publishing-placeholder warning",      // privacyContact only
+  };
+  EXPECT_EQ(got, expected) << out;
+  EXPECT_NE(out.find("ad_gone"), std::string::npos);
+  EXPECT_NE(out.find("privacyContact"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovalen::app

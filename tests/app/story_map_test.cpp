@@ -1,0 +1,99 @@
+#include "app/story_map.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/commands.hpp"
+
+namespace tovalen::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+const char* Story =
+    "#NODE prologue | 序 | NEXT chapter_08\n@BG 雨夜街口\n一\n@BG 咖啡馆\n二\n@BG 雨夜街口\n三\n"
+    "#NODE chapter_08 | 第二章\n@CHOICE 去 <b> & \"c\" -> b\n@CHOICE 远方 -> far\n选。\n"
+    "#NODE b\n结束。\n"
+    "#NODE island\n没人来。\n";
+
+TEST(StoryMap, BoxesEdgesAndMarks) {
+  std::string dot = StoryMapDot(AnalyzeScript(Story), {{"chapter_08", "ad_01_chapter_08"}});
+  // One box per node with id, title, line count and the backgrounds once each, in order
+  EXPECT_TRUE(Has(dot, "n0 [label=<")) << dot;
+  EXPECT_TRUE(Has(dot, "▶ prologue")) << dot;
+  EXPECT_TRUE(Has(dot, "3 lines"));
+  EXPECT_TRUE(Has(dot, "· 雨夜街口<BR ALIGN=\"LEFT\"/>· 咖啡馆<BR ALIGN=\"LEFT\"/></FONT>"));
+  // Start, NEXT, choices (escaped label), the fallback of a missing target, the end
+  EXPECT_TRUE(Has(dot, "start -> n0"));
+  EXPECT_TRUE(Has(dot, "n0 -> n1;"));
+  EXPECT_TRUE(Has(dot, "n1 -> n2 [color=\"#1f5fa8\", fontcolor=\"#1f5fa8\", label=<去 &lt;b&gt; &amp; &quot;c&quot;>]"));
+  EXPECT_TRUE(Has(dot, "n1 -> n0 [color=\"#c62828\""));
+  EXPECT_TRUE(Has(dot, "no node far → first node"));
+  EXPECT_TRUE(Has(dot, "n2 -> end"));
+  // The ad placement node and the unreachable node
+  EXPECT_TRUE(Has(dot, "AD ad_01_chapter_08"));
+  EXPECT_TRUE(Has(dot, "1 line · unreachable"));
+  EXPECT_FALSE(Has(dot, "n3 -> end"));  // an unreachable end is no end of the story
+}
+
+TEST(StoryMap, DefaultPlacementsMarkTheChapterNodes) {
+  std::vector<AdMark> marks = AdMarksOf(nullptr);
+  ASSERT_EQ(marks.size(), 9u);
+  EXPECT_EQ(marks[1].triggerNodeId, "chapter_08");
+  EXPECT_EQ(marks[1].placementId, "ad_01_chapter_08");
+}
+
+class MapFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / "tovalen_story_map_test";
+    fs::create_directories(dir);
+    script = (dir / "story.txt").string();
+    std::ofstream(script) << Story;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Head(const fs::path& file, std::size_t n) {
+    std::ifstream in(file, std::ios::binary);
+    std::string s(n, '\0');
+    in.read(s.data(), static_cast<std::streamsize>(n));
+    return s.substr(0, static_cast<std::size_t>(in.gcount()));
+  }
+  int Map(const Args& args) {
+    ::testing::internal::CaptureStderr();
+    int status = MapCommand(args);
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  fs::path dir;
+  std::string script, err;
+};
+
+TEST_F(MapFiles, WritesDotAndRefusesWhatItCannotWrite) {
+  EXPECT_EQ(Map({script, "-o", (dir / "m.dot").string()}), 0) << err;
+  EXPECT_EQ(Head(dir / "m.dot", 14), "digraph story ");
+  EXPECT_EQ(Map({script, "-o", (dir / "m.gif").string()}), 2);
+  EXPECT_TRUE(Has(err, "unknown format")) << err;
+  EXPECT_EQ(Map({script}), 2);
+  EXPECT_EQ(Map({(dir / "none.txt").string(), "-o", (dir / "m.dot").string()}), 2);
+  EXPECT_EQ(Map({script, "-o", (dir / "no_dir" / "m.dot").string()}), 2);
+}
+
+#if TOVALEN_HAVE_GVC
+TEST_F(MapFiles, GraphvizRendersSvgAndPng) {
+  EXPECT_EQ(Map({script, "-o", (dir / "m.svg").string()}), 0) << err;
+  std::ifstream in(dir / "m.svg");
+  std::string svg((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(Has(svg, "<svg")) << svg.substr(0, 200);
+  EXPECT_TRUE(Has(svg, "chapter_08"));
+  EXPECT_TRUE(Has(svg, "远方"));
+  EXPECT_EQ(Map({script, "-o", (dir / "m.png").string()}), 0) << err;
+  EXPECT_EQ(Head(dir / "m.png", 8), "\x89PNG\r\n\x1a\n");
+}
+#endif
+
+}  // namespace
+}  // namespace tovalen::app
