@@ -4,9 +4,10 @@
 //   DISPLAY=:99 build/release/bench/draw_bench          # also the window renderer
 //
 // UnchangedFrame: the walk that finds a frame unchanged (what an idle frame costs).
-// TypewriterStep: one more character of the body text: layout of that label + a draw.
+// TypewriterStep: one more character of the body text: layout of that label and a draw
+// of the changed region into the software surface (which keeps its pixels).
 // SoftwareRedraw: a full redraw into the software surface (CPU rasterisation of every
-// pixel, the upper bound). WindowRedraw: a full redraw through the window's renderer
+// pixel, the upper bound; pictures come from copies made at their drawn size). WindowRedraw: a full redraw through the window's renderer
 // (command submission; with a GPU the pixels are not CPU work), flushed, not presented.
 // WindowFrame: the same presented without vsync, counting the CPU time of every thread.
 #include <SDL2/SDL.h>
@@ -66,7 +67,10 @@ void SoftwareRedraw(benchmark::State& state) {
   Fixture f;
   tv::UiRenderer* ui = f.display.screen().renderer();
   ui->Prepare(f.engine);
-  for (auto _ : state) ui->Render();
+  for (auto _ : state) {
+    ui->Invalidate();  // everything, not only what changed
+    ui->Render();
+  }
 }
 BENCHMARK(SoftwareRedraw)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/backend/sdl/ui_renderer.hpp"
 #include "engine/ui/rect_layout.hpp"
@@ -176,6 +178,38 @@ TEST_F(SoftwareScreenTest, ChangedTexturePixelsAreUploadedAgain) {
   display.screen().Render(engine);
   EXPECT_EQ(ui->textures().uploads(), uploads + 1);
   EXPECT_TRUE(Near(At(S::PictureX + 100, S::PictureY + S::PictureSize / 2), Color{0, 1, 0, 1}));
+}
+
+// Redrawing only the changed region must give exactly the picture of a full redraw
+TEST_F(SoftwareScreenTest, PartialRedrawEqualsAFullRedraw) {
+  UiRenderer* ui = display.screen().renderer();
+  SDL_Surface* s = display.screen().surface();
+  auto snapshot = [&] {
+    std::vector<Uint32> pixels(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      std::copy(row, row + s->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+    }
+    return pixels;
+  };
+  const std::function<void()> changes[] = {
+      [&] { scene.wrapped->text = "短了"; },
+      [&] { scene.barFill->fillAmount = 0.8f; },
+      [&] { scene.scrollContent->rect.SetAnchoredPosition({0, S::ScrollBy + 35}); },
+      [&] { scene.rightAligned->color = Color{1, 0.5f, 0, 0.5f}; },
+      [&] { scene.picture->element()->SetActive(false); },
+      [&] { scene.hidden->SetActive(true); },
+      [&] { scene.hidden->SetActive(false); },
+  };
+  for (const auto& change : changes) {
+    change();
+    Step();
+    display.screen().Render(engine);  // partial
+    std::vector<Uint32> partial = snapshot();
+    ui->Invalidate();
+    display.screen().Render(engine);  // full
+    ASSERT_EQ(partial, snapshot());
+  }
 }
 
 TEST_F(SoftwareScreenTest, ScreenshotIsAPngOfTheScreen) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "engine/backend/sdl/device_profiles.hpp"
@@ -76,6 +77,23 @@ struct Session {
   }
 };
 
+// A GL renderer on a driver that rasterises on the CPU (Mesa's llvmpipe and softpipe),
+// unless the user chose the render driver
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  std::string text(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (text.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool WritePng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
@@ -124,9 +142,19 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
                  SDL_GetError());
     return 1;
   }
+  bool softwareFallback = false;
   Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
   if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
   s.renderer = SDL_CreateRenderer(s.window, -1, rendererFlags);
+  if (s.renderer && RasterisesOnTheCpu(s.renderer)) {
+    // A GL driver without graphics hardware redraws every pixel of every frame on the
+    // CPU; SDL's software renderer keeps the window's pixels and redraws only changes
+    SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+    softwareFallback = true;
+    // The window's own framebuffer, not one shown through that same GL driver
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!s.renderer) {
     std::fprintf(stderr, "tovalen play: cannot draw into the window (%s).\n", SDL_GetError());
@@ -136,7 +164,8 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   SDL_GetRendererInfo(s.renderer, &info);
   // Start-up phases for --report-first-frame: window, services, game, first draw
   double windowReady = Seconds(WallClock::now() - started);
-  bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer claims vsync but presents at once: the loop paces it
+  bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
   SDL_StopTextInput();  // only while an input field has the focus
 
   s.resolver = std::make_unique<FontConfigResolver>();
@@ -150,6 +179,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   engine.device.isMobile = profile->mobile;
   engine.device.isEditorPreview = options.preview;
   engine.input.touchSupported = profile->mobile || SDL_GetNumTouchDevices() > 0;
+  if (softwareFallback) engine.log.Info("sdl: no graphics hardware; drawing with the software renderer");
   if (!vsync) engine.log.Info(std::string("sdl: renderer ") + info.name + " presents without vsync");
 
   Viewport viewport;
@@ -184,6 +214,8 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   if (!buildGame(engine)) return 2;
   double gameBuilt = Seconds(WallClock::now() - started);
   s.ui = std::make_unique<UiRenderer>(s.renderer, *s.fonts);
+  // The target texture of a letterboxed screen keeps its pixels whatever the renderer
+  if (s.target) s.ui->SetRetainedTarget(true);
   double prepared = 0;
 
   SdlInput input;
@@ -281,6 +313,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     double running = Seconds(WallClock::now() - loopStart);
     bool lastFrame = (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) ||
                      (options.quitAfterSeconds > 0 && running >= options.quitAfterSeconds);
+    if (redraw) s.ui->Invalidate();
     bool changed = s.ui->Prepare(engine) || redraw;
     if (frames == 1) prepared = Seconds(WallClock::now() - started);
     if (changed || lastFrame) {

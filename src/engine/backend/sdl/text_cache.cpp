@@ -125,6 +125,17 @@ void TextCache::BuildQuads(Entry& entry) {
     entry.atlasGeneration = atlas_.generation();
     if (!restarted) break;
   }
+  entry.bounds = {0, 0, 0, 0};
+  if (!entry.quads.empty()) {
+    int x0 = entry.quads[0].dest.x, y0 = entry.quads[0].dest.y, x1 = x0, y1 = y0;
+    for (const GlyphQuad& q : entry.quads) {
+      x0 = std::min(x0, q.dest.x);
+      y0 = std::min(y0, q.dest.y);
+      x1 = std::max(x1, q.dest.x + q.dest.w);
+      y1 = std::max(y1, q.dest.y + q.dest.h);
+    }
+    entry.bounds = {x0, y0, x1 - x0, y1 - y0};
+  }
   entry.serial = nextSerial_++;
 }
 

@@ -61,6 +61,7 @@ class TextCache {
     std::weak_ptr<Font> font;  // guards key.font against a recycled address
     TextLayout layout;
     std::vector<GlyphQuad> quads;
+    SDL_Rect bounds{0, 0, 0, 0};  // union of the quads, relative like them
     std::uint64_t atlasGeneration = 0;
     std::uint64_t serial = 0;  // changes whenever the quads are rebuilt
     std::uint64_t lastUsed = 0;

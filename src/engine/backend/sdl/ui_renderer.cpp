@@ -28,6 +28,21 @@ Uint8 Channel(float v) {
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool SameFRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
+// Smallest whole-pixel rectangle holding r
+SDL_Rect Enclosing(const SDL_FRect& r) {
+  int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -57,6 +72,7 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
     : renderer_(renderer), fonts_(fonts), atlas_(renderer), textures_(renderer), texts_(fonts, atlas_) {
   SDL_RendererInfo info{};
   geometry_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) != "software";
+  retained_ = !geometry_;
 }
 
 SDL_FRect UiRenderer::ToTopLeft(RectF r) const {
@@ -66,7 +82,7 @@ SDL_FRect UiRenderer::ToTopLeft(RectF r) const {
 bool UiRenderer::Prepare(Engine& engine) {
   ++frame_;
   if (frame_ % SweepEveryFrames == 0) {
-    textures_.Sweep();
+    textures_.Sweep(frame_);
     texts_.Prune(frame_);
   }
   pending_.width = engine.screen.width;
@@ -195,7 +211,6 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
     }
   }
   cmd.dest = dest;
-  cmd.opaque = image.color.a >= 1 && (!texture || opaqueTexture);
   if (texture) {
     cmd.kind = Kind::Picture;
     cmd.texture = texture;
@@ -203,9 +218,27 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
     int x0 = static_cast<int>(std::lround(sx)), y0 = static_cast<int>(std::lround(sy));
     int x1 = static_cast<int>(std::lround(sx + sw)), y1 = static_cast<int>(std::lround(sy + sh));
     cmd.source = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    // The software renderer would stretch the picture on every draw: a steady picture
+    // (not a fill that may be animating) is drawn from a copy made at its drawn size
+    SDL_Rect whole = Enclosing(dest);
+    bool stretched = whole.w != cmd.source.w || whole.h != cmd.source.h;
+    if (!geometry_ && stretched && image.type == Image::ImageType::Simple) {
+      whole = {static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
+               static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))};
+      bool scaledOpaque = false;
+      if (SDL_Texture* scaled = textures_.GetScaled(sprite->texture, cmd.source, whole.w, whole.h, frame_, &scaledOpaque)) {
+        cmd.texture = scaled;
+        cmd.source = {0, 0, whole.w, whole.h};
+        cmd.dest = {float(whole.x), float(whole.y), float(whole.w), float(whole.h)};
+        opaqueTexture = scaledOpaque;
+      }
+    }
   } else {
     cmd.kind = Kind::Fill;
   }
+  cmd.opaque = image.color.a >= 1 && (!texture || opaqueTexture);
+  cmd.bounds = Enclosing(cmd.dest);
+  if (clipped && !Intersect(cmd.bounds, clip, &cmd.bounds)) return;
   pending_.commands.push_back(cmd);
 }
 
@@ -223,6 +256,9 @@ void UiRenderer::AddText(const Text& label, RectF screen, float scale, const SDL
   cmd.color = label.color;
   cmd.text = &entry;
   cmd.version = entry.serial;
+  cmd.bounds = {entry.bounds.x + static_cast<int>(cmd.dest.x), entry.bounds.y + static_cast<int>(cmd.dest.y),
+                entry.bounds.w, entry.bounds.h};
+  if (clipped && !Intersect(cmd.bounds, clip, &cmd.bounds)) return;
   pending_.commands.push_back(cmd);
 }
 
@@ -275,34 +311,75 @@ void UiRenderer::DrawText(const Command& cmd) {
   flush();
 }
 
+bool UiRenderer::Damage(SDL_Rect* damage) const {
+  const std::vector<Command>& before = drawn_.commands;
+  const std::vector<Command>& after = pending_.commands;
+  std::size_t prefix = 0;
+  while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  SDL_Rect region{0, 0, 0, 0};
+  for (std::size_t i = prefix; i + suffix < before.size(); ++i) region = Union(region, before[i].bounds);
+  for (std::size_t i = prefix; i + suffix < after.size(); ++i) region = Union(region, after[i].bounds);
+  SDL_Rect screen{0, 0, pending_.width, pending_.height};
+  return Intersect(region, screen, damage);
+}
+
+void UiRenderer::Draw(const Command& cmd) {
+  Uint8 r = Channel(cmd.color.r), g = Channel(cmd.color.g), b = Channel(cmd.color.b), a = Channel(cmd.color.a);
+  switch (cmd.kind) {
+    case Kind::Fill:
+      SDL_SetRenderDrawBlendMode(renderer_, cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+      SDL_RenderFillRectF(renderer_, &cmd.dest);
+      break;
+    case Kind::Picture:
+      SDL_SetTextureBlendMode(cmd.texture, cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(cmd.texture, r, g, b);
+      SDL_SetTextureAlphaMod(cmd.texture, a);
+      SDL_RenderCopyF(renderer_, cmd.texture, &cmd.source, &cmd.dest);
+      break;
+    case Kind::Text:
+      if (cmd.text->atlasGeneration == atlas_.generation()) DrawText(cmd);
+      break;
+  }
+}
+
 void UiRenderer::Render() {
+  // On a target that kept the last frame only the changed region is drawn again
+  bool partial = retained_ && rendered_ && pending_.width == drawn_.width && pending_.height == drawn_.height &&
+                 pending_.clear == drawn_.clear;
+  SDL_Rect damage{0, 0, pending_.width, pending_.height};
+  if (partial && !Damage(&damage)) {
+    drawn_.commands = pending_.commands;
+    return;
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, Channel(pending_.clear.r), Channel(pending_.clear.g), Channel(pending_.clear.b), 255);
-  SDL_RenderClear(renderer_);
+  if (partial) {
+    SDL_RenderSetClipRect(renderer_, &damage);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &damage);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
 
   SDL_Rect currentClip{0, 0, 0, 0};
   for (const Command& cmd : pending_.commands) {
-    if (!SameRect(cmd.clip, currentClip)) {
-      SDL_RenderSetClipRect(renderer_, cmd.clip.w > 0 ? &cmd.clip : nullptr);
-      currentClip = cmd.clip;
+    SDL_Rect clip = cmd.clip;
+    if (partial) {
+      if (!Intersect(cmd.bounds, damage, &clip)) continue;
+      clip = damage;
+      if (cmd.clip.w > 0 && !Intersect(cmd.clip, damage, &clip)) continue;
     }
-    Uint8 r = Channel(cmd.color.r), g = Channel(cmd.color.g), b = Channel(cmd.color.b), a = Channel(cmd.color.a);
-    switch (cmd.kind) {
-      case Kind::Fill:
-        SDL_SetRenderDrawBlendMode(renderer_, cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-        SDL_RenderFillRectF(renderer_, &cmd.dest);
-        break;
-      case Kind::Picture:
-        SDL_SetTextureBlendMode(cmd.texture, cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(cmd.texture, r, g, b);
-        SDL_SetTextureAlphaMod(cmd.texture, a);
-        SDL_RenderCopyF(renderer_, cmd.texture, &cmd.source, &cmd.dest);
-        break;
-      case Kind::Text:
-        if (cmd.text->atlasGeneration == atlas_.generation()) DrawText(cmd);
-        break;
+    if (!SameRect(clip, currentClip)) {
+      SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
+      currentClip = clip;
     }
+    Draw(cmd);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   drawn_.width = pending_.width;

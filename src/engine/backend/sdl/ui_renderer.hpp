@@ -54,8 +54,13 @@ class UiRenderer {
     Prepare(engine);
     Render();
   }
-  // The next Prepare reports a change (window exposed, target lost)
+  // The next Prepare reports a change and the next Render redraws everything (window
+  // exposed or resized, target lost)
   void Invalidate() { rendered_ = false; }
+  // Whether the render target keeps its pixels from one Render to the next (a software
+  // surface, a target texture). Then Render redraws only the region where the draw list
+  // changed. On by default for the software renderer.
+  void SetRetainedTarget(bool retained) { retained_ = retained; }
 
   // Statistics
   int commandCount() const { return static_cast<int>(pending_.commands.size()); }
@@ -75,6 +80,7 @@ class UiRenderer {
     Color color;
     const TextCache::Entry* text = nullptr;
     bool opaque = false;  // nothing to blend: copied or filled over what is below
+    SDL_Rect bounds{0, 0, 0, 0};  // pixels it may touch (clipped); not compared
     bool operator==(const Command& o) const;
   };
   struct Frame {
@@ -89,6 +95,9 @@ class UiRenderer {
   void AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped);
   SDL_FRect ToTopLeft(RectF screen) const;
   void DrawText(const Command& cmd);
+  void Draw(const Command& cmd);
+  // The pixels where the last drawn list and the pending one may differ; false when none
+  bool Damage(SDL_Rect* damage) const;
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
@@ -102,6 +111,7 @@ class UiRenderer {
   // Hardware renderers take a label's glyphs as one triangle list; the software
   // renderer copies them one by one (exact, and its triangle fill is slower)
   bool geometry_ = false;
+  bool retained_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
