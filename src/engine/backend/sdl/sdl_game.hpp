@@ -11,7 +11,9 @@
 // Before the callback runs, engine.fonts (and the Font factories' resolver) and
 // engine.mixer are set, engine.screen and engine.device describe the window or profile.
 // Each frame: input of the frame -> Step(min(real delta, MaxFrameDelta)) -> mixer Update
-// -> draw and present when the picture changed. When nothing changed, no input arrived
+// -> draw and present when the picture changed. The renderer is the accelerated one with
+// vsync; where OpenGL only rasterises on the CPU (Mesa llvmpipe, e.g. under Xvfb) SDL's
+// software renderer is used instead, which redraws only the changed region. When nothing changed, no input arrived
 // and no routine is due, the loop waits for the next event or routine wake-up (at most
 // IdleMaxSleep, so polled time-based state stays fresh). F11 toggles full screen.
 // Without a display it prints an error naming the headless alternative and returns 1.
