@@ -11,8 +11,10 @@ function(tovalen_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # One variable only: discovery splits a list of them into separate properties. Tests that
+  # open SDL pick the dummy video and audio drivers themselves.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "TOVALEN_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+    ENVIRONMENT "TOVALEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # A test target per test folder: every *_test.cpp below the folder.
