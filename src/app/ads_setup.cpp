@@ -1,11 +1,20 @@
 #include "app/game_session.hpp"
+#include "game/ads/ad_sdk.hpp"
+#include "game/ads/scripted_ad_sdk.hpp"
 
 namespace tovalen::app {
 
-// The ad SDK provider is installed here once the ad controller exists; until then every
-// game runs as if no SDK were present
+// The ad controller takes its SDK from the provider when the scene creates it
 bool PrepareAds(GameServices&, const GameOptions& options, std::string* error) {
-  if (options.adsMode != "scripted" && options.adsMode != "simulated" && options.adsMode != "none") {
+  if (options.adsMode == "simulated") {
+    SetAdSdkProvider(SimulatedAdSdkProvider());
+  } else if (options.adsMode == "none") {
+    SetAdSdkProvider(nullptr);
+  } else if (options.adsMode == "scripted") {
+    // Nothing answers it here: initialisation waits (`tovalen run` keeps its own to command)
+    auto sdk = std::make_shared<ScriptedAdSdk>();
+    SetAdSdkProvider([sdk](tv::Element&) -> std::shared_ptr<AdSdk> { return sdk; });
+  } else {
     *error = "unknown ads mode \"" + options.adsMode + "\"";
     return false;
   }

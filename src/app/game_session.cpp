@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/scene_file/scene_loader.hpp"
 #include "engine/text/utf8.hpp"
+#include "game/ads/interstitial_ads.hpp"
 #include "game/game_components.hpp"
 #include "game/story/story_component.hpp"
 
@@ -146,6 +147,9 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
     *error = scenePath + ": the scene has no " + std::string(StoryType) + " component";
     return false;
   }
+  // The story's controller: from the scene, or made by the story's creation steps
+  services.ads = services.story->tapTapInterstitialAds;
+  if (!services.ads) services.ads = engine.FindActiveComponent<TovalenTapTapInterstitialAds>();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/text.hpp"
+#include "game/ads/ads_snapshot.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen::app {
@@ -195,6 +196,7 @@ json BuildSnapshot(GameSession& session, bool quit) {
     }
   }
   s["prefs"] = prefs;
+  if (session.ads) s["ads"] = AdsSnapshot(session.ads);
 
   json log = json::array();
   for (const tv::LogEntry& e : engine.log.entries()) {

@@ -1,5 +1,6 @@
 #include "game/game_components.hpp"
 
+#include "game/ads/interstitial_ads.hpp"
 #include "game/story/story_settings.hpp"
 #include "game/ui/safe_area_fitter.hpp"
 
@@ -8,6 +9,7 @@ namespace tovalen {
 void RegisterGameComponentTypes() {
   RegisterStoryComponentType();
   RegisterSafeAreaFitterComponentType();
+  RegisterInterstitialAdsComponentType();
 }
 
 }  // namespace tovalen

@@ -65,6 +65,30 @@ void SettingsReader::Read(const std::string& name, int& value) {
   value = v->is_number_integer() ? static_cast<int>(v->get<std::int64_t>()) : static_cast<int>(d);
 }
 
+void SettingsReader::Read(const std::string& name, std::int64_t& value) {
+  const json* v = Get(name);
+  if (!v) return;
+  if (!v->is_number()) Fail(name, "expected a whole number, found " + Describe(*v));
+  if (v->is_number_unsigned()) {
+    if (v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      Fail(name, "expected a whole number that fits 64 bits, found " + Describe(*v));
+    }
+    value = static_cast<std::int64_t>(v->get<std::uint64_t>());
+    return;
+  }
+  if (v->is_number_integer()) {
+    value = v->get<std::int64_t>();
+    return;
+  }
+  double d = v->get<double>();
+  if (d != std::floor(d)) Fail(name, "expected a whole number, found " + Describe(*v));
+  // 2^63 is exactly representable; anything from there on does not fit
+  if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) {
+    Fail(name, "expected a whole number that fits 64 bits, found " + Describe(*v));
+  }
+  value = static_cast<std::int64_t>(d);
+}
+
 void SettingsReader::Read(const std::string& name, double& value) {
   const json* v = Get(name);
   if (!v) return;

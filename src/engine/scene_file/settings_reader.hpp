@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -51,6 +52,7 @@ class SettingsReader {
   // Plain values; an absent key leaves the value as it is
   void Read(const std::string& name, bool& value);
   void Read(const std::string& name, int& value);
+  void Read(const std::string& name, std::int64_t& value);  // a whole number that fits 64 bits
   void Read(const std::string& name, float& value);
   void Read(const std::string& name, double& value);
   void Read(const std::string& name, std::string& value);

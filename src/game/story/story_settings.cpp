@@ -10,6 +10,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
+#include "game/ads/interstitial_ads.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen {
@@ -127,8 +128,9 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.ReadRef("ambienceSource", s.ambienceSource);
   r.ReadRef("sfxSource", s.sfxSource);
 
-  // TapTap Interstitial Ads (the controller reference is read by the ads binding)
+  // TapTap Interstitial Ads
   r.Read("enableTapTapInterstitialAds", s.enableTapTapInterstitialAds);
+  r.ReadRef("tapTapInterstitialAds", s.tapTapInterstitialAds);
   r.Read("showTapTapAdOnFirstGameScreen", s.showTapTapAdOnFirstGameScreen);
   r.Read("firstGameScreenAdTriggerId", s.firstGameScreenAdTriggerId);
   r.Read("firstGameScreenAdRetrySeconds", s.firstGameScreenAdRetrySeconds);
