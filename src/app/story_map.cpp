@@ -18,6 +18,9 @@ namespace {
 constexpr const char* Font = "WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
 constexpr std::size_t MaxBackgroundsShown = 6;
 constexpr int WrapWidth = 14;  // code points per label line
+constexpr const char* Legend =
+    "black: NEXT   blue: choice   red dashed: target names no node (the first node starts)\n"
+    "orange: ad placement   grey: unreachable from the start node";
 
 // Text inside a Graphviz HTML-like label
 std::string Html(std::string_view s) {
@@ -119,8 +122,8 @@ std::string StoryMapDot(const StoryAnalysis& a, const std::vector<AdMark>& ads) 
   for (const AdMark& m : ads) adAt.try_emplace(m.triggerNodeId, &m);
 
   std::string d = "digraph story {\n";
-  d += std::string("  graph [rankdir=TB, bgcolor=\"white\", nodesep=0.35, ranksep=0.5, fontname=") + DotString(Font) +
-       "];\n";
+  d += std::string("  graph [rankdir=TB, bgcolor=\"white\", pad=0.25, nodesep=0.35, ranksep=0.5, fontname=") +
+       DotString(Font) + ", fontsize=10, labelloc=b, label=" + DotString(Legend) + "];\n";
   d += std::string("  node [shape=plain, fontname=") + DotString(Font) + ", fontsize=12];\n";
   d += std::string("  edge [fontname=") + DotString(Font) + ", fontsize=10, color=\"#4a4a4a\", arrowsize=0.7];\n";
 
@@ -179,10 +182,11 @@ bool RenderStoryMap(const std::string& dot, const std::string& path, std::string
     return false;
   }
 #if TOVALEN_HAVE_GVC
-  GVC_t* gvc = gvContext();
+  // One context for the process: the Pango plugin keeps a pointer into the context's
+  // font-name cache, so a second context after freeing the first reads freed memory
+  static GVC_t* const gvc = gvContext();
   Agraph_t* g = agmemread(dot.c_str());
   if (!g) {
-    gvFreeContext(gvc);
     *error = "graphviz could not read the graph";
     return false;
   }
@@ -197,7 +201,6 @@ bool RenderStoryMap(const std::string& dot, const std::string& path, std::string
     gvFreeLayout(gvc, g);
   }
   agclose(g);
-  gvFreeContext(gvc);
   return ok;
 #else
   *error = "this build has no Graphviz library; write a .dot file instead";

@@ -77,6 +77,20 @@ TEST(Lint, EveryFixtureGivesExactlyTheFindingsItExpects) {
   EXPECT_GE(fixtures, 14);
 }
 
+// The bundled demo story must stay clean: information only
+TEST(Lint, DemoStoryIsClean) {
+  const char* root = std::getenv("TOVALEN_SOURCE_DIR");
+  fs::path demo = fs::path(root ? root : ".") / "content" / "resources" / "Tovalen_AllRoutes.txt";
+  std::string error;
+  std::optional<std::string> text = ReadScriptFile(demo.string(), &error);
+  ASSERT_TRUE(text) << error;
+  std::vector<LintFinding> findings = LintText(*text, demo.string());
+  for (const LintFinding& f : findings) {
+    EXPECT_EQ(f.severity, LintSeverity::Info) << FormatFinding(f);
+  }
+  EXPECT_EQ(LintExitStatus(findings), 0);
+}
+
 TEST(Lint, MessagesNameWhatTheParserDidInstead) {
   struct Case {
     const char* script;

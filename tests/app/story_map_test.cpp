@@ -7,6 +7,13 @@
 
 #include "app/commands.hpp"
 
+// Graphviz 2.42 loses blocks of its HTML-label parser and of its Pango plugin's markup
+// parse (in GLib), fontconfig part of its configuration: leaks inside those libraries,
+// suppressed for LeakSanitizer builds of this test binary
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgvc.so\nleak:libgvplugin_pango.so\nleak:libglib-2.0.so\nleak:libfontconfig.so\n";
+}
+
 namespace tovalen::app {
 namespace {
 
