@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/assets/clip_length.hpp"
+#include "engine/assets/image_header.hpp"
 #include "engine/assets/resource_path.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/text/utf8.hpp"
@@ -80,7 +81,12 @@ std::shared_ptr<Texture> ResourceLoader::LoadTexture(std::string_view id) {
   if (auto cached = Find(textures_, id)) return cached;
   auto file = ResolveConfined(resourcesRoot_, id, ImageExtensions);
   if (!file) return nullptr;
-  auto texture = Texture::FromSurface(IMG_Load(file->c_str()), std::string(id));
+  // PNG and JPEG decode when first drawn: starting a game with many registered pictures
+  // then costs a header read each
+  int w = 0;
+  int h = 0;
+  auto texture = ReadImageSize(*file, &w, &h) ? Texture::Deferred(file->string(), std::string(id), w, h)
+                                              : Texture::FromSurface(IMG_Load(file->c_str()), std::string(id));
   if (!texture) {
     Warn("cannot decode " + file->string() + ": " + SDL_GetError());
     return nullptr;

@@ -1,9 +1,11 @@
 #include "engine/assets/texture.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace tv {
@@ -24,6 +26,8 @@ struct SurfaceLock {
 };
 
 }  // namespace
+
+Texture::Texture(SDL_Surface* surface) : surface_(surface), width_(surface->w), height_(surface->h) {}
 
 Texture::~Texture() { SDL_FreeSurface(surface_); }
 
@@ -48,18 +52,46 @@ std::shared_ptr<Texture> Texture::Solid(int w, int h, Color c) {
   return FromSurface(s, {});
 }
 
-int Texture::width() const { return surface_->w; }
-int Texture::height() const { return surface_->h; }
+std::shared_ptr<Texture> Texture::Deferred(std::string filePath, std::string path, int w, int h) {
+  if (w < 1 || h < 1) return nullptr;
+  std::shared_ptr<Texture> t(new Texture(std::move(filePath), w, h));
+  t->path = std::move(path);
+  return t;
+}
+
+SDL_Surface* Texture::Decode() const {
+  SDL_Surface* loaded = IMG_Load(filePath_.c_str());
+  SDL_Surface* converted = nullptr;
+  // The header promised this size; anything else would break pictures cut from it
+  if (loaded && loaded->w == width_ && loaded->h == height_) {
+    converted = loaded->format->format == SDL_PIXELFORMAT_RGBA32
+                    ? loaded
+                    : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  }
+  if (loaded && converted != loaded) SDL_FreeSurface(loaded);
+  if (!converted) {
+    std::fprintf(stderr, "warning: assets: cannot decode %s; drawn transparent\n", filePath_.c_str());
+    converted = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (converted) SDL_FillRect(converted, nullptr, 0);
+  }
+  surface_ = converted;
+  return surface_;
+}
+
+int Texture::width() const { return width_; }
+int Texture::height() const { return height_; }
 
 Color Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
-  SurfaceLock lock(surface_);
-  const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  SDL_Surface* s = surface();
+  if (!s) return Color::Clear();
+  SurfaceLock lock(s);
+  const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !surface()) return;
   {
     SurfaceLock lock(surface_);
     auto* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;

@@ -5,7 +5,10 @@
 //   t->SetPixel(1, 1, tv::Color::Black());   // bumps version
 //
 // Invariants: the surface is owned, never null and always SDL_PIXELFORMAT_RGBA32 (bytes
-// R, G, B, A in memory). Pixel rows run top to bottom as in the image file. `version`
+// R, G, B, A in memory). A texture made from a file with Deferred knows its size from
+// the file's header and decodes the pixels at the first surface() call, so loading a
+// game does not decode pictures nobody shows; a file that then fails to decode gives
+// transparent pixels of that size. Pixel rows run top to bottom as in the image file. `version`
 // changes whenever the pixels do; back ends key their GPU copies on pointer + version.
 #pragma once
 
@@ -31,11 +34,14 @@ class Texture {
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path);
   // A w x h texture of one colour; null for a size below 1
   static std::shared_ptr<Texture> Solid(int w, int h, Color c);
+  // A texture of the file's pixels, decoded on first use; null for a size below 1
+  static std::shared_ptr<Texture> Deferred(std::string filePath, std::string path, int w, int h);
 
   // Size and pixels
   int width() const;
   int height() const;
-  SDL_Surface* surface() const { return surface_; }
+  SDL_Surface* surface() const { return surface_ ? surface_ : Decode(); }
+  bool decoded() const { return surface_ != nullptr; }
   // x from the left, y from the top row; outside the texture: Color::Clear()
   Color GetPixel(int x, int y) const;
   // Ignored outside the texture
@@ -48,8 +54,14 @@ class Texture {
   std::uint64_t version = 1;
 
  private:
-  explicit Texture(SDL_Surface* surface) : surface_(surface) {}
-  SDL_Surface* surface_;
+  explicit Texture(SDL_Surface* surface);
+  Texture(std::string filePath, int w, int h) : surface_(nullptr), width_(w), height_(h), filePath_(std::move(filePath)) {}
+  SDL_Surface* Decode() const;
+
+  mutable SDL_Surface* surface_;
+  int width_;
+  int height_;
+  std::string filePath_;  // the file a deferred texture decodes
 };
 
 }  // namespace tv
