@@ -25,7 +25,9 @@ constexpr const char* PlayUsage =
     "  --ads MODE         simulated (default), none\n"
     "  --mute             no sound device\n"
     "  --frames N         quit after N frames (with --screenshot: save the last one)\n"
-    "  --screenshot FILE  PNG of the last frame drawn\n";
+    "  --screenshot FILE  PNG of the last frame drawn\n"
+    "  --quit-after S     quit after S seconds\n"
+    "  --report-first-frame  print the time from start to the first presented frame\n";
 
 bool ParseSize(const std::string& text, int* w, int* h) {
   std::size_t x = text.find('x');
@@ -97,6 +99,15 @@ int PlayCommand(const Args& args) {
         return 2;
       }
       sdl.quitAfterFrames = static_cast<int>(n);
+    } else if (a == "--quit-after") {
+      double seconds = 0;
+      if (!ParseNumber(value("seconds"), &seconds) || seconds <= 0) {
+        std::fprintf(stderr, "tovalen play: --quit-after expects seconds > 0\n");
+        return 2;
+      }
+      sdl.quitAfterSeconds = seconds;
+    } else if (a == "--report-first-frame") {
+      sdl.reportFirstFrame = true;
     } else if (a == "--screenshot") {
       sdl.screenshotPath = value("a file");
     } else {
