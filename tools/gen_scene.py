@@ -17,15 +17,19 @@ RES = os.path.join(ROOT, "content", "resources")
 OUT = os.path.join(ROOT, "content", "scene", "default.scene.json")
 
 # Palette: night-river blues with a warm lamp accent
-INK = [0.06, 0.07, 0.11, 1]
-PANEL = [0.09, 0.11, 0.17, 0.94]
-PANEL_SOFT = [0.07, 0.08, 0.13, 0.82]
-BUTTON = [0.17, 0.20, 0.30, 0.95]
-BUTTON_WARM = [0.74, 0.50, 0.28, 1]
+INK = [0.05, 0.06, 0.10, 1]
+PANEL = [0.08, 0.10, 0.16, 0.96]
+PANEL_SOFT = [0.06, 0.08, 0.13, 0.88]
+BUTTON = [0.17, 0.21, 0.32, 0.96]
+BUTTON_WARM = [0.80, 0.55, 0.30, 1]
 CREAM = [0.97, 0.94, 0.88, 1]
-MUTED = [0.72, 0.74, 0.80, 1]
+MUTED = [0.72, 0.75, 0.82, 1]
+FAINT = [0.72, 0.75, 0.82, 0.55]
 LAMP = [0.98, 0.80, 0.52, 1]
-DIM = [0, 0, 0, 0.62]
+LAMP_LINE = [0.98, 0.80, 0.52, 0.55]
+DIM = [0.01, 0.02, 0.05, 0.66]
+SHADE = [0.02, 0.03, 0.07, 1]
+ERROR = [1, 0.58, 0.52, 1]
 
 FONT_FAMILIES = ["Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "Microsoft YaHei", "PingFang SC"]
 
@@ -39,6 +43,11 @@ def rect(amin, amax, omin=(0, 0), omax=(0, 0), pivot=None):
     if pivot:
         r["pivot"] = list(pivot)
     return r
+
+
+def top_strip(top, bottom):
+    """A full-width strip from `top` to `bottom` units below the parent's top edge."""
+    return rect((0, 1), (1, 1), (0, -bottom), (0, -top))
 
 
 def el(name, r=None, components=None, children=None, active=True):
@@ -68,6 +77,11 @@ def image(color, sprite=None, **extra):
     return {"type": "Image", "settings": s}
 
 
+def deco(color, **extra):
+    """An image that only decorates: it never takes a tap."""
+    return image(color, raycastTarget=False, **extra)
+
+
 def text(value, size, color=CREAM, align="MiddleCenter", **extra):
     s = {"text": value, "font": font(size), "fontSize": size, "color": color, "alignment": align}
     s.update(extra)
@@ -78,12 +92,12 @@ def label(name, value, size, r=None, color=CREAM, align="MiddleCenter", **extra)
     return el(name, r or rect((0, 0), (1, 1)), [text(value, size, color, align, raycastTarget=False, **extra)])
 
 
-def button(name, caption, r, size=34, color=BUTTON, text_color=CREAM):
+def button(name, caption, r, size=36, color=BUTTON, text_color=CREAM):
     return el(name, r, [image(color), {"type": "Button"}],
               [label(name + "_Label", caption, size, color=text_color)])
 
 
-def stack_button(name, caption, height=96, size=38, color=BUTTON):
+def stack_button(name, caption, height=96, size=40, color=BUTTON):
     """A button sized by its vertical list (no rectangle of its own)."""
     b = button(name, caption, None, size, color)
     b["components"].append({"type": "LayoutElement", "settings": {"preferredHeight": height}})
@@ -94,34 +108,62 @@ def full():
     return rect((0, 0), (1, 1))
 
 
+def gradient(name, color, axis, start, end, alpha_from, alpha_to, steps=12):
+    """Strips from fraction `start` to `end` of the parent along an axis (0 across, 1 up)
+    whose opacity runs from alpha_from to alpha_to: a soft edge without a gradient picture."""
+    strips = []
+    for i in range(steps):
+        f0 = start + (end - start) * i / steps
+        f1 = start + (end - start) * (i + 1) / steps
+        lo, hi = min(f0, f1), max(f0, f1)
+        alpha = round(alpha_from + (alpha_to - alpha_from) * (i + 0.5) / steps, 4)
+        amin, amax = ((lo, 0), (hi, 1)) if axis == 0 else ((0, lo), (1, hi))
+        strips.append(el("%s_%02d" % (name, i + 1), rect(amin, amax), [deco(color[:3] + [alpha])]))
+    return strips
+
+
 def popup(name, title_name, title, children, panel_min=(0.14, 0.1), panel_max=(0.86, 0.9)):
-    panel_children = []
+    panel_children = [el(name + "_Accent", top_strip(0, 6), [deco(LAMP_LINE)])]
     if title_name:
-        panel_children.append(label(title_name, title, 52, rect((0.05, 0.86), (0.95, 0.97)), LAMP))
+        panel_children.append(label(title_name, title, 52, top_strip(24, 124), LAMP))
     panel_children += children
     return el(name, full(), [image(DIM)],
               [el(name + "_Panel", rect(panel_min, panel_max), [image(PANEL)], panel_children)], active=False)
 
 
+def close_button(name):
+    # Top-right corner of a popup panel, level with the title
+    return button(name, "关闭", rect((1, 1), (1, 1), (-212, -116), (-28, -28)), 36)
+
+
+def page_row(prev_name, page_name, next_name):
+    return [
+        button(prev_name, "上一页", rect((0, 0), (0, 0), (40, 28), (300, 124)), 36),
+        label(page_name, "1 / 1", 38, rect((0.3, 0), (0.7, 0), (0, 28), (0, 124)), MUTED),
+        button(next_name, "下一页", rect((1, 0), (1, 0), (-300, 28), (-40, 124)), 36),
+    ]
+
+
 def intro_root():
-    return el("IntroRoot_OneMinute", full(), [image(INK, "Backgrounds/03_rainy_night_street", preserveAspect=False)], [
-        el("IntroShade", full(), [image([0.02, 0.03, 0.06, 0.72])]),
-        label("IntroTitleText", "岸灯", 150, rect((0.1, 0.52), (0.9, 0.76)), LAMP),
-        label("IntroSubtitleText", "一座临江小城，一条将要改变的老街，和一盏为你留着的灯。", 40,
-              rect((0.1, 0.40), (0.9, 0.50)), MUTED),
-        el("IntroProgressBar", rect((0.25, 0.16), (0.75, 0.185)), [image([1, 1, 1, 0.14])], [
-            el("IntroProgressFill", full(), [image(LAMP, type="Filled", fillMethod="Horizontal", fillAmount=0)]),
+    return el("IntroRoot_OneMinute", full(), [image([1, 1, 1, 1], "Backgrounds/03_rainy_night_street")], [
+        el("IntroShade", full(), [deco(SHADE[:3] + [0.6])]),
+    ] + gradient("IntroLowerShade", SHADE, 1, 0, 0.4, 0.5, 0) + [
+        label("IntroTitleText", "岸灯", 168, rect((0.1, 0.53), (0.9, 0.78)), LAMP),
+        el("IntroTitleRule", rect((0.44, 0.515), (0.56, 0.515), (0, 0), (0, 3)), [deco(LAMP_LINE)]),
+        label("IntroSubtitleText", "一座临江小城，一条将要改变的老街，和一盏为你留着的灯。", 42,
+              rect((0.08, 0.39), (0.92, 0.49)), CREAM),
+        el("IntroProgressBar", rect((0.3, 0.17), (0.7, 0.17), (0, 0), (0, 10)), [deco([1, 1, 1, 0.16])], [
+            el("IntroProgressFill", full(), [deco(LAMP, type="Filled", fillMethod="Horizontal", fillAmount=0)]),
         ]),
-        label("IntroProgressText", "片头  60", 30, rect((0.25, 0.09), (0.75, 0.15)), MUTED),
-        label("IntroSkipHint", "点击屏幕跳过", 26, rect((0.75, 0.03), (0.97, 0.08)), [0.72, 0.74, 0.80, 0.7],
-              "MiddleRight"),
+        label("IntroProgressText", "片头  60s", 32, rect((0.3, 0.09), (0.7, 0.15)), MUTED),
+        label("IntroSkipHint", "点击屏幕跳过", 30, rect((0.7, 0.035), (0.97, 0.09)), FAINT, "MiddleRight"),
     ], active=False)
 
 
 def main_menu_root():
-    buttons = el("MenuButtons", rect((0.62, 0.12), (0.9, 0.78)),
+    buttons = el("MenuButtons", rect((0.61, 0.13), (0.9, 0.8)),
                  [{"type": "VerticalLayoutGroup", "settings": {
-                     "spacing": 22, "childControlHeight": True, "childControlWidth": True,
+                     "spacing": 20, "childControlHeight": True, "childControlWidth": True,
                      "childForceExpandHeight": False, "childForceExpandWidth": True,
                      "childAlignment": "UpperCenter"}}], [
         stack_button("Button_Start", "开始游戏", color=BUTTON_WARM),
@@ -131,140 +173,190 @@ def main_menu_root():
         stack_button("Button_Quit", "退出游戏"),
     ])
     return el("MainMenuRoot", full(), [image(CREAM, "Backgrounds/02_city_street_dusk")], [
-        el("MenuShade", full(), [image([0.03, 0.04, 0.08, 0.55])]),
-        label("MenuTitleText", "岸灯", 132, rect((0.07, 0.56), (0.55, 0.80)), LAMP, "MiddleLeft"),
-        label("MenuSubtitleText", "Tovalen 演示故事", 40, rect((0.075, 0.47), (0.55, 0.56)), MUTED, "MiddleLeft"),
+        el("MenuShade", full(), [deco([0.03, 0.04, 0.09, 0.50])]),
+    ] + gradient("MenuTitleShade", INK, 0, 0, 0.6, 0.5, 0) + [
+        label("MenuTitleText", "岸灯", 150, rect((0.07, 0.58), (0.55, 0.84)), LAMP, "MiddleLeft"),
+        el("MenuTitleRule", rect((0.075, 0.57), (0.24, 0.57), (0, 0), (0, 4)), [deco(LAMP_LINE)]),
+        label("MenuSubtitleText", "临江小城的一个秋天 · Tovalen 演示故事", 38, rect((0.075, 0.47), (0.58, 0.555)),
+              CREAM, "MiddleLeft"),
         buttons,
     ], active=False)
 
 
 def name_root():
-    field = el("PlayerNameInput", rect((0.2, 0.48), (0.8, 0.62)),
-               [image([1, 1, 1, 0.10]), {"type": "InputField", "settings": {
+    field = el("PlayerNameInput", rect((0.14, 0.47), (0.86, 0.64)),
+               [image([1, 1, 1, 0.09]), {"type": "InputField", "settings": {
                    "characterLimit": 8, "textComponent": "PlayerNameInputText",
                    "placeholder": "PlayerNameInputPlaceholder"}}], [
-        label("PlayerNameInputText", "", 54, rect((0.04, 0), (0.96, 1)), CREAM, "MiddleCenter"),
-        label("PlayerNameInputPlaceholder", "点这里输入名字", 48, rect((0.04, 0), (0.96, 1)),
-              [0.72, 0.74, 0.80, 0.5], "MiddleCenter"),
+        el("PlayerNameInputRule", rect((0, 0), (1, 0), (0, 0), (0, 4)), [deco(LAMP_LINE)]),
+        label("PlayerNameInputText", "", 60, rect((0.04, 0), (0.96, 1)), CREAM, "MiddleCenter"),
+        label("PlayerNameInputPlaceholder", "点这里输入名字", 50, rect((0.04, 0), (0.96, 1)), FAINT, "MiddleCenter"),
     ])
-    return el("NameInputRoot", full(), [image(INK, "Backgrounds/01_cafe_interior")], [
-        el("NameShade", full(), [image([0.03, 0.04, 0.08, 0.7])]),
-        el("NamePanel", rect((0.22, 0.2), (0.78, 0.8)), [image(PANEL)], [
-            label("NamePromptText", "请为主角取一个名字", 54, rect((0.05, 0.76), (0.95, 0.92)), LAMP),
+    return el("NameInputRoot", full(), [image([1, 1, 1, 1], "Backgrounds/01_cafe_interior")], [
+        el("NameShade", full(), [deco([0.02, 0.03, 0.07, 0.68])]),
+        el("NamePanel", rect((0.22, 0.17), (0.78, 0.83)), [image(PANEL)], [
+            el("NamePanel_Accent", top_strip(0, 6), [deco(LAMP_LINE)]),
+            label("NamePromptText", "请为主角取一个名字", 56, rect((0.05, 0.77), (0.95, 0.93)), LAMP),
             field,
-            label("NameInputErrorText", "", 32, rect((0.1, 0.36), (0.9, 0.46)), [1, 0.55, 0.5, 1]),
-            button("Button_NameConfirm", "确定", rect((0.55, 0.1), (0.85, 0.28)), 40, BUTTON_WARM),
-            button("Button_NameBack", "返回", rect((0.15, 0.1), (0.45, 0.28)), 40),
+            label("NameHintText", "最多 8 个字，故事里的人会这样叫你", 32, rect((0.05, 0.38), (0.95, 0.45)), MUTED),
+            label("NameInputErrorText", "", 34, rect((0.05, 0.29), (0.95, 0.37)), ERROR),
+            button("Button_NameBack", "返回", rect((0.12, 0.07), (0.45, 0.25)), 42),
+            button("Button_NameConfirm", "确定", rect((0.55, 0.07), (0.88, 0.25)), 42, BUTTON_WARM),
         ]),
     ], active=False)
 
 
 def portrait(name, x):
-    return el(name, rect((x, 0), (x, 0), (-380, 0), (380, 1000), pivot=(0.5, 0)),
-              [image([1, 1, 1, 0], preserveAspect=True, raycastTarget=False)])
+    # 700x1000 pictures drawn a little larger than their pixels, standing behind the dialogue
+    # box with their feet below the screen's edge (pivot bottom centre)
+    return el(name, rect((x, 0), (x, 0), (-400, -130), (400, 990), pivot=(0.5, 0)),
+              [image([1, 1, 1, 0], preserveAspect=True, raycastTarget=False)], active=False)
+
+
+TOOLBAR = [("Button_Auto", "自动"), ("Button_Skip", "快进"), ("Button_SavePopup", "存档"),
+           ("Button_LoadPopup", "读档"), ("Button_History", "历史"), ("Button_Settings_Game", "设置"),
+           ("Button_Menu", "菜单")]
+TOOLBAR_BUTTON = (132, 84)
+TOOLBAR_GAP = 10
+TOOLBAR_STRIP = 112
+
+
+def game_toolbar():
+    w, h = TOOLBAR_BUTTON
+    top = (TOOLBAR_STRIP - h) / 2
+    buttons = []
+    for i, (name, caption) in enumerate(reversed(TOOLBAR)):
+        right = -24 - i * (w + TOOLBAR_GAP)
+        buttons.append(button(name, caption, rect((1, 1), (1, 1), (right - w, -top - h), (right, -top)), 34,
+                              [0.15, 0.19, 0.29, 0.82]))
+    buttons.reverse()  # in reading order, left to right
+    return el("GameToolbar", top_strip(0, TOOLBAR_STRIP), [], buttons)
 
 
 def game_root():
-    names = [("Button_Auto", "自动"), ("Button_Skip", "快进"), ("Button_SavePopup", "存档"),
-             ("Button_LoadPopup", "读档"), ("Button_History", "历史"), ("Button_Settings_Game", "设置"),
-             ("Button_Menu", "菜单")]
-    width = 1.0 / len(names)
-    toolbar = el("GameToolbar", rect((0.42, 0.905), (0.99, 0.985)), [], [
-        button(n, caption, rect((i * width, 0), ((i + 1) * width, 1), (6, 0), (-6, 0)), 32)
-        for i, (n, caption) in enumerate(names)
+    box = el("DialogueBox", rect((0.03, 0.025), (0.97, 0.345)), [deco(PANEL_SOFT)], [
+        el("DialogueBoxRule", top_strip(0, 4), [deco(LAMP_LINE)]),
+        # The name plate sits on the box's upper edge, half above it
+        el("NamePlate", rect((0, 1), (0, 1), (48, -30), (400, 40)), [deco(BUTTON_WARM)], [
+            label("NameText", "", 40, rect((0, 0), (1, 1), (26, 0), (-18, 0)), CREAM, "MiddleLeft"),
+        ]),
+        label("DialogueText", "", 46, rect((0, 0), (1, 1), (64, 26), (-64, -58)), CREAM, "UpperLeft",
+              lineSpacing=1.2, horizontalOverflow="Wrap", verticalOverflow="Truncate"),
     ])
+    # Choice buttons are built by the game without a size: the one-column grid gives each the
+    # same large cell, centred over the scene between the toolbar and the dialogue box. The
+    # veil behind them (under the box) shows only while there are choices
+    choices = el("ChoiceContainer", full(),
+                 [deco([0.01, 0.02, 0.05, 0.45]),
+                  {"type": "GridLayoutGroup", "settings": {
+                      "cellSize": [860, 100], "spacing": [0, 30], "constraint": "FixedColumnCount",
+                      "constraintCount": 1, "childAlignment": "MiddleCenter",
+                      "padding": {"left": 0, "right": 0, "top": TOOLBAR_STRIP + 20, "bottom": 400}}}],
+                 active=False)
     return el("GameRoot", full(), [], [
         el("BackgroundImage", full(), [image([0.2, 0.2, 0.25, 1], raycastTarget=False)]),
-        portrait("Portrait_Left", 0.2),
-        portrait("Portrait_Center", 0.5),
-        portrait("Portrait_Right", 0.8),
-        el("DialogueBox", rect((0.04, 0.03), (0.96, 0.34)), [image(PANEL_SOFT, raycastTarget=False)], [
-            el("NamePlate", rect((0.02, 0.78), (0.26, 0.98)), [image([0.74, 0.50, 0.28, 0.9], raycastTarget=False)], [
-                label("NameText", "", 42, rect((0.06, 0), (0.94, 1)), CREAM, "MiddleLeft"),
-            ]),
-            label("DialogueText", "", 44, rect((0.035, 0.08), (0.965, 0.74)), CREAM, "UpperLeft",
-                  lineSpacing=1.15, horizontalOverflow="Wrap", verticalOverflow="Truncate"),
+        # The portraits reach below the screen root; on a phone that root is the safe area,
+        # so the layer clips them to it
+        el("PortraitLayer", full(), [{"type": "RectMask2D"}], [
+            portrait("Portrait_Left", 0.2),
+            portrait("Portrait_Center", 0.5),
+            portrait("Portrait_Right", 0.8),
         ]),
-        el("ChoiceContainer", rect((0.25, 0.40), (0.75, 0.86)),
-           [{"type": "VerticalLayoutGroup", "settings": {"spacing": 24, "childAlignment": "MiddleCenter",
-                                                         "childControlHeight": True, "childControlWidth": True,
-                                                         "childForceExpandHeight": False,
-                                                         "childForceExpandWidth": True}}]),
-        toolbar,
+        # A dark strip with a soft lower edge keeps the toolbar off the picture's details
+        el("GameTopShade", top_strip(0, TOOLBAR_STRIP + 60), [],
+           [el("GameTopShadeCore", rect((0, 60 / (TOOLBAR_STRIP + 60)), (1, 1)), [deco(SHADE[:3] + [0.58])])] +
+           gradient("GameTopShadeEdge", SHADE, 1, 60 / (TOOLBAR_STRIP + 60), 0, 0.58, 0, 10)),
+    ] + [
+        choices,
+        box,
+        game_toolbar(),
     ], active=False)
 
 
+CREDITS = [
+    "《岸灯》", "",
+    "故事与文字", "Tovalen 演示项目组", "",
+    "画面与声音", "由 tools/gen_content 生成", "",
+    "引擎　SDL2 · SDL2_ttf · ICU · SQLite", "",
+    "感谢游玩。江边的灯，还亮着。",
+]
+CREDITS_SIZE = 38
+CREDITS_SPACING = 1.2
+CREDITS_SCROLL = 180  # how far the ending moves the credits up over its length
+CREDITS_VIEW = (165, 830)  # the masked window, units from the screen's bottom edge
+CREDITS_FADE = 80
+
+
 def ending_root():
-    credits = "\n".join([
-        "《岸灯》", "", "Tovalen 内置演示故事", "", "故事", "Tovalen 团队", "", "画面与声音",
-        "由 tools/gen_content 生成", "", "引擎", "Tovalen：SDL2 · SDL2_ttf · ICU · SQLite", "",
-        "感谢游玩", "", "江边的灯还亮着。",
-    ])
+    # The credits hang CREDITS_SCROLL units below the window's top edge, so their last lines
+    # start hidden below its lower edge; the ending's upward move brings them in through a
+    # soft edge, and at its end the last line stands just above that edge
+    bottom, top = CREDITS_VIEW
+    view_height = top - bottom
+    credits = label("EndingCreditsText", "\n".join(CREDITS), CREDITS_SIZE,
+                    rect((0, 1), (1, 1), (0, -CREDITS_SCROLL - view_height), (0, -CREDITS_SCROLL), pivot=(0.5, 1)),
+                    CREAM, "UpperCenter", lineSpacing=CREDITS_SPACING, verticalOverflow="Overflow")
+    viewport = el("EndingCreditsViewport", rect((0.15, 0), (0.85, 0), (0, bottom), (0, top)),
+                  [deco([1, 1, 1, 1]), {"type": "Mask", "settings": {"showMaskGraphic": False}}], [credits])
+    fade = el("EndingCreditsFade", rect((0.15, 0), (0.85, 0), (0, bottom), (0, bottom + CREDITS_FADE)), [],
+              gradient("EndingCreditsFade", INK, 1, 0, 1, 1, 0, 10))
     return el("EndingRoot", full(), [image(INK)], [
-        label("EndingTitleText", "终章 · 灯还亮着", 72, rect((0.1, 0.82), (0.9, 0.95)), LAMP),
-        el("EndingCreditsViewport", rect((0.2, 0.14), (0.8, 0.8)), [image([1, 1, 1, 1], raycastTarget=False),
-                                                                    {"type": "Mask", "settings": {"showMaskGraphic": False}}], [
-            label("EndingCreditsText", credits, 40, rect((0, 0), (1, 1), (0, -900), (0, -60)), CREAM,
-                  "UpperCenter", lineSpacing=1.2, verticalOverflow="Overflow"),
-        ]),
-        button("Button_EndingBackMenu", "返回主菜单", rect((0.40, 0.03), (0.60, 0.11)), 36, BUTTON_WARM),
+        label("EndingTitleText", "终章 · 灯还亮着", 76, rect((0.1, 0.83), (0.9, 0.96)), LAMP),
+        el("EndingTitleRule", rect((0.42, 0.82), (0.58, 0.82), (0, 0), (0, 3)), [deco(LAMP_LINE)]),
+        viewport,
+        fade,
+        button("Button_EndingBackMenu", "返回主菜单", rect((0.38, 0.035), (0.62, 0.125)), 38, BUTTON_WARM),
     ], active=False)
 
 
 def save_load_popup():
-    slots = [button("SaveSlot_%02d" % (i + 1), "%02d   空" % (i + 1), None, 30) for i in range(10)]
+    slots = [button("SaveSlot_%02d" % (i + 1), "%02d   空存档" % (i + 1), None, 32) for i in range(10)]
     for s in slots:
         s["children"][0]["components"][0]["settings"]["alignment"] = "MiddleLeft"
-        s["children"][0]["rect"] = rect((0.05, 0), (0.95, 1))
-    grid = el("SaveSlotGrid", rect((0.04, 0.16), (0.96, 0.82)),
-              [{"type": "GridLayoutGroup", "settings": {"cellSize": [560, 118], "spacing": [24, 20],
+        s["children"][0]["rect"] = rect((0, 0), (1, 1), (30, 0), (-20, 0))
+    grid = el("SaveSlotGrid", rect((0, 0), (1, 1), (40, 150), (-40, -140)),
+              [{"type": "GridLayoutGroup", "settings": {"cellSize": [650, 112], "spacing": [28, 18],
                                                        "constraint": "FixedColumnCount", "constraintCount": 2,
-                                                       "childAlignment": "UpperCenter"}}], slots)
+                                                       "childAlignment": "MiddleCenter"}}], slots)
     return popup("SaveLoadPopup", "SaveLoadTitle", "存档", [
-        grid,
-        button("Button_SavePrev", "上一页", rect((0.05, 0.03), (0.22, 0.12)), 32),
-        label("SavePageText", "1 / 5", 34, rect((0.3, 0.03), (0.7, 0.12)), MUTED),
-        button("Button_SaveNext", "下一页", rect((0.78, 0.03), (0.95, 0.12)), 32),
-        button("Button_Close_SaveLoad", "关闭", rect((0.84, 0.87), (0.97, 0.97)), 32),
-    ], (0.12, 0.06), (0.88, 0.94))
+        grid, close_button("Button_Close_SaveLoad"),
+    ] + page_row("Button_SavePrev", "SavePageText", "Button_SaveNext"), (0.1, 0.04), (0.9, 0.96))
 
 
 def confirm_popup():
     return popup("SaveLoadConfirmPopup", None, "", [
-        label("ConfirmTitleText", "", 48, rect((0.06, 0.66), (0.94, 0.9)), LAMP),
-        label("ConfirmMessageText", "", 36, rect((0.08, 0.34), (0.92, 0.64)), CREAM),
-        button("Button_Confirm_SaveLoad_Yes", "确定", rect((0.56, 0.08), (0.86, 0.28)), 36, BUTTON_WARM),
-        button("Button_Confirm_SaveLoad_No", "取消", rect((0.14, 0.08), (0.44, 0.28)), 36),
-    ], (0.3, 0.3), (0.7, 0.7))
+        label("ConfirmTitleText", "", 50, rect((0.06, 0.68), (0.94, 0.9)), LAMP),
+        label("ConfirmMessageText", "", 38, rect((0.08, 0.36), (0.92, 0.66)), CREAM, horizontalOverflow="Wrap"),
+        button("Button_Confirm_SaveLoad_No", "取消", rect((0.1, 0.08), (0.46, 0.3)), 40),
+        button("Button_Confirm_SaveLoad_Yes", "确定", rect((0.54, 0.08), (0.9, 0.3)), 40, BUTTON_WARM),
+    ], (0.28, 0.28), (0.72, 0.72))
 
 
 def history_popup():
-    content = el("HistoryContent", rect((0, 1), (1, 1), (0, -2400), (0, 0), pivot=(0.5, 1)), [], [
-        label("HistoryText", "", 34, rect((0.02, 0), (0.98, 1)), CREAM, "UpperLeft", lineSpacing=1.15,
-              verticalOverflow="Overflow"),
+    # A page holds at most eight entries (about 1000 characters): 1300 units hold the longest
+    content = el("HistoryContent", rect((0, 1), (1, 1), (0, -1300), (0, 0), pivot=(0.5, 1)), [], [
+        label("HistoryText", "", 36, rect((0, 0), (1, 1), (36, 0), (-36, -24)), CREAM, "UpperLeft",
+              lineSpacing=1.2, verticalOverflow="Overflow"),
     ])
-    view = el("HistoryScroll", rect((0.04, 0.15), (0.96, 0.84)),
-              [image([0, 0, 0, 0.25]), {"type": "Mask", "settings": {"showMaskGraphic": True}},
+    view = el("HistoryScroll", rect((0, 0), (1, 1), (40, 150), (-40, -140)),
+              [image([0, 0, 0, 0.22]), {"type": "Mask", "settings": {"showMaskGraphic": True}},
                {"type": "ScrollRect", "settings": {"content": "HistoryContent", "viewport": "HistoryScroll",
                                                    "horizontal": False, "vertical": True,
                                                    "movementType": "Clamped"}}], [content])
     return popup("HistoryPopup", "HistoryTitle", "历史记录", [
-        view,
-        button("Button_HistoryPrev", "上一页", rect((0.05, 0.03), (0.22, 0.12)), 32),
-        label("HistoryPageText", "1 / 1", 34, rect((0.3, 0.03), (0.7, 0.12)), MUTED),
-        button("Button_HistoryNext", "下一页", rect((0.78, 0.03), (0.95, 0.12)), 32),
-        button("Button_Close_History", "关闭", rect((0.84, 0.87), (0.97, 0.97)), 32),
-    ], (0.1, 0.06), (0.9, 0.94))
+        view, close_button("Button_Close_History"),
+    ] + page_row("Button_HistoryPrev", "HistoryPageText", "Button_HistoryNext"), (0.1, 0.04), (0.9, 0.96))
 
 
 def settings_popup():
     return popup("SettingsPopup", "SettingsTitle", "设置", [
-        label("TextSpeedLabel", "文字速度", 40, rect((0.08, 0.58), (0.4, 0.74)), CREAM, "MiddleLeft"),
-        button("Button_TextSlower", "慢一点", rect((0.42, 0.58), (0.66, 0.74)), 34),
-        button("Button_TextFaster", "快一点", rect((0.70, 0.58), (0.94, 0.74)), 34),
-        button("Button_Privacy_Settings", "隐私政策与 SDK 说明", rect((0.08, 0.32), (0.94, 0.48)), 34),
-        button("Button_Close_Settings", "关闭", rect((0.35, 0.08), (0.65, 0.22)), 36, BUTTON_WARM),
-    ], (0.28, 0.2), (0.72, 0.8))
+        label("TextSpeedLabel", "文字速度", 42, rect((0.07, 0.57), (0.36, 0.73)), CREAM, "MiddleLeft"),
+        button("Button_TextSlower", "慢一点", rect((0.38, 0.57), (0.65, 0.73)), 38),
+        button("Button_TextFaster", "快一点", rect((0.68, 0.57), (0.95, 0.73)), 38),
+        label("TextSpeedHint", "文字出现的快慢：点一下调一档", 30, rect((0.07, 0.47), (0.95, 0.55)), MUTED, "MiddleLeft"),
+        button("Button_Privacy_Settings", "隐私政策与 SDK 说明", rect((0.07, 0.28), (0.95, 0.42)), 38),
+        button("Button_Close_Settings", "关闭", rect((0.33, 0.07), (0.67, 0.21)), 40, BUTTON_WARM),
+    ], (0.25, 0.16), (0.75, 0.84))
 
 
 def registries():
@@ -276,6 +368,10 @@ def registries():
             stem, ext = os.path.splitext(f)
             if ext.lower() in (".jpg", ".png"):
                 backgrounds.append({"backgroundId": stem, "resourcePath": "Backgrounds/" + stem, "keywords": ""})
+    # The story's name for the café holds no keyword of the built-in guess; registered by
+    # name it shows the café on purpose rather than by the guess's fallback
+    if any(b["resourcePath"] == "Backgrounds/01_cafe_interior" for b in backgrounds):
+        backgrounds.append({"backgroundId": "岸灯咖啡馆", "resourcePath": "Backgrounds/01_cafe_interior", "keywords": ""})
     portraits = []
     pdir = os.path.join(RES, "Portraits")
     if os.path.isdir(pdir):
