@@ -348,6 +348,8 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     double frameLeft = config::FrameStep - Seconds(WallClock::now() - frameStart);
     double idle = busy ? 0 : IdleSleepSeconds(engine.routines(), engine.clock, IdleMaxSleep);
     if (options.quitAfterSeconds > 0) idle = std::min(idle, std::max(0.0, options.quitAfterSeconds - running));
+    // A run told to stop after N frames wants those frames at the frame rate, idle or not
+    if (options.quitAfterFrames > 0) idle = 0;
     sleptLastFrame = false;
     if (idle > frameLeft) {
       SDL_WaitEventTimeout(nullptr, SleepMilliseconds(idle));
