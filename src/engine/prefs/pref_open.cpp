@@ -151,6 +151,13 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& 
                 step + ": " + message);
   };
 
+  // A database is at least one 512-byte page; SQLite takes some shorter files for an
+  // empty database and would write a fresh store over them without a word
+  std::error_code sizeError;
+  std::uintmax_t size = fs::file_size(file, sizeError);
+  if (sizeError) size = 0;  // no file yet
+  if (size > 0 && size < 512) return fail(OpenResult::NotAStore, "shorter than one database page");
+
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return failSql(rc, "open");
   sqlite3_busy_timeout(db_, BusyTimeoutMs);
@@ -163,6 +170,17 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& 
   if ((rc = Query(db_, "PRAGMA quick_check", rows)) != SQLITE_OK) return failSql(rc, "check");
   if (rows.empty() || rows[0] != "ok") {
     return fail(OpenResult::NotAStore, "damaged: " + (rows.empty() ? std::string() : rows[0]));
+  }
+  // SQLite writes whole pages and reads past the end as zeros, so a file cut inside its
+  // last page passes the check with a changed value. Without a write-ahead log to
+  // complete the file, a size that is not a whole number of pages means it was cut.
+  if (size > 0 && (rc = Query(db_, "PRAGMA page_size", rows)) == SQLITE_OK && !rows.empty()) {
+    const std::uintmax_t pageSize = std::strtoul(rows[0].c_str(), nullptr, 10);
+    std::error_code walError;
+    const std::uintmax_t walSize = fs::file_size(file + "-wal", walError);
+    if (pageSize > 0 && size % pageSize != 0 && (walError || walSize == 0)) {
+      return fail(OpenResult::NotAStore, "damaged: cut short inside a page");
+    }
   }
   if ((rc = Query(db_, "PRAGMA application_id", rows)) != SQLITE_OK) return failSql(rc, "check");
   const long appId = rows.empty() ? 0 : std::strtol(rows[0].c_str(), nullptr, 10);

@@ -270,7 +270,8 @@ LoadResult LoadSceneText(Engine& engine, const std::string& text, std::string fi
   json j;
   try {
     j = json::parse(text::RepairUtf8(text));
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // A syntax error, or a number too large for a double (out_of_range)
     std::string message = e.what();
     // Drop the library's "[json.exception.parse_error.101] " prefix
     if (std::size_t close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos) {

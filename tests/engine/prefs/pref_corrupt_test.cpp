@@ -86,10 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CorruptCase{"RandomBytes", [](const std::string& f) { WriteBytes(f, RandomBytes(8192, 1)); }},
         CorruptCase{"ZeroedFile", [](const std::string& f) { WriteBytes(f, std::string(8192, '\0')); }},
+        // SQLite alone reads a one-byte file as an empty database
+        CorruptCase{"OneByteLeft", [](const std::string& f) { WriteBytes(f, "S"); }},
         CorruptCase{"TruncatedStore",
                     [](const std::string& f) {
                       WriteRealStore(f);
                       std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+                    }},
+        // Reads past the end give zeros: without the size check a value changes silently
+        CorruptCase{"CutInsideTheLastPage",
+                    [](const std::string& f) {
+                      WriteRealStore(f);
+                      std::filesystem::resize_file(f, std::filesystem::file_size(f) - 1);
                     }},
         CorruptCase{"ValidHeaderGarbagePages",
                     [](const std::string& f) {

@@ -149,6 +149,9 @@ TEST_F(SceneErrors, SyntaxErrorsAndMissingFilesNameThePlace) {
   scene::LoadResult r = scene::LoadSceneText(engine, "{\"name\": \"S\",\n  \"elements\": [tru]}", "s.json");
   EXPECT_EQ(r.scene, nullptr);
   EXPECT_EQ(r.error.rfind("s.json: parse error at line 2, column ", 0), 0u) << r.error;
+  r = scene::LoadSceneText(engine, R"({"name": "S", "elements": [{"name": "A", "rect": {"pivot": [1e400, 0]}}]})", "n.json");
+  EXPECT_EQ(r.scene, nullptr);
+  EXPECT_EQ(r.error, "n.json: number overflow parsing '1e400'");
   r = scene::LoadSceneFile(engine, SceneFixture("does-not-exist.json"));
   EXPECT_EQ(r.scene, nullptr);
   EXPECT_NE(r.error.find("does-not-exist.json: cannot read the file"), std::string::npos);

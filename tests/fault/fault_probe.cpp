@@ -1,0 +1,130 @@
+// Runs one reader of outside input on one file, the way the game reads it, and prints
+// one JSON line with what it found; used by tools/fault_tests, which measures the
+// process (exit status, signals, peak memory).
+//
+//   fault_probe script FILE   resource loader text read (BOM dropped, UTF-8 repaired), story parser
+//   fault_probe scene FILE    scene description into a fresh engine with the game's types
+//   fault_probe store FILE    preference store: open, read every key, saves as records
+//
+// The line also holds "peakRss", the process's peak resident size in bytes.
+// Exit status 0 when the reader answered (including a reported error), 2 for bad usage.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resource_loader.hpp"
+#include "engine/audio/headless_mixer.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/prefs/pref_store.hpp"
+#include "engine/scene_file/scene_loader.hpp"
+#include "game/game_components.hpp"
+#include "game/records/save_record.hpp"
+#include "game/story/script_parser.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json Warnings(const tv::Log& log) {
+  json list = json::array();
+  for (const tv::LogEntry& e : log.entries()) {
+    if (e.level == tv::LogLevel::Warning) list.push_back(e.text);
+  }
+  return list;
+}
+
+json ProbeScript(const fs::path& file) {
+  tv::Log log;
+  log.echoToStderr = false;
+  tv::ResourceLoader loader(&log);
+  loader.SetResourcesRoot(fs::absolute(file).parent_path());
+  auto start = std::chrono::steady_clock::now();
+  std::shared_ptr<tv::TextAsset> asset = loader.LoadText(file.stem().string());
+  auto read = std::chrono::steady_clock::now();
+  tovalen::NodeMap nodes;
+  if (asset) tovalen::ParseScript(asset->text, nodes);
+  auto parsed = std::chrono::steady_clock::now();
+  std::size_t lines = 0;
+  for (const auto& entry : nodes) lines += entry.value().lines.size();
+  return {{"read", asset != nullptr},
+          {"textBytes", asset ? asset->text.size() : 0},
+          {"nodes", nodes.size()},
+          {"lines", lines},
+          {"readSeconds", std::chrono::duration<double>(read - start).count()},
+          {"parseSeconds", std::chrono::duration<double>(parsed - read).count()},
+          {"warnings", Warnings(log)}};
+}
+
+json ProbeScene(const fs::path& file) {
+  tovalen::RegisterGameComponentTypes();
+  tv::HeadlessMixer mixer;
+  tv::Engine engine;
+  engine.log.echoToStderr = false;
+  engine.mixer = &mixer;
+  auto prefs = tv::PrefStore::OpenInMemory(&engine.log);
+  engine.prefs = prefs.get();
+  tv::scene::LoadResult r = tv::scene::LoadSceneFile(engine, file.string());
+  return {{"loaded", static_cast<bool>(r)}, {"error", r.error}};
+}
+
+json ProbeStore(const fs::path& file) {
+  tv::Log log;
+  log.echoToStderr = false;
+  std::unique_ptr<tv::PrefStore> store = tv::PrefStore::Open(file.string(), &log);
+  json entries = json::object();
+  json saves = json::object();
+  for (const std::string& key : store->keys()) {
+    // Through the typed getters, as the game reads them
+    if (store->GetInt(key, 1) == store->GetInt(key, 2)) {
+      entries[key] = store->GetInt(key);
+    } else {
+      entries[key] = store->GetString(key);
+      if (key.find("Save") != std::string::npos) {
+        tovalen::VNSave s = tovalen::ReadSaveRecord(store->GetString(key));
+        saves[key] = {{"nodeId", s.nodeId}, {"lineIndex", s.lineIndex}, {"playerName", s.playerName}};
+      }
+    }
+  }
+  return {{"persistent", store->persistent()}, {"warnings", Warnings(log)}, {"entries", entries}, {"saves", saves}};
+}
+
+// Peak resident size of this process image in bytes (VmHWM starts afresh at exec, unlike
+// getrusage's ru_maxrss, which keeps the parent's figure from before the exec)
+long long PeakRss() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: fault_probe script|scene|store FILE\n");
+    return 2;
+  }
+  const std::string mode = argv[1];
+  const fs::path file = argv[2];
+  json out;
+  if (mode == "script") {
+    out = ProbeScript(file);
+  } else if (mode == "scene") {
+    out = ProbeScene(file);
+  } else if (mode == "store") {
+    out = ProbeStore(file);
+  } else {
+    std::fprintf(stderr, "fault_probe: unknown mode \"%s\"\n", mode.c_str());
+    return 2;
+  }
+  out["peakRss"] = PeakRss();
+  std::printf("%s\n", out.dump(-1, ' ', false, json::error_handler_t::replace).c_str());
+  return 0;
+}
