@@ -1,6 +1,7 @@
 #include "app/lint.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -188,7 +189,7 @@ TEST_F(LintCommandTest, JsonIsTheSameFindingsAsAnArray) {
 
 // Invalid UTF-8 is repaired as the game repairs it, so JSON output never fails
 TEST_F(LintCommandTest, InvalidUtf8AndByteOrderMarkAreReadAsTheGameReadsThem) {
-  fs::path file = fs::temp_directory_path() / "tovalen_lint_utf8.txt";
+  fs::path file = fs::temp_directory_path() / ("tovalen_lint_utf8_" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream o(file, std::ios::binary);
     o << "\xEF\xBB\xBF#NODE prologue\n@SHAKE\xFF\xFE 1\nx\n";

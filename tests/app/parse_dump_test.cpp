@@ -1,6 +1,7 @@
 #include "app/parse_dump.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,7 @@ TEST(ParseDump, NodesInIterationOrderWithEveryField) {
 }
 
 TEST(ParseDump, CommandPrintsJsonOrFailsWithExit2) {
-  fs::path file = fs::temp_directory_path() / "tovalen_parse_dump.txt";
+  fs::path file = fs::temp_directory_path() / ("tovalen_parse_dump_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(file) << "#NODE a\n你好\n";
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(ParseCommand({file.string()}), 0);

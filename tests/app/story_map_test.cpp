@@ -1,6 +1,7 @@
 #include "app/story_map.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,7 +58,7 @@ TEST(StoryMap, DefaultPlacementsMarkTheChapterNodes) {
 class MapFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "tovalen_story_map_test";
+    dir = fs::temp_directory_path() / ("tovalen_story_map_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     script = (dir / "story.txt").string();
     std::ofstream(script) << Story;
