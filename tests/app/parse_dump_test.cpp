@@ -18,7 +18,7 @@ TEST(ParseDump, NodesInIterationOrderWithEveryField) {
       "开场\n#NODE a | 甲 | NEXT b\n@BG 雨夜\n@BGM night\n@AMB rain\n@SFX door\n@CLEAR\n"
       "林[lin,Left,smile]：你好\n#NODE b\n@CHOICE 走 -> a\n@CHOICE 留 -> b\n请选择。\n#NODE a | 又是甲\n再见"));
   // The later "a" keeps the first one's place
-  EXPECT_EQ(j["nodeIds"], nlohmann::json({"prologue", "a", "b"}));
+  EXPECT_EQ(j["nodeIds"], nlohmann::ordered_json({"prologue", "a", "b"}));
   const auto& nodes = j["nodes"];
   EXPECT_EQ(nodes[0]["title"], "自动节点");
   EXPECT_EQ(nodes[0]["line"], 0);  // opened by the parser, not by a header
