@@ -171,5 +171,19 @@ TEST_F(Saves, ContinueResumesFromTheAutosave) {
   EXPECT_EQ(bodyText->text, "二");
 }
 
+TEST_F(Saves, ContinueWithoutAnAutosaveStartsANewGame) {
+  AddRecordsStory(ThreeLines, [](TovalenRovuvuDE& s) {
+    s.askNameBeforeNewGame = false;
+    s.startNodeId = "b";
+  });
+  ASSERT_FALSE(prefs->HasKey(AutoKey));
+  story->ContinueGame();
+  EXPECT_FALSE(story->inMenu);
+  ASSERT_NE(story->currentNode, nullptr);
+  EXPECT_EQ(story->currentNode->nodeId, "b");
+  EXPECT_EQ(bodyText->text, "四");
+  EXPECT_EQ(ReadSaveRecord(Stored(AutoKey)).nodeId, "b");
+}
+
 }  // namespace
 }  // namespace tovalen
