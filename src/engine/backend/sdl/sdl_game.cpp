@@ -128,6 +128,19 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
                  SDL_GetError());
     return 1;
   }
+  // Without a display SDL falls back to its invisible "offscreen" driver; a player would
+  // get a game nobody can see. Only an explicit SDL_VIDEODRIVER (tests) may choose it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(chosen && *chosen)) {
+    std::fprintf(stderr,
+                 "tovalen play: no display available (only SDL's invisible \"%s\" video driver was found).\n"
+                 "Run the game without a window with `tovalen run PLAY_SCRIPT` instead.\n",
+                 driver);
+    SDL_Quit();
+    return 1;
+  }
   Session s;
   int winW = 0, winH = 0;
   InitialWindowSize(options, *profile, &winW, &winH);
