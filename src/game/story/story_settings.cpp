@@ -188,7 +188,6 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.Read("enableCgGallery", s.enableCgGallery);
   r.ReadList<CGEntry>("cgEntries", s.cgEntries, ReadCg);
   r.Read("useDefaultCgData", s.useDefaultCgData);
-  r.Read("useDefaultCgData", s.useDefaultCgData);
   r.ReadRef("galleryRoot", s.galleryRoot);
   r.ReadRef("galleryDisplayImage", s.galleryDisplayImage);
   r.ReadRef("galleryTitleText", s.galleryTitleText);
