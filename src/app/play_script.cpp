@@ -138,6 +138,7 @@ bool ReadArguments(std::string_view afterName, ScriptCommand& cmd, std::string* 
   }
   if (n == "key") return exactly(2) && c.OneOf(0, {"down", "up", "press"});
   if (n == "mouse") return exactly(3) && c.OneOf(0, {"down", "up", "move"}) && c.Number(1) && c.Number(2);
+  if (n == "wheel") return exactly(3) && c.Number(0) && c.Number(1) && c.Number(2);
   if (n == "click") {
     words(64);
     if (cmd.args.size() == 2) return c.Number(0) && c.Number(1);

@@ -311,6 +311,13 @@ class Runner {
       Frame();
       return;
     }
+    if (n == "wheel") {
+      // One wheel movement of DY steps (positive: away from the player, "up") at X Y
+      engine.input.SetMousePosition(Point(0, 1));
+      engine.input.AddMouseScroll({0, static_cast<float>(Num(2))});
+      Frame();
+      return;
+    }
     if (n == "click") {
       tv::Vec2 p = a.size() == 2 ? Point(0, 1) : CentreOf(a[0]);
       engine.input.SetMousePosition(p);

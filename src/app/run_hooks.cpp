@@ -25,7 +25,9 @@ bool ParseMode(const std::string& word, ScriptedAdSdk::Mode* mode) {
 }  // namespace
 
 struct RunHooks::State {
-  std::unique_ptr<tv::HeadlessDisplay> display;  // made at the first screenshot
+  // Fonts, text measurement for layout and the screen of screenshots: installed before
+  // the game loads, so text is laid out the same whether or not a screenshot is taken
+  std::unique_ptr<tv::HeadlessDisplay> display;
   std::shared_ptr<ScriptedAdSdk> scriptedAds;    // in the scripted ads mode
 };
 
@@ -37,6 +39,8 @@ RunHooks::~RunHooks() {
 }
 
 bool RunHooks::BeforeLoad(GameSession& session, const GameOptions& options, std::string* error) {
+  state_->display = std::make_unique<tv::HeadlessDisplay>();
+  state_->display->Install(session.engine);
   if (options.adsMode != "scripted") return PrepareAds(session, options, error);
   state_->scriptedAds = std::make_shared<ScriptedAdSdk>();
   std::shared_ptr<AdSdk> sdk = state_->scriptedAds;

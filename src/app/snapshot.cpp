@@ -13,6 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_layout.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/ads_snapshot.hpp"
 #include "game/story/story_component.hpp"
@@ -82,6 +83,10 @@ json ElementJson(const tv::Scene& scene, const tv::Element& e) {
     j["characterLimit"] = field->characterLimit;
     j["focused"] = field->isFocused();
     if (!label) j["text"] = field->text;
+  }
+  if (const auto* scroll = e.GetComponent<tv::ScrollRect>()) {
+    tv::Vec2 p = scroll->normalizedPosition();
+    j["scrollPosition"] = {p.x, p.y};
   }
   const auto* first = e.GetComponentInChildren<tv::Text>(true);
   j["label"] = first ? json(first->text) : json(nullptr);

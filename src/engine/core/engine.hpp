@@ -33,6 +33,7 @@ class ResourceLoader;
 class Mixer;
 class PrefStore;
 class FontResolver;
+class TextMetrics;
 class AndroidBridge;
 
 class Engine {
@@ -54,6 +55,7 @@ class Engine {
   Mixer* mixer = nullptr;
   PrefStore* prefs = nullptr;
   FontResolver* fonts = nullptr;
+  TextMetrics* textMetrics = nullptr;  // set by a back end that draws text
   AndroidBridge* android = nullptr;
 
   // Scenes and elements

@@ -9,6 +9,7 @@ void Input::BeginFrame() {
   up_.clear();
   mouseDown_ = false;
   mouseUp_ = false;
+  mouseScrollDelta_ = {};
   textInput_.clear();
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

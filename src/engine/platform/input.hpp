@@ -46,6 +46,11 @@ class Input {
   bool GetMouseButtonUp() const { return mouseUp_; }
   bool GetMouseButton() const { return mouseHeld_; }
   Vec2 mousePosition() const { return mousePosition_; }
+  // Whether a mouse pointer is over the screen (set by any mouse position; cleared when
+  // it leaves the window). Hover is shown only then.
+  bool mousePresent() const { return mousePresent_; }
+  // Wheel steps this frame (y > 0: away from the player, "up")
+  Vec2 mouseScrollDelta() const { return mouseScrollDelta_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
   const std::vector<Touch>& touches() const { return touches_; }
@@ -59,7 +64,15 @@ class Input {
   void BeginFrame();
   void PressKey(KeyCode key);
   void ReleaseKey(KeyCode key);
-  void SetMousePosition(Vec2 position) { mousePosition_ = position; }
+  // Takes this frame's press of the key away from every later reader: a layer in front
+  // of the game (a platform page such as an advertisement) has handled it
+  void UseKeyDown(KeyCode key) { down_.erase(key); }
+  void SetMousePosition(Vec2 position) {
+    mousePosition_ = position;
+    mousePresent_ = true;
+  }
+  void SetMouseAway() { mousePresent_ = false; }
+  void AddMouseScroll(Vec2 steps) { mouseScrollDelta_ = mouseScrollDelta_ + steps; }
   void PressMouse();
   void ReleaseMouse();
   // Replaces this frame's touches (a back end sends every finger it tracks)
@@ -71,6 +84,8 @@ class Input {
   std::unordered_set<KeyCode> down_, up_, held_;
   bool mouseDown_ = false, mouseUp_ = false, mouseHeld_ = false;
   Vec2 mousePosition_;
+  bool mousePresent_ = false;
+  Vec2 mouseScrollDelta_;
   std::vector<Touch> touches_;
   std::string textInput_;
   std::string composition_;

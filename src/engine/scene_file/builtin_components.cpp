@@ -7,6 +7,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/content_size_fitter.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
@@ -60,8 +61,10 @@ void ApplyButton(Component& c, SettingsReader& r) {
   auto& b = As<Button>(c);
   r.Read("interactable", b.interactable);
   r.Read("normalColor", b.colors.normalColor);
+  r.Read("highlightedColor", b.colors.highlightedColor);
   r.Read("pressedColor", b.colors.pressedColor);
   r.Read("disabledColor", b.colors.disabledColor);
+  r.Read("colorMultiplier", b.colors.colorMultiplier);
   std::vector<ListenerRecord> records;
   r.ReadList<ListenerRecord>("onClick", records, [](SettingsReader& rr, ListenerRecord& rec) {
     for (const char* key : {"target", "component", "method"}) {
@@ -166,7 +169,9 @@ void RegisterBuiltinComponentTypes() {
     r.Read("inertia", v.inertia);
     r.Read("decelerationRate", v.decelerationRate);
     r.Read("scrollSensitivity", v.scrollSensitivity);
+    r.Read("scrollbarColor", v.scrollbarColor);
   });
+  RegisterComponentType<ContentSizeFitter>("ContentSizeFitter", [](Component&, SettingsReader&) {});
   RegisterComponentType<Mask>("Mask", [](Component& c, SettingsReader& r) {
     r.Read("showMaskGraphic", As<Mask>(c).showMaskGraphic);
   });

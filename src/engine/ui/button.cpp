@@ -1,5 +1,7 @@
 #include "engine/ui/button.hpp"
 
+#include <algorithm>
+
 namespace tv {
 
 void ButtonClickedEvent::AddListener(std::function<void()> listener) {
@@ -24,9 +26,22 @@ void ButtonClickedEvent::Invoke() {
 }
 
 Color Button::CurrentTint() const {
-  if (!interactable) return colors.disabledColor;
-  if (pressed_) return colors.pressedColor;
-  return colors.normalColor;
+  Color c = colors.normalColor;
+  if (!interactable) {
+    c = colors.disabledColor;
+  } else if (pressed_) {
+    c = colors.pressedColor;
+  } else if (hovered_) {
+    c = colors.highlightedColor;
+  }
+  float m = colors.colorMultiplier;
+  return {c.r * m, c.g * m, c.b * m, c.a * m};
+}
+
+Color Button::Tinted(Color imageColor) const {
+  Color t = CurrentTint();
+  auto mix = [](float a, float b) { return std::clamp(a * b, 0.0f, 1.0f); };
+  return {mix(imageColor.r, t.r), mix(imageColor.g, t.g), mix(imageColor.b, t.b), mix(imageColor.a, t.a)};
 }
 
 void Button::Click() {

@@ -50,11 +50,16 @@ class ButtonClickedEvent {
   std::vector<std::function<void()>> runtime_;
 };
 
-// Tints the back end applies to the button's own image for its states
+// Tints the back end multiplies into the button's own image for its states, each
+// scaled by colorMultiplier (the product is clamped to 0..1). With the defaults a
+// button looks as its image at rest, brighter under the mouse, darker while held and
+// dim and faded while it is not interactable.
 struct ColorBlock {
-  Color normalColor = Color::White();
-  Color pressedColor{0.784f, 0.784f, 0.784f, 1};
-  Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+  Color normalColor{0.84f, 0.84f, 0.84f, 1};
+  Color highlightedColor = Color::White();
+  Color pressedColor{0.64f, 0.64f, 0.64f, 1};
+  Color disabledColor{0.5f, 0.5f, 0.5f, 0.42f};
+  float colorMultiplier = 1.2f;
 };
 
 class Button : public Component {
@@ -65,19 +70,27 @@ class Button : public Component {
 
   // Pointer state (set by the EventSystem)
   bool isPressed() const { return pressed_; }
-  // Tint for the current state
+  bool isHovered() const { return hovered_; }
+  // Tint for the current state (disabled, then pressed, then hovered), multiplier applied
   Color CurrentTint() const;
+  // The image colour as drawn: colour times tint, clamped
+  Color Tinted(Color imageColor) const;
 
   // Called by the EventSystem; Click invokes onClick when interactable and active
   void Press() { pressed_ = true; }
   void Release() { pressed_ = false; }
+  void SetHovered(bool hovered) { hovered_ = hovered; }
   void Click();
 
-  void OnDisable() override { pressed_ = false; }
+  void OnDisable() override {
+    pressed_ = false;
+    hovered_ = false;
+  }
   std::unique_ptr<Component> Clone() const override;
 
  private:
   bool pressed_ = false;
+  bool hovered_ = false;
 };
 
 }  // namespace tv

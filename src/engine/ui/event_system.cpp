@@ -87,6 +87,7 @@ void EventSystem::PointerDown(int id, Vec2 position) {
   if (handler) {
     if (auto* b = handler->GetComponent<Button>(); b && b->enabled() && b->interactable) {
       b->Press();
+      MarkButtonPointer();
       p.button = Ref(handler);
       p.eligibleForClick = true;
     } else if (field && field->interactable) {
@@ -136,7 +137,43 @@ void EventSystem::PointerUp(int id, Vec2 position, bool canceled) {
   if (canceled || !p.eligibleForClick) return;
   std::vector<RaycastHit> hits = RaycastAll(position);
   Element* handler = ClickHandlerOf(hits.empty() ? nullptr : hits.front().element);
-  if (handler == pressed) button->Click();
+  if (handler == pressed) {
+    MarkButtonPointer();
+    button->Click();
+  }
+}
+
+void EventSystem::MarkButtonPointer() {
+  buttonPointerSeen_ = true;
+  buttonPointerFrame_ = engine().frame();
+}
+
+bool EventSystem::ButtonTookPointerRecently() const {
+  return buttonPointerSeen_ && engine().frame() - buttonPointerFrame_ <= 1;
+}
+
+void EventSystem::UpdateHover(bool mouse) {
+  Element* now = nullptr;
+  const Input& in = engine().input;
+  if (mouse && in.mousePresent()) {
+    std::vector<RaycastHit> hits = RaycastAll(in.mousePosition());
+    Element* handler = ClickHandlerOf(hits.empty() ? nullptr : hits.front().element);
+    if (auto* b = handler ? handler->GetComponent<Button>() : nullptr; b && b->interactable) now = handler;
+  }
+  Element* before = Resolve(hovered_);
+  if (before == now) return;
+  if (before) {
+    if (auto* b = before->GetComponent<Button>()) b->SetHovered(false);
+  }
+  if (now) now->GetComponent<Button>()->SetHovered(true);
+  hovered_ = Ref(now);
+}
+
+void EventSystem::Scroll(Vec2 position, Vec2 steps) {
+  std::vector<RaycastHit> hits = RaycastAll(position);
+  if (Element* target = DragHandlerOf(hits.empty() ? nullptr : hits.front().element)) {
+    target->GetComponent<ScrollRect>()->OnScroll(steps);
+  }
 }
 
 void EventSystem::ProcessText() {
@@ -190,11 +227,14 @@ void EventSystem::Update() {
     if (!in.GetMouseButton() && !in.GetMouseButtonUp() && pointers_.contains(MousePointer)) {
       PointerUp(MousePointer, pos, true);
     }
+    if (Vec2 wheel = in.mouseScrollDelta(); wheel.x != 0 || wheel.y != 0) Scroll(pos, wheel);
   }
+  UpdateHover(in.touchCount() == 0);
   ProcessText();
 }
 
 void EventSystem::OnDisable() {
+  UpdateHover(false);
   std::vector<int> ids;
   for (const auto& [id, p] : pointers_) ids.push_back(id);
   for (int id : ids) PointerUp(id, pointers_[id].pressPosition, true);

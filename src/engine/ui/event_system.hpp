@@ -10,7 +10,9 @@
 // ScrollRect at or above it receives it. A click is a release over the same interactable
 // button; a drag of more than dragThreshold pixels goes to the nearest scroll view and
 // cancels the click. Pressing anywhere else takes the focus from the focused input field.
-// Typed text, the IME composition, Backspace and Return go to the focused field.
+// Typed text, the IME composition, Backspace and Return go to the focused field. The
+// mouse wheel scrolls the nearest scroll view under the pointer; the interactable button
+// under a present mouse is hovered.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +59,10 @@ class EventSystem : public Component {
   // canvases in front-to-back order (higher sortingOrder first)
   std::vector<RaycastHit> RaycastAll(Vec2 screenPoint) const;
 
+  // Whether a pointer pressed or clicked an interactable button in this frame or the one
+  // before: that pointer input was the button's, and is no tap for anything else
+  bool ButtonTookPointerRecently() const;
+
   // Focus
   InputField* focusedInputField() const;
   void SetFocus(InputField* field);
@@ -84,12 +90,18 @@ class EventSystem : public Component {
   void PointerMove(int id, Vec2 position);
   void PointerUp(int id, Vec2 position, bool canceled);
   void ProcessText();
+  void UpdateHover(bool mouse);
+  void Scroll(Vec2 position, Vec2 steps);
+  void MarkButtonPointer();
   ElementRef Ref(Element* e) const;
   Element* Resolve(const ElementRef& ref) const;
 
   std::unordered_map<int, Pointer> pointers_;
   InputField* focused_ = nullptr;
   ElementRef focusedElement_;
+  ElementRef hovered_;
+  bool buttonPointerSeen_ = false;
+  std::uint64_t buttonPointerFrame_ = 0;
 };
 
 }  // namespace tv

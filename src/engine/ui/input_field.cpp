@@ -1,10 +1,17 @@
 #include "engine/ui/input_field.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/element.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/text/utf8.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_layout.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/text_metrics.hpp"
 
 namespace tv {
 
@@ -71,10 +78,18 @@ void InputField::ActivateInputField() {
   UpdateDisplay();
 }
 
+void InputField::CommitComposition() {
+  if (composition_.empty()) return;
+  std::string pending = std::move(composition_);
+  composition_.clear();
+  OnTextInput(pending);
+  UpdateDisplay();
+}
+
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
-  composition_.clear();
+  CommitComposition();
   UpdateDisplay();
   if (onEndEdit) onEndEdit(text);
 }
@@ -90,6 +105,62 @@ void InputField::UpdateDisplay() {
   std::string shown = text + composition_;
   if (textComponent) textComponent->text = shown;
   if (placeholder && placeholder->element()) placeholder->SetEnabled(shown.empty());
+  UpdateDecorations();
+}
+
+void InputField::UpdateDecorations() {
+  if (!textComponent || !textComponent->element() || !element()) return;
+  Element* label = textComponent->element();
+  const std::string caretName = label->name() + "_Caret";
+  const std::string underlineName = label->name() + "_Composition";
+  Element* caret = nullptr;
+  Element* underline = nullptr;
+  for (Element* child : label->children()) {
+    if (child->name() == caretName) caret = child;
+    if (child->name() == underlineName) underline = child;
+  }
+  TextMetrics* metrics = engine().textMetrics;
+  bool show = focused_ && metrics && isActiveAndEnabled();
+  if (!show) {
+    if (caret) caret->SetActive(false);
+    if (underline) underline->SetActive(false);
+    return;
+  }
+  auto make = [&](const std::string& name) {
+    Element* e = engine().CreateElement(name, label);
+    e->rect.anchorMin = e->rect.anchorMax = {0, 0};
+    e->rect.pivot = {0, 0};
+    auto* image = e->AddComponent<Image>();
+    image->raycastTarget = false;
+    return e;
+  };
+  if (!caret) caret = make(caretName);
+  if (!underline) underline = make(underlineName);
+
+  // One line placed by the label's alignment; the caret stands at the end (typing only
+  // ever appends), the underline under the composition
+  RectF box = WorldRect(*label);
+  float size = static_cast<float>(textComponent->fontSize);
+  float committed = metrics->LineWidth(*textComponent, text);
+  float whole = committed + metrics->LineWidth(*textComponent, composition_);
+  int column = static_cast<int>(textComponent->alignment) % 3;
+  float left = column == 0 ? 0 : column == 1 ? (box.width - whole) / 2 : box.width - whole;
+  int row = static_cast<int>(textComponent->alignment) / 3;
+  float lineBottom = row == 0 ? box.height - size * 1.2f : row == 1 ? (box.height - size * 1.2f) / 2 : 0;
+  float thickness = std::max(2.0f, std::round(size * 0.06f));
+  Color ink = textComponent->color;
+
+  underline->SetActive(!composition_.empty());
+  underline->rect.offsetMin = {left + committed, lineBottom + size * 0.02f};
+  underline->rect.offsetMax = {left + whole, lineBottom + size * 0.02f + thickness};
+  underline->GetComponent<Image>()->color = ink;
+
+  // Blinks twice a second on real time; steady while composing
+  bool lit = !composition_.empty() || std::fmod(engine().clock.realTimeSinceStartup(), 1.0) < 0.5;
+  caret->SetActive(lit);
+  caret->rect.offsetMin = {left + whole + size * 0.04f, lineBottom + size * 0.05f};
+  caret->rect.offsetMax = {left + whole + size * 0.04f + thickness, lineBottom + size * 1.15f};
+  caret->GetComponent<Image>()->color = ink;
 }
 
 std::unique_ptr<Component> InputField::Clone() const {

@@ -8,7 +8,11 @@
 // the EventSystem hands them to the focused field. characterLimit counts UTF-16 code
 // units (0 = no limit): SetText cuts longer text without splitting a surrogate pair,
 // typing beyond the limit is refused. The field shows its text (plus any composition) in
-// textComponent and enables the placeholder graphic only while both are empty.
+// textComponent and enables the placeholder graphic only while both are empty. While it
+// has the focus it draws a blinking caret after the text and underlines a pending
+// composition, on two thin images it adds under textComponent ("<label>_Caret",
+// "<label>_Composition"; they need Engine::textMetrics to be placed). Losing the focus
+// commits a pending composition as typed text, so what was shown is what is kept.
 #pragma once
 
 #include <functional>
@@ -52,6 +56,9 @@ class InputField : public Component {
   std::function<void(const std::string&)> onValueChanged;
   std::function<void(const std::string&)> onEndEdit;
 
+  // Commits a pending composition as if it had been typed (its limit applies)
+  void CommitComposition();
+
   // Shows the text or the placeholder
   void UpdateDisplay();
   void LateUpdate() override { UpdateDisplay(); }
@@ -61,6 +68,7 @@ class InputField : public Component {
  private:
   friend class EventSystem;
   void Changed();
+  void UpdateDecorations();
   std::string composition_;
   bool focused_ = false;
 };

@@ -103,6 +103,19 @@ Vec2 ScrollRect::normalizedPosition() const {
   return result;
 }
 
+bool ScrollRect::VerticalThumb(float* bottom, float* size) const {
+  if (!content || !vertical) return false;
+  float view = ViewRect().height;
+  float whole = ContentRect().height;
+  if (!(view > 0) || whole <= view + 0.5f) return false;
+  // A thumb never shrinks below a twelfth of the track, so it stays easy to see
+  float thumb = std::max(view / whole, 1.0f / 12);
+  float position = std::clamp(normalizedPosition().y, 0.0f, 1.0f);
+  *size = thumb;
+  *bottom = position * (1 - thumb);
+  return true;
+}
+
 void ScrollRect::SetNormalizedPosition(Vec2 position) {
   if (!content) return;
   RectF view = ViewRect();
@@ -213,6 +226,7 @@ std::unique_ptr<Component> ScrollRect::Clone() const {
   c->inertia = inertia;
   c->decelerationRate = decelerationRate;
   c->scrollSensitivity = scrollSensitivity;
+  c->scrollbarColor = scrollbarColor;
   return c;
 }
 

@@ -7,7 +7,9 @@
 // The EventSystem calls OnBeginDrag/OnDrag/OnEndDrag with screen positions; LateUpdate
 // applies inertia and the movement type. The content moves through its anchored
 // position. normalizedPosition is 0..1 per axis (0 = left/bottom edge shown); without a
-// viewport the scroll view's own element is the viewport.
+// viewport the scroll view's own element is the viewport. While the content is taller
+// than the viewport the back end draws a thin vertical scroll bar at the viewport's
+// right edge (VerticalThumb; a transparent scrollbarColor hides it).
 #pragma once
 
 #include <memory>
@@ -33,6 +35,7 @@ class ScrollRect : public Component {
   bool inertia = true;
   float decelerationRate = 0.135f;
   float scrollSensitivity = 1;
+  Color scrollbarColor{1, 1, 1, 0.38f};
 
   // State
   Vec2 velocity;  // canvas units per second
@@ -41,6 +44,9 @@ class ScrollRect : public Component {
   void SetNormalizedPosition(Vec2 position);
   // How far the content lies beyond the allowed range (canvas units; zero when inside)
   Vec2 ContentOffsetBeyondBounds() const;
+  // The vertical bar's thumb as fractions of the viewport's height, from its bottom;
+  // false when there is no bar (not vertical, or the content fits)
+  bool VerticalThumb(float* bottom, float* size) const;
 
   // Pointer (screen pixels)
   void OnBeginDrag(Vec2 screenPosition);

@@ -120,6 +120,33 @@ TEST_F(SdlInputTest, TapWithinOneFrameEndsInTheNext) {
   EXPECT_EQ(engine.input.touchCount(), 0);
 }
 
+TEST_F(SdlInputTest, WheelStepsAddUpWithinAFrameAndLeavingTheWindowEndsHover) {
+  auto wheel = [](float y, Uint32 direction) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = y;
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.direction = direction;
+    return e;
+  };
+  Frame({wheel(1, SDL_MOUSEWHEEL_NORMAL), wheel(2, SDL_MOUSEWHEEL_NORMAL)});
+  EXPECT_FLOAT_EQ(engine.input.mouseScrollDelta().y, 3);
+  Frame({wheel(1, SDL_MOUSEWHEEL_FLIPPED)});
+  EXPECT_FLOAT_EQ(engine.input.mouseScrollDelta().y, -1);
+  Frame({});
+  EXPECT_FLOAT_EQ(engine.input.mouseScrollDelta().y, 0);
+
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  Frame({motion});
+  EXPECT_TRUE(engine.input.mousePresent());
+  Frame({leave});
+  EXPECT_FALSE(engine.input.mousePresent());
+}
+
 TEST_F(SdlInputTest, TextAndCompositionReachTheInput) {
   SDL_Event edit{};
   edit.type = SDL_TEXTEDITING;

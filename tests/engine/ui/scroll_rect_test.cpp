@@ -93,5 +93,40 @@ TEST_F(ScrollRectTest, InertiaKeepsMovingAndSlowsDown) {
   EXPECT_EQ(scroll->velocity.y, 0);
 }
 
+TEST_F(ScrollRectTest, WheelScrollsTheViewUnderThePointerWithinItsBounds) {
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  Element* other = Box("Other", canvasElement, {1000, 100, 400, 600});
+  auto wheel = [&](Vec2 at, float steps) {
+    Frame([&](Input& in) {
+      in.SetMousePosition(at);
+      in.AddMouseScroll({0, steps});
+    });
+  };
+  wheel({500, 400}, -3);  // towards the player: further down the content
+  EXPECT_NEAR(content->rect.AnchoredPosition().y, 60, 1e-3);
+  wheel({1200, 400}, -3);  // over another element: nothing
+  EXPECT_NEAR(content->rect.AnchoredPosition().y, 60, 1e-3);
+  wheel({500, 400}, 10);  // back up, and no further than the top
+  EXPECT_NEAR(content->rect.AnchoredPosition().y, 0, 1e-3);
+  wheel({500, 400}, -500);
+  EXPECT_NEAR(content->rect.AnchoredPosition().y, 2000, 1e-3) << "the last line stays in view";
+  other->SetActive(false);
+}
+
+TEST_F(ScrollRectTest, ThumbFollowsThePositionAndIsAbsentWhenTheContentFits) {
+  float bottom = -1, size = -1;
+  ASSERT_TRUE(scroll->VerticalThumb(&bottom, &size));
+  EXPECT_NEAR(size, 600.0f / 2600, 1e-4);
+  EXPECT_NEAR(bottom, 1 - size, 1e-4);  // at the top
+  scroll->SetNormalizedPosition({0, 0});
+  ASSERT_TRUE(scroll->VerticalThumb(&bottom, &size));
+  EXPECT_NEAR(bottom, 0, 1e-4);
+  content->rect.SetSizeDelta({0, 600});
+  EXPECT_FALSE(scroll->VerticalThumb(&bottom, &size));
+  content->rect.SetSizeDelta({0, 60000});
+  ASSERT_TRUE(scroll->VerticalThumb(&bottom, &size));
+  EXPECT_NEAR(size, 1.0f / 12, 1e-4) << "a very long content keeps a visible thumb";
+}
+
 }  // namespace
 }  // namespace tv

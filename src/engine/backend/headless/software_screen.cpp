@@ -60,7 +60,7 @@ bool SoftwareScreen::SavePng(const std::string& path, std::string* error) const 
   return true;
 }
 
-HeadlessDisplay::HeadlessDisplay() : fonts_(resolver_), screen_(fonts_) {}
+HeadlessDisplay::HeadlessDisplay() : fonts_(resolver_), metrics_(fonts_), screen_(fonts_) {}
 
 HeadlessDisplay::~HeadlessDisplay() {
   if (CurrentFontResolver() == &resolver_) SetCurrentFontResolver(nullptr);
@@ -68,6 +68,7 @@ HeadlessDisplay::~HeadlessDisplay() {
 
 void HeadlessDisplay::Install(Engine& engine) {
   engine.fonts = &resolver_;
+  engine.textMetrics = &metrics_;
   SetCurrentFontResolver(&resolver_);
 }
 

@@ -20,6 +20,7 @@
 
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/backend/sdl/font_text_metrics.hpp"
 #include "engine/core/math.hpp"
 
 namespace tv {
@@ -62,7 +63,8 @@ class HeadlessDisplay {
   HeadlessDisplay();
   ~HeadlessDisplay();
 
-  // Points engine.fonts and the Font factories at this display's resolver
+  // Points engine.fonts and the Font factories at this display's resolver, and
+  // engine.textMetrics at its fonts
   void Install(Engine& engine);
   // Render + SavePng
   bool Screenshot(Engine& engine, const std::string& path, std::string* error);
@@ -75,6 +77,7 @@ class HeadlessDisplay {
  private:
   FontConfigResolver resolver_;
   FontLibrary fonts_;
+  FontTextMetrics metrics_;
   SoftwareScreen screen_;
 };
 

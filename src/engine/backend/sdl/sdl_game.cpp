@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/device_profiles.hpp"
 #include "engine/backend/sdl/font_library.hpp"
+#include "engine/backend/sdl/font_text_metrics.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/sdl/frame_pacing.hpp"
 #include "engine/backend/sdl/sdl_input.hpp"
@@ -59,6 +60,7 @@ struct Session {
   SDL_Texture* target = nullptr;  // the screen's image when letterboxed
   std::unique_ptr<FontConfigResolver> resolver;
   std::unique_ptr<FontLibrary> fonts;
+  std::unique_ptr<FontTextMetrics> metrics;
   std::unique_ptr<SdlMixer> mixer;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<UiRenderer> ui;
@@ -187,6 +189,8 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   Engine& engine = *s.engine;
   s.mixer = std::make_unique<SdlMixer>(&engine.log, !options.mute);
   engine.fonts = s.resolver.get();
+  s.metrics = std::make_unique<FontTextMetrics>(*s.fonts);
+  engine.textMetrics = s.metrics.get();
   SetCurrentFontResolver(s.resolver.get());
   engine.mixer = s.mixer.get();
   engine.device.isMobile = profile->mobile;

@@ -95,8 +95,13 @@ bool SdlInput::Apply(const SDL_Event& e, Engine& engine, const Viewport& viewpor
         mouseHeld_ = false;
       }
       return true;
-    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      // Steps as SDL counts them (y > 0: away from the player); a "natural" setting flips them
+      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      engine.input.AddMouseScroll({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
       return true;
+    }
     case SDL_FINGERDOWN: {
       Finger f;
       f.sdlId = e.tfinger.fingerId;
@@ -136,6 +141,10 @@ bool SdlInput::Apply(const SDL_Event& e, Engine& engine, const Viewport& viewpor
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ReleaseAll(engine);
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        engine.input.SetMouseAway();  // nothing stays hovered
         return true;
       }
       return false;

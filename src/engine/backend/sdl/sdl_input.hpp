@@ -1,6 +1,6 @@
 // SDL events to the engine's input state: keys (SDL key codes; the Android back key
-// becomes Escape), the left mouse button and position, fingers as touches with phases,
-// typed text and the IME composition.
+// becomes Escape), the left mouse button, position and wheel, fingers as touches with
+// phases, typed text and the IME composition.
 //
 //   tv::SdlInput input;
 //   input.BeginFrame(engine);                        // also calls engine.input.BeginFrame

@@ -55,12 +55,17 @@ const TextCache::Entry& TextCache::Get(const Text& label, int width, int height,
     if (entry.atlasGeneration != atlas_.generation()) BuildQuads(entry);
     return entry;
   }
-  if (!sameFont) {
-    key.font = font;
-    entry.font = label.font;
-    key.chain = fonts_.ChainFor(font);
-  }
+  if (!sameFont) entry.font = label.font;
+  key = TextKeyOf(label, sameFont ? key.chain : fonts_.ChainFor(font), width, height, scale);
+  Build(entry);
+  return entry;
+}
+
+TextKey TextKeyOf(const Text& label, int chain, int width, int height, float scale) {
+  TextKey key;
   key.text = label.text;
+  key.font = label.font.get();
+  key.chain = chain;
   key.fontSize = label.fontSize;
   key.scale = scale;
   key.width = width;
@@ -70,13 +75,10 @@ const TextCache::Entry& TextCache::Get(const Text& label, int width, int height,
   key.wrap = label.horizontalOverflow == HorizontalWrapMode::Wrap;
   key.truncate = label.verticalOverflow == VerticalWrapMode::Truncate;
   key.lineSpacing = label.lineSpacing;
-  Build(entry);
-  return entry;
+  return key;
 }
 
-void TextCache::Build(Entry& entry) {
-  const TextKey& key = entry.key;
-  ++layoutsBuilt_;
+TextLayout LayOutTextKey(FontLibrary& fonts, const TextKey& key) {
   // Colour tags are kept; untagged runs carry the sentinel and take the label's colour
   RichTextStyle base;
   base.size = key.fontSize;
@@ -92,8 +94,13 @@ void TextCache::Build(Entry& entry) {
   settings.wrap = key.wrap;
   settings.truncate = key.truncate;
   settings.lineSpacing = key.lineSpacing;
-  ChainMeasurer measurer(fonts_, key.chain);
-  entry.layout = LayoutText(styled, measurer, settings);
+  ChainMeasurer measurer(fonts, key.chain);
+  return LayoutText(styled, measurer, settings);
+}
+
+void TextCache::Build(Entry& entry) {
+  ++layoutsBuilt_;
+  entry.layout = LayOutTextKey(fonts_, entry.key);
   BuildQuads(entry);
 }
 

@@ -87,6 +87,12 @@ class TextCache {
   int layoutsBuilt_ = 0;
 };
 
+// The key of a label laid out in a width x height pixel rectangle at `scale` pixels per
+// unit, with the font chain the library gave for its font
+TextKey TextKeyOf(const Text& label, int chain, int width, int height, float scale);
+// Lays the key's text out with the library's fonts (what TextCache draws)
+TextLayout LayOutTextKey(FontLibrary& fonts, const TextKey& key);
+
 // Nine-way alignment split into the layout's two axes
 HAlign HorizontalOf(TextAnchor anchor);
 VAlign VerticalOf(TextAnchor anchor);

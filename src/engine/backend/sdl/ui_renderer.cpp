@@ -6,11 +6,13 @@
 
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_layout.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 
 namespace tv {
@@ -33,6 +35,15 @@ SDL_Rect Enclosing(const SDL_FRect& r) {
   int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
   int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// r with every edge rounded to the nearest pixel edge: neighbours that share an edge
+// share it in pixels too (sizes rounded on their own, or truncated as the software
+// renderer does, leave one-pixel gaps or overlaps between them)
+SDL_FRect SnapToPixels(const SDL_FRect& r) {
+  float x0 = std::round(r.x), y0 = std::round(r.y);
+  float x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
@@ -137,6 +148,8 @@ void UiRenderer::Visit(const Element& e, RectF parentRect, float scale, SDL_Rect
     }
   }
 
+  const SDL_Rect parentClip = clip;
+  const bool parentClipped = clipped;
   if (mask || rectMask) {
     SDL_FRect f = ToTopLeft(screen);
     int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
@@ -153,14 +166,45 @@ void UiRenderer::Visit(const Element& e, RectF parentRect, float scale, SDL_Rect
     clipped = true;
   }
   for (const Element* child : e.children()) Visit(*child, rect, scale, clip, clipped);
+  if (const ScrollRect* scroll = e.GetComponent<ScrollRect>(); scroll && scroll->enabled()) {
+    AddScrollbar(*scroll, scale, parentClip, parentClipped);
+  }
+}
+
+void UiRenderer::AddScrollbar(const ScrollRect& scroll, float scale, const SDL_Rect& clip, bool clipped) {
+  float bottom = 0, size = 0;
+  if (!(scroll.scrollbarColor.a > 0) || !scroll.VerticalThumb(&bottom, &size)) return;
+  const Element& view = scroll.viewport ? *scroll.viewport : *scroll.element();
+  if (!view.activeInHierarchy()) return;
+  // Thin, inset from the viewport's right edge, at least 3 pixels wide
+  RectF r = ScreenRect(view);
+  float inset = std::round(6 * scale);
+  float width = std::max(3.0f, std::round(7 * scale));
+  float track = r.height - 2 * inset;
+  if (!(track > 0)) return;
+  RectF thumb{r.x + r.width - inset - width, r.y + inset + track * bottom, width, track * size};
+  Command cmd;
+  cmd.kind = Kind::Fill;
+  cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
+  cmd.color = scroll.scrollbarColor;
+  cmd.dest = SnapToPixels(ToTopLeft(thumb));
+  cmd.opaque = scroll.scrollbarColor.a >= 1;
+  cmd.bounds = Enclosing(cmd.dest);
+  if (clipped && !Intersect(cmd.bounds, clip, &cmd.bounds)) return;
+  pending_.commands.push_back(cmd);
 }
 
 void UiRenderer::AddImage(const Image& image, const Element& element, RectF screen, const SDL_Rect& clip,
                           bool clipped) {
-  if (!(image.color.a > 0) || !(screen.width > 0) || !(screen.height > 0)) return;
+  // A button's own image shows its state (normal, hovered, pressed, not interactable)
+  Color color = image.color;
+  if (const Button* button = element.GetComponent<Button>(); button && button->enabled()) {
+    color = button->Tinted(color);
+  }
+  if (!(color.a > 0) || !(screen.width > 0) || !(screen.height > 0)) return;
   Command cmd;
   cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
-  cmd.color = image.color;
+  cmd.color = color;
   SDL_FRect dest = ToTopLeft(screen);
   // Source in top-left texture pixels, as floats until the very end
   float sx = 0, sy = 0, sw = 0, sh = 0;
@@ -210,7 +254,8 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
       sh *= f;
     }
   }
-  cmd.dest = dest;
+  cmd.dest = SnapToPixels(dest);
+  if (!(cmd.dest.w > 0) || !(cmd.dest.h > 0)) return;
   if (texture) {
     cmd.kind = Kind::Picture;
     cmd.texture = texture;
@@ -220,11 +265,10 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
     cmd.source = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     // The software renderer would stretch the picture on every draw: a steady picture
     // (not a fill that may be animating) is drawn from a copy made at its drawn size
-    SDL_Rect whole = Enclosing(dest);
+    SDL_Rect whole{static_cast<int>(cmd.dest.x), static_cast<int>(cmd.dest.y), static_cast<int>(cmd.dest.w),
+                   static_cast<int>(cmd.dest.h)};
     bool stretched = whole.w != cmd.source.w || whole.h != cmd.source.h;
     if (!geometry_ && stretched && image.type == Image::ImageType::Simple) {
-      whole = {static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
-               static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))};
       bool scaledOpaque = false;
       if (SDL_Texture* scaled = textures_.GetScaled(sprite->texture, cmd.source, whole.w, whole.h, frame_, &scaledOpaque)) {
         cmd.texture = scaled;
@@ -236,7 +280,7 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
   } else {
     cmd.kind = Kind::Fill;
   }
-  cmd.opaque = image.color.a >= 1 && (!texture || opaqueTexture);
+  cmd.opaque = color.a >= 1 && (!texture || opaqueTexture);
   cmd.bounds = Enclosing(cmd.dest);
   if (clipped && !Intersect(cmd.bounds, clip, &cmd.bounds)) return;
   pending_.commands.push_back(cmd);

@@ -35,6 +35,7 @@ class Element;
 class Engine;
 class FontLibrary;
 class Image;
+class ScrollRect;
 class Text;
 
 class UiRenderer {
@@ -93,6 +94,7 @@ class UiRenderer {
   void Visit(const Element& element, RectF parentRect, float scale, SDL_Rect clip, bool clipped);
   void AddImage(const Image& image, const Element& element, RectF screen, const SDL_Rect& clip, bool clipped);
   void AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped);
+  void AddScrollbar(const ScrollRect& scroll, float scale, const SDL_Rect& clip, bool clipped);
   SDL_FRect ToTopLeft(RectF screen) const;
   void DrawText(const Command& cmd);
   void Draw(const Command& cmd);
