@@ -21,7 +21,8 @@ INK = [0.05, 0.06, 0.10, 1]
 PANEL = [0.08, 0.10, 0.16, 0.96]
 PANEL_SOFT = [0.06, 0.08, 0.13, 0.88]
 BUTTON = [0.17, 0.21, 0.32, 0.96]
-BUTTON_WARM = [0.80, 0.55, 0.30, 1]
+# Burnt orange: cream text on it keeps a contrast above 4.5:1, even under the hover tint
+BUTTON_WARM = [0.55, 0.27, 0.09, 1]
 CREAM = [0.97, 0.94, 0.88, 1]
 MUTED = [0.72, 0.75, 0.82, 1]
 FAINT = [0.72, 0.75, 0.82, 0.55]
@@ -180,6 +181,7 @@ def main_menu_root():
         label("MenuSubtitleText", "临江小城的一个秋天 · Tovalen 演示故事", 38, rect((0.075, 0.47), (0.58, 0.555)),
               CREAM, "MiddleLeft"),
         buttons,
+        privacy_menu_button(),
     ], active=False)
 
 
@@ -216,9 +218,10 @@ def portrait(name, x):
 TOOLBAR = [("Button_Auto", "自动"), ("Button_Skip", "快进"), ("Button_SavePopup", "存档"),
            ("Button_LoadPopup", "读档"), ("Button_History", "历史"), ("Button_Settings_Game", "设置"),
            ("Button_Menu", "菜单")]
-TOOLBAR_BUTTON = (132, 84)
+# 126 units are 48 dp on a 2400x1080 phone at 420 dpi (about 7.6 mm)
+TOOLBAR_BUTTON = (150, 126)
 TOOLBAR_GAP = 10
-TOOLBAR_STRIP = 112
+TOOLBAR_STRIP = 146
 
 
 def game_toolbar():
@@ -333,11 +336,7 @@ def confirm_popup():
 
 
 def history_popup():
-    # A page holds at most eight entries (about 1000 characters): 1300 units hold the longest
-    content = el("HistoryContent", rect((0, 1), (1, 1), (0, -1300), (0, 0), pivot=(0.5, 1)), [], [
-        label("HistoryText", "", 36, rect((0, 0), (1, 1), (36, 0), (-36, -24)), CREAM, "UpperLeft",
-              lineSpacing=1.2, verticalOverflow="Overflow"),
-    ])
+    content = history_content()
     view = el("HistoryScroll", rect((0, 0), (1, 1), (40, 150), (-40, -140)),
               [image([0, 0, 0, 0.22]), {"type": "Mask", "settings": {"showMaskGraphic": True}},
                {"type": "ScrollRect", "settings": {"content": "HistoryContent", "viewport": "HistoryScroll",
@@ -348,15 +347,46 @@ def history_popup():
     ] + page_row("Button_HistoryPrev", "HistoryPageText", "Button_HistoryNext"), (0.1, 0.04), (0.9, 0.96))
 
 
+def history_content():
+    """The scrolled page: as tall as its text (a page holds up to eight entries, about 1000
+    characters), so every entry of a page can be scrolled to."""
+    return el("HistoryContent", rect((0, 1), (1, 1), (0, -700), (0, 0), pivot=(0.5, 1)),
+              [{"type": "ContentSizeFitter"}], [
+        label("HistoryText", "", 36, rect((0, 0), (1, 1), (36, 24), (-36, -24)), CREAM, "UpperLeft",
+              lineSpacing=1.2, verticalOverflow="Overflow"),
+    ])
+
+
+# Rows of the settings panel: caption, the two buttons, the label showing the value.
+# Volumes step by 10 % and are remembered; a channel joins with a row.
+SETTINGS_ROWS = [
+    ("文字速度", "Button_TextSlower", "慢一点", "Button_TextFaster", "快一点", "TextSpeedLevelText"),
+    ("音乐音量", "Button_BgmVolumeDown", "－", "Button_BgmVolumeUp", "＋", "BgmVolumeText"),
+    ("环境音量", "Button_AmbienceVolumeDown", "－", "Button_AmbienceVolumeUp", "＋", "AmbienceVolumeText"),
+    ("音效音量", "Button_SfxVolumeDown", "－", "Button_SfxVolumeUp", "＋", "SfxVolumeText"),
+]
+
+
+def settings_rows():
+    rows = []
+    top, height, gap = 0.83, 0.12, 0.03
+    for i, (caption, down, down_text, up, up_text, value) in enumerate(SETTINGS_ROWS):
+        y1 = top - i * (height + gap)
+        y0 = y1 - height
+        rows += [
+            label(value.replace("Text", "Caption"), caption, 40, rect((0.06, y0), (0.3, y1)), CREAM, "MiddleLeft"),
+            button(down, down_text, rect((0.32, y0), (0.52, y1)), 38),
+            label(value, "", 38, rect((0.53, y0), (0.73, y1)), LAMP),
+            button(up, up_text, rect((0.74, y0), (0.94, y1)), 38),
+        ]
+    return rows
+
+
 def settings_popup():
-    return popup("SettingsPopup", "SettingsTitle", "设置", [
-        label("TextSpeedLabel", "文字速度", 42, rect((0.07, 0.57), (0.36, 0.73)), CREAM, "MiddleLeft"),
-        button("Button_TextSlower", "慢一点", rect((0.38, 0.57), (0.65, 0.73)), 38),
-        button("Button_TextFaster", "快一点", rect((0.68, 0.57), (0.95, 0.73)), 38),
-        label("TextSpeedHint", "文字出现的快慢：点一下调一档", 30, rect((0.07, 0.47), (0.95, 0.55)), MUTED, "MiddleLeft"),
-        button("Button_Privacy_Settings", "隐私政策与 SDK 说明", rect((0.07, 0.28), (0.95, 0.42)), 38),
-        button("Button_Close_Settings", "关闭", rect((0.33, 0.07), (0.67, 0.21)), 40, BUTTON_WARM),
-    ], (0.25, 0.16), (0.75, 0.84))
+    return popup("SettingsPopup", "SettingsTitle", "设置", settings_rows() + [
+        button("Button_Privacy_Settings", "隐私政策与 SDK 说明", rect((0.06, 0.06), (0.6, 0.19)), 36),
+        button("Button_Close_Settings", "关闭", rect((0.64, 0.06), (0.94, 0.19)), 40, BUTTON_WARM),
+    ], (0.22, 0.06), (0.78, 0.94))
 
 
 def registries():
@@ -408,11 +438,25 @@ def story_component():
         "sceneMusicRules": rules,
         "useDefaultCgData": True,
     }
+    settings.update(demo_settings())
     for field, resource in (("privacyPolicyAsset", "PrivacyPolicy"),
                             ("thirdPartySdkDisclosureAsset", "ThirdPartySDKDisclosure")):
         if resource_exists(resource):
             settings[field] = resource
     return {"type": "TovalenRovuvuDE", "settings": settings}
+
+
+def demo_settings():
+    """Behaviour the demo turns on beyond the defaults."""
+    return {
+        "keyboardConfirmsDialogs": True,
+        "showGalleryHint": False,
+    }
+
+
+def privacy_menu_button():
+    """The main menu's privacy link, given with the scene so it is a finger-sized target."""
+    return button("Button_Privacy_Menu", "隐私政策 / SDK 说明", rect((1, 0), (1, 0), (-460, 24), (-30, 150)), 32)
 
 
 def scene():

@@ -1,5 +1,6 @@
 #include "game/ads/simulated_ad_sdk.hpp"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,21 @@ namespace tovalen {
 namespace {
 
 class SimulatedInterstitial;
+
+// The back key (Escape) while the placeholder is up closes it, as the SDK's own page does
+// on a phone, and reaches nothing else: it runs before every other component and takes
+// the press away
+class BackKeyCloser : public tv::Component {
+ public:
+  std::function<void()> onBack;
+  int UpdateOrder() const override { return -2000000; }
+  void Update() override {
+    tv::Input& input = engine().input;
+    if (!input.GetKeyDown(tv::Key::Escape)) return;
+    input.UseKeyDown(tv::Key::Escape);
+    if (onBack) onBack();
+  }
+};
 
 }  // namespace
 
@@ -116,6 +132,9 @@ class SimulatedInterstitial : public AdInterstitial, public std::enable_shared_f
       if (auto self = weak.lock()) self->OnCloseClicked();
     });
     Label(engine, "Text", close, "关闭 / Close", 32)->color = tv::Color{0.1f, 0.1f, 0.1f, 1};
+    overlay_->AddComponent<BackKeyCloser>()->onBack = [weak] {
+      if (auto self = weak.lock()) self->OnCloseClicked();
+    };
   }
 
   void RemoveOverlay() {

@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/content_size_fitter.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -69,7 +70,7 @@ void TovalenRovuvuDE::EnsurePrivacyUI() {
   auto* scroll = scrollElement->AddComponent<tv::ScrollRect>();
   scroll->horizontal = false;
   scroll->vertical = true;
-  scroll->movementType = tv::ScrollRect::MovementType::Unrestricted;
+  scroll->movementType = tv::ScrollRect::MovementType::Clamped;
   scroll->elasticity = 0;
   scroll->inertia = true;
 
@@ -85,6 +86,8 @@ void TovalenRovuvuDE::EnsurePrivacyUI() {
   content->rect.pivot = {0.5f, 1};
   content->rect.SetSizeDelta({0, ContentStripHeight});
   content->rect.SetAnchoredPosition({0, 0});
+  // As tall as the text, so the clamped scroll reaches its last line
+  content->AddComponent<tv::ContentSizeFitter>();
   scroll->viewport = viewport;
   scroll->content = content;
 

@@ -1,14 +1,35 @@
 // The history log and its panel: entries appended by playback, pages rebuilt on every
-// open and turn, the panel opening on the newest page.
+// open and turn, the panel opening on the newest page, each page shown from its top.
 #include <algorithm>
 
 #include "engine/core/element.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/records/history_pages.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen {
+namespace {
+
+// A page turn starts at the top of the page: the scroll view holding the page text
+// (if any) is fitted to the new text at once and moved to its top
+void ScrollToTop(tv::Text* pageText) {
+  if (!pageText || !pageText->element()) return;
+  for (tv::Element* e = pageText->element(); e; e = e->parent()) {
+    auto* scroll = e->GetComponent<tv::ScrollRect>();
+    if (!scroll || !scroll->content) continue;
+    for (tv::Element* c = pageText->element(); c; c = c->parent()) {
+      if (auto* fitter = c->GetComponent<tv::ContentSizeFitter>()) fitter->Fit();
+      if (c == scroll->content) break;
+    }
+    scroll->SetNormalizedPosition({scroll->normalizedPosition().x, 1});
+    return;
+  }
+}
+
+}  // namespace
 
 void TovalenRovuvuDE::AddHistory(const std::string& speaker, const std::string& body) {
   if (body.empty()) return;
@@ -51,6 +72,7 @@ void TovalenRovuvuDE::RefreshHistoryPanel() {
   if (historyPageText) historyPageText->text = std::to_string(historyPage + 1) + " / " + std::to_string(count);
   if (historyPrevButton) historyPrevButton->interactable = historyPage > 0;
   if (historyNextButton) historyNextButton->interactable = historyPage < count - 1;
+  ScrollToTop(historyText);
 }
 
 }  // namespace tovalen

@@ -70,6 +70,7 @@ void TovalenRovuvuDE::BindButtons() {
       {privacyRejectButton, &S::RejectPrivacyPolicy},
   };
   for (const auto& [button, action] : byReference) BindButton(button, action);
+  BindVolumeButtons();
 }
 
 void TovalenRovuvuDE::Bind(const std::string& name, Action action) {

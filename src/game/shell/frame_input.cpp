@@ -1,7 +1,10 @@
 // Per-frame input: intro skip, leaving the ending, Escape (also the Android back key),
 // advancing by tap, click or key, and skip mode while Left Control is held. Buttons get
 // their clicks from the UI dispatcher, which runs before this step; a tap or click meant
-// for a button or input field is not also taken as an advance.
+// for a button or input field is not also taken as an advance, nor as any other tap in
+// that frame or the next (the tap that agrees to the privacy policy does not also skip
+// the intro it starts). With keyboardConfirmsDialogs, Return confirms the name entry and
+// the save/load confirmation, and Escape cancels that confirmation.
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
@@ -24,6 +27,7 @@ void TovalenRovuvuDE::Update() {
     return;
   }
 
+  if (keyboardConfirmsDialogs && HandleDialogKeys()) return;
   if (input.GetKeyDown(tv::Key::Escape)) {
     if (nameRoot && nameRoot->activeSelf()) {
       ShowMainMenu();
@@ -48,12 +52,33 @@ void TovalenRovuvuDE::Update() {
   }
 }
 
-bool TovalenRovuvuDE::AnySimpleAdvanceInput() {
+bool TovalenRovuvuDE::HandleDialogKeys() {
   const tv::Input& input = engine().input;
-  if (input.GetMouseButtonDown() || input.GetKeyDown(tv::Key::Space) || input.GetKeyDown(tv::Key::Return) ||
-      input.GetKeyDown(tv::Key::Escape)) {
+  bool confirm = input.GetKeyDown(tv::Key::Return);
+  if (confirmRoot && confirmRoot->activeSelf() && (confirm || input.GetKeyDown(tv::Key::Escape))) {
+    confirm ? ConfirmPendingSaveLoad() : CancelPendingSaveLoad();
     return true;
   }
+  if (confirm && nameRoot && nameRoot->activeSelf()) {
+    ConfirmNameAndStart();
+    return true;
+  }
+  return false;
+}
+
+bool TovalenRovuvuDE::PointerTakenByButton() {
+  tv::EventSystem* dispatcher = tv::EventSystem::current(engine());
+  return dispatcher && dispatcher->ButtonTookPointerRecently();
+}
+
+bool TovalenRovuvuDE::AnySimpleAdvanceInput() {
+  const tv::Input& input = engine().input;
+  if (input.GetKeyDown(tv::Key::Space) || input.GetKeyDown(tv::Key::Return) || input.GetKeyDown(tv::Key::Escape)) {
+    return true;
+  }
+  // A press or tap that a button took does one thing only: the button's
+  if (PointerTakenByButton()) return false;
+  if (input.GetMouseButtonDown()) return true;
   if (input.touchSupported && input.touchCount() > 0) return input.GetTouch(0).phase == tv::TouchPhase::Ended;
   return false;
 }
@@ -79,7 +104,7 @@ bool TovalenRovuvuDE::WasAdvanceTapThisFrame() {
         if (moved.x * moved.x + moved.y * moved.y > TapMaxMovePixels * TapMaxMovePixels) return false;
         if (now - touchStartTime > TapMaxDurationSeconds) return false;
         if (ignoreButtonClickForAdvance && IsScreenPositionOverButton(touch.position)) return false;
-        return true;
+        return !PointerTakenByButton();
       }
       case tv::TouchPhase::Moved:
       case tv::TouchPhase::Stationary:
@@ -90,7 +115,7 @@ bool TovalenRovuvuDE::WasAdvanceTapThisFrame() {
   }
 
   // Mouse path: a click advances when it is pressed
-  if (input.GetMouseButtonDown()) return CanAdvanceByClick();
+  if (input.GetMouseButtonDown()) return CanAdvanceByClick() && !PointerTakenByButton();
   return false;
 }
 

@@ -25,6 +25,7 @@ void TovalenRovuvuDE::Awake() {
 }
 
 void TovalenRovuvuDE::Start() {
+  ApplyStoredVolumes();
   if (!requirePrivacyConsent || HasPrivacyConsent()) {
     ContinueStartupAfterPrivacy();
   } else {

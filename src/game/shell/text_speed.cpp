@@ -27,11 +27,13 @@ double StepInterval(float current, int direction) {
 
 void TovalenRovuvuDE::FasterText() {
   typewriterInterval = static_cast<float>(std::max(StepInterval(typewriterInterval, -1), 0.0));
+  RefreshSettingsLabels();
 }
 
 void TovalenRovuvuDE::SlowerText() {
   // Only the upper bound: a value above it from the scene drops to it at once
   typewriterInterval = static_cast<float>(std::min(StepInterval(typewriterInterval, +1), MaxInterval));
+  RefreshSettingsLabels();
 }
 
 }  // namespace tovalen

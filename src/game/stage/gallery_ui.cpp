@@ -73,6 +73,7 @@ void TovalenRovuvuDE::EnsureGalleryUI() {
                                 tv::Color{1, 1, 1, 0.7f});
     StretchRect(&hint->element()->rect, {0.36f, 0.032f}, {0.64f, 0.098f}, Zero, Zero);
     hint->text = "主菜单 → CG鉴赏，可浏览本作全部插入 CG";
+    if (!showGalleryHint) hint->element()->SetActive(false);
 
     galleryRoot->SetActive(false);
   }

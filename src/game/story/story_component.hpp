@@ -88,6 +88,9 @@ class TovalenRovuvuDE : public tv::Component {
   float typewriterInterval = 0.025f;  // range 0..0.15; changed at run time by the speed buttons
   bool clickAnywhereToAdvance = true;
   bool ignoreButtonClickForAdvance = true;
+  // Return confirms the name entry and the save/load confirmation, Escape cancels that
+  // confirmation (instead of closing every overlay)
+  bool keyboardConfirmsDialogs = false;
 
   // 【自动播放 / 快进】 automatic play and skip
   bool enableAutoPlay = true;
@@ -183,6 +186,7 @@ class TovalenRovuvuDE : public tv::Component {
 
   // 【CG 鉴赏】 illustration gallery
   bool enableCgGallery = true;
+  bool showGalleryHint = true;  // the hint line under the gallery built in code
   std::vector<CGEntry> cgEntries;
   // Seeds the twenty built-in gallery rows (EnsureDefaultCgData) at creation when
   // cgEntries is empty, before the background cache is built; the demo scene turns it on
@@ -281,6 +285,10 @@ class TovalenRovuvuDE : public tv::Component {
   static constexpr std::string_view AutoSaveKey = "TovalenRovuvuDE_AutoSave";
   static constexpr std::string_view LastPlayerNameKey = "TovalenRovuvuDE_LastPlayerName";
   static constexpr std::string_view PrivacyConsentKey = "TovalenRovuvuDE_PrivacyConsent_20260707_AndroidGate_v2";
+  // Volumes in percent, written only by a scene's volume buttons
+  static constexpr std::string_view BgmVolumeKey = "TovalenRovuvuDE_BgmVolume";
+  static constexpr std::string_view AmbienceVolumeKey = "TovalenRovuvuDE_AmbienceVolume";
+  static constexpr std::string_view SfxVolumeKey = "TovalenRovuvuDE_SfxVolume";
 
   // Tap detection: farthest move (compared squared, 3025) and longest real time
   static constexpr float TapMaxMovePixels = 55;
@@ -464,6 +472,10 @@ class TovalenRovuvuDE : public tv::Component {
   bool WasAdvanceTapThisFrame();
   bool CanAdvanceByClick();
   bool IsScreenPositionOverButton(tv::Vec2 screenPosition);
+  // Whether a button took this frame's (or the last frame's) press or tap
+  bool PointerTakenByButton();
+  // Return and Escape on the name entry and the save/load confirmation; true when used
+  bool HandleDialogKeys();
 
   // Shell: overlays and settings panel (shell/)
   bool AnyOverlayOpen() const;
@@ -471,6 +483,15 @@ class TovalenRovuvuDE : public tv::Component {
   void OpenSettingsPanel();
   void FasterText();
   void SlowerText();
+
+  // Shell: volume and text-speed controls of the settings panel (shell/)
+  void BindVolumeButtons();
+  // control: row of the volume table (music, ambience, effects); direction -1 or +1
+  void StepVolume(int control, int direction);
+  void SetVolume(int control, int percent);
+  void ApplyStoredVolumes();
+  void RefreshSettingsLabels();
+  int TextSpeedLevel() const;
 
   // Shell: scene binding (shell/)
   void AutoFindUIReferences();

@@ -93,6 +93,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.Read("typewriterInterval", s.typewriterInterval);
   r.Read("clickAnywhereToAdvance", s.clickAnywhereToAdvance);
   r.Read("ignoreButtonClickForAdvance", s.ignoreButtonClickForAdvance);
+  r.Read("keyboardConfirmsDialogs", s.keyboardConfirmsDialogs);
 
   // 【自动播放 / 快进】
   r.Read("enableAutoPlay", s.enableAutoPlay);
@@ -186,6 +187,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
 
   // 【CG 鉴赏】
   r.Read("enableCgGallery", s.enableCgGallery);
+  r.Read("showGalleryHint", s.showGalleryHint);
   r.ReadList<CGEntry>("cgEntries", s.cgEntries, ReadCg);
   r.Read("useDefaultCgData", s.useDefaultCgData);
   r.ReadRef("galleryRoot", s.galleryRoot);

@@ -66,12 +66,13 @@ tv::Button* TovalenRovuvuDE::CreateButton(const std::string& name, tv::Element* 
   return button;
 }
 
+// Clamped rather than free: content dragged past its edges would be lost from view
 void TovalenRovuvuDE::ConfigureNoBounceScrollRects(tv::Element* root) {
   if (!root) return;
   std::vector<tv::ScrollRect*> scrolls;
   CollectScrollRects(*root, scrolls);
   for (tv::ScrollRect* s : scrolls) {
-    s->movementType = tv::ScrollRect::MovementType::Unrestricted;
+    s->movementType = tv::ScrollRect::MovementType::Clamped;
     s->elasticity = 0;
   }
 }

@@ -101,6 +101,37 @@ TEST_F(SimulatedAds, ThePlaceholderShowsWhereAndWhenTheAdvertisementAppears) {
   EXPECT_EQ(ads->sdkCalls.back().args[1], "ad_01_chapter_08");
 }
 
+// The Android back key closes an interstitial page; the game behind it never sees it
+TEST_F(SimulatedAds, BackKeyClosesTheAdvertisementAndReachesNothingElse) {
+  // A game component that would act on Escape
+  struct EscapeWatcher : tv::Component {
+    int seen = 0;
+    void Update() override { seen += engine().input.GetKeyDown(tv::Key::Escape); }
+  };
+  auto* watcher = engine.CreateElement("Game", nullptr, scene)->AddComponent<EscapeWatcher>();
+  ads->GrantPrivacyConsentAndInitialize();
+  Step(static_cast<int>(SimulatedAdSdk::LoadSeconds * 60) + 2);
+  ASSERT_TRUE(ads->TryShowPlacement("game_entry"));
+  Step();
+  ASSERT_TRUE(ads->showing);
+
+  engine.input.BeginFrame();
+  engine.input.PressKey(tv::Key::Escape);
+  engine.Step(tv::config::FrameStep);
+  EXPECT_TRUE(engine.log.Contains("Interstitial closed: ad_00_game_entry"));
+  EXPECT_FALSE(ads->showing);
+  EXPECT_EQ(watcher->seen, 0);
+  engine.input.ReleaseKey(tv::Key::Escape);
+  Step();
+  EXPECT_EQ(Find(SimulatedAdSdk::OverlayName), nullptr);
+
+  // With no advertisement up, Escape is the game's again
+  engine.input.BeginFrame();
+  engine.input.PressKey(tv::Key::Escape);
+  engine.Step(tv::config::FrameStep);
+  EXPECT_EQ(watcher->seen, 1);
+}
+
 TEST_F(SimulatedAds, ADestroyedAdvertisementTakesItsPlaceholderAlong) {
   ads->GrantPrivacyConsentAndInitialize();
   Step(70);

@@ -3,10 +3,16 @@
 // host's consent and its failure, and the desktop preview.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include <SDL2/SDL.h>
+
+#include "engine/backend/sdl/sdl_input.hpp"
+#include "engine/backend/sdl/viewport.hpp"
 #include "engine/platform/android_bridge.hpp"
+#include "engine/ui/rect_layout.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "game/privacy/privacy_fixture.hpp"
 
@@ -149,6 +155,71 @@ TEST_F(ConsentGate, AgreeingCommitsConsentBeforeTheIntroOrMenuShows) {
     prefs->DeleteKey(ConsentKey);
     prefs->Save();
     next->SetActive(false);
+  }
+}
+
+// One tap does one thing: the tap on 同意 starts the intro and does not also skip it,
+// whether it comes as a touch, as a click within one frame, or as SDL finger events
+TEST_F(ConsentGate, TheTapThatAgreesDoesNotAlsoSkipTheIntro) {
+  enum class Way { Touch, OneFrameClick, WindowFinger };
+  for (Way way : {Way::Touch, Way::OneFrameClick, Way::WindowFinger}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    prefs->DeleteKey(ConsentKey);
+    introRoot->SetActive(false);
+    engine.input.touchSupported = way != Way::OneFrameClick;
+    AddStory([](TovalenRovuvuDE& s) { s.playIntroOnLaunch = true; });
+    ASSERT_TRUE(PanelShown());
+    tv::RectF r = tv::ScreenRect(*story->privacyAgreeButton->element());
+    tv::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+    auto frame = [&](const std::function<void(tv::Input&)>& feed) {
+      engine.input.BeginFrame();
+      feed(engine.input);
+      engine.Step(tv::config::FrameStep);
+    };
+    switch (way) {
+      case Way::Touch:
+        frame([&](tv::Input& in) { in.SetTouches({{0, tv::TouchPhase::Began, at}}); });
+        frame([&](tv::Input& in) { in.SetTouches({{0, tv::TouchPhase::Ended, at}}); });
+        break;
+      case Way::OneFrameClick:
+        frame([&](tv::Input& in) {
+          in.SetMousePosition(at);
+          in.PressMouse();
+          in.ReleaseMouse();
+        });
+        break;
+      case Way::WindowFinger: {
+        // Down and up within one window frame, as a quick tap arrives from SDL
+        tv::SdlInput sdl;
+        tv::Viewport viewport = tv::Viewport::Direct({1920, 1080}, {1920, 1080});
+        auto finger = [&](Uint32 type) {
+          SDL_Event e{};
+          e.type = type;
+          e.tfinger.fingerId = 7;
+          e.tfinger.x = at.x / 1920;
+          e.tfinger.y = 1 - at.y / 1080;
+          return e;
+        };
+        for (int i = 0; i < 3; ++i) {
+          sdl.BeginFrame(engine);
+          if (i == 0) {
+            sdl.Apply(finger(SDL_FINGERDOWN), engine, viewport);
+            sdl.Apply(finger(SDL_FINGERUP), engine, viewport);
+          }
+          sdl.EndFrame(engine);
+          engine.Step(tv::config::FrameStep);
+        }
+        break;
+      }
+    }
+    Step(2);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_TRUE(story->introPlaying) << "the agreeing tap must not also skip the intro";
+    // The next tap is the player's own: it skips
+    KeyFrame(tv::Key::Space);
+    EXPECT_FALSE(story->introPlaying);
+    engine.Destroy(storyElement);
+    Step();
   }
 }
 

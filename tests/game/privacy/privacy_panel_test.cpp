@@ -77,7 +77,7 @@ TEST_F(PrivacyPanel, BuiltWithItsNineElementsWhenTheSceneLacksIt) {
   ASSERT_NE(scroll, nullptr);
   EXPECT_FALSE(scroll->horizontal);
   EXPECT_TRUE(scroll->vertical);
-  EXPECT_EQ(scroll->movementType, tv::ScrollRect::MovementType::Unrestricted);
+  EXPECT_EQ(scroll->movementType, tv::ScrollRect::MovementType::Clamped);
   EXPECT_EQ(scroll->elasticity, 0);
   EXPECT_TRUE(scroll->inertia);
   EXPECT_EQ(scroll->viewport, Find("PrivacyPolicyViewport"));
@@ -139,7 +139,7 @@ TEST_F(PrivacyPanel, TheScenesPanelIsCompletedAndWiredNotRebuilt) {
   EXPECT_EQ(Find("PrivacyPolicyPanel"), nullptr) << "nothing built";
   EXPECT_EQ(CountNamed("PrivacyPolicyRoot"), 1);
   EXPECT_EQ(story->privacyContentText, FindComponent<tv::Text>("PrivacyPolicyContentText"));
-  EXPECT_EQ(scroll->movementType, tv::ScrollRect::MovementType::Unrestricted);
+  EXPECT_EQ(scroll->movementType, tv::ScrollRect::MovementType::Clamped);
   EXPECT_EQ(scroll->elasticity, 0);
   EXPECT_EQ(scenePanel->GetComponent<TovalenSafeAreaFitter>(), nullptr) << "the desktop adds no fitter to it";
 

@@ -104,7 +104,7 @@ TEST_F(UiKit, NoBounceReachesInactiveDescendantsAndChangesNothingElse) {
 
   story->ConfigureNoBounceScrollRects(root);
   for (tv::ScrollRect* s : {own, deep}) {
-    EXPECT_EQ(s->movementType, tv::ScrollRect::MovementType::Unrestricted);
+    EXPECT_EQ(s->movementType, tv::ScrollRect::MovementType::Clamped);
     EXPECT_EQ(s->elasticity, 0);
   }
   EXPECT_FALSE(deep->horizontal);
