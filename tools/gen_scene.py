@@ -349,11 +349,12 @@ def history_popup():
 
 def history_content():
     """The scrolled page: as tall as its text (a page holds up to eight entries, about 1000
-    characters), so every entry of a page can be scrolled to."""
+    characters), so every entry of a page can be scrolled to; eight one-line entries fit
+    without scrolling."""
     return el("HistoryContent", rect((0, 1), (1, 1), (0, -700), (0, 0), pivot=(0.5, 1)),
               [{"type": "ContentSizeFitter"}], [
-        label("HistoryText", "", 36, rect((0, 0), (1, 1), (36, 24), (-36, -24)), CREAM, "UpperLeft",
-              lineSpacing=1.2, verticalOverflow="Overflow"),
+        label("HistoryText", "", 32, rect((0, 0), (1, 1), (36, 18), (-36, -18)), CREAM, "UpperLeft",
+              lineSpacing=1.08, verticalOverflow="Overflow"),
     ])
 
 
