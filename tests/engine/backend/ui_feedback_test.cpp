@@ -2,6 +2,7 @@
 // drawn by the real renderer into the headless screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -90,6 +91,32 @@ TEST_F(UiFeedbackTest, ButtonLooksHoveredPressedAndDisabled) {
   EXPECT_FALSE(button->isHovered());
   EXPECT_GT(disabled.r, normal.r + 0.2f);
   EXPECT_LT(disabled.b, 0.95f);
+}
+
+TEST_F(UiFeedbackTest, LabelOfAButtonThatIsNotInteractableFades) {
+  Screen(800, 400);
+  Element* e = Place(engine.CreateElement("Button", canvasElement), 100, 100, 400, 150);
+  AddImage(e, {0, 0, 0, 1});
+  auto* button = e->AddComponent<Button>();
+  button->colors.disabledColor = {1, 1, 1, 1};  // the image stays black: only the label changes
+  auto* label = Stretch(engine.CreateElement("Label", e))->AddComponent<Text>();
+  label->text = "■■■■";
+  label->fontSize = 80;
+  label->color = Color::White();
+  label->alignment = TextAnchor::MiddleCenter;
+  auto brightest = [&] {
+    float best = 0;
+    for (int y = 110; y < 240; y += 2) {
+      for (int x = 110; x < 490; x += 2) best = std::max(best, At(x, y).g);
+    }
+    return best;
+  };
+  Frame();
+  float enabled = brightest();
+  button->interactable = false;
+  Frame();
+  EXPECT_GT(enabled, 0.95f);
+  EXPECT_LT(brightest(), 0.8f);
 }
 
 TEST_F(UiFeedbackTest, TouchesShowNoHover) {

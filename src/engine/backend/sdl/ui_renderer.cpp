@@ -21,6 +21,9 @@ namespace {
 // Texture copies and cached layouts of things not drawn lately are dropped this often
 constexpr std::uint64_t SweepEveryFrames = 120;
 
+// Opacity of the labels of a button that is not interactable
+constexpr float DisabledLabelFade = 0.55f;
+
 Uint8 Channel(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;
@@ -134,6 +137,16 @@ void UiRenderer::Visit(const Element& e, RectF parentRect, float scale, SDL_Rect
   bool rootCanvas = canvas && (!e.parent() || !FindCanvas(*e.parent()));
   RectF rect = rootCanvas ? parentRect : ComputeRect(e.rect, parentRect);
   RectF screen{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
+
+  // Labels inside a button that is not interactable fade with it
+  struct FadeScope {
+    float& fade;
+    float before;
+    ~FadeScope() { fade = before; }
+  } fadeScope{textFade_, textFade_};
+  if (const Button* button = e.GetComponent<Button>(); button && button->enabled() && !button->interactable) {
+    textFade_ = DisabledLabelFade;
+  }
 
   const Mask* mask = e.GetComponent<Mask>();
   if (mask && !mask->enabled()) mask = nullptr;
@@ -298,6 +311,7 @@ void UiRenderer::AddText(const Text& label, RectF screen, float scale, const SDL
   cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
   cmd.dest = {std::round(tl.x), std::round(tl.y), 0, 0};
   cmd.color = label.color;
+  cmd.color.a *= textFade_;
   cmd.text = &entry;
   cmd.version = entry.serial;
   cmd.bounds = {entry.bounds.x + static_cast<int>(cmd.dest.x), entry.bounds.y + static_cast<int>(cmd.dest.y),

@@ -12,6 +12,11 @@
 // image). Rectangles come from the element rects after canvas scaling (ScreenRect),
 // flipped to the renderer's top-left pixels. Image: colour tint and alpha, picture
 // stretched or with preserved aspect, filled horizontally/vertically by fillAmount.
+// A Button's own image is tinted for its state (normal, hovered, pressed, not
+// interactable; the labels of one that is not interactable fade too). Picture and fill
+// rectangles are snapped to whole pixels edge by edge, so pieces laid side by side never
+// leave a seam. A scroll view whose content is taller than its viewport gets a thin bar
+// over the viewport's right edge.
 // Text: laid out once per change (TextCache), drawn from the glyph atlas. Prepare
 // returns false when the draw list equals the last one drawn, so an unchanged frame
 // costs one tree walk and no drawing.
@@ -114,6 +119,7 @@ class UiRenderer {
   // renderer copies them one by one (exact, and its triangle fill is slower)
   bool geometry_ = false;
   bool retained_ = false;
+  float textFade_ = 1;  // while visiting a button that is not interactable: its labels fade
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
