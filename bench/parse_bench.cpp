@@ -5,10 +5,18 @@
 // Reports bytes per second for each size and fits the time against the text size
 // (Complexity oN): a linear parser shows the same MB/s at every size and a fitted
 // coefficient with a small RMS, so twice the text takes about twice the time.
+// BM_LoadScript is the game's way in: the resource loader reads the file (UTF-8 checked)
+// and the text is parsed where it lies. BM_ParseShortLines parses 10^6 lines of the form
+// "林：你好" and reports the parsed story's size per byte of script ("storyPerInputByte").
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
+#include "engine/assets/resource_loader.hpp"
+#include "engine/platform/log.hpp"
 #include "game/story/script_parser.hpp"
 
 namespace {
@@ -61,6 +69,41 @@ BENCHMARK(BM_ParseScript)
     ->Range(1 << 20, 16 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+void BM_LoadScript(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const std::string script = MakeScript(static_cast<std::size_t>(state.range(0)));
+  const fs::path dir = fs::temp_directory_path() / ("tovalen-parse-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "story.txt", std::ios::binary) << script;
+  tv::Log log;
+  tv::ResourceLoader loader(&log);
+  loader.SetResourcesRoot(dir);
+  for (auto _ : state) {
+    tovalen::NodeMap nodes;
+    std::shared_ptr<tv::TextAsset> asset = loader.LoadText("story");
+    tovalen::ParseScript(asset->text, nodes);
+    benchmark::DoNotOptimize(nodes.size());
+  }
+  fs::remove_all(dir);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(script.size()));
+}
+BENCHMARK(BM_LoadScript)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_ParseShortLines(benchmark::State& state) {
+  std::string script = "#NODE a\n";
+  for (int i = 0; i < 1000000; ++i) script += "林：你好\n";
+  std::size_t storyBytes = 0;
+  for (auto _ : state) {
+    tovalen::NodeMap nodes;
+    tovalen::ParseScript(script, nodes);
+    storyBytes = 0;
+    for (const auto& entry : nodes) storyBytes += sizeof(tovalen::VNNode) + entry.value().lines.MemoryBytes();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(script.size()));
+  state.counters["storyPerInputByte"] = static_cast<double>(storyBytes) / static_cast<double>(script.size());
+}
+BENCHMARK(BM_ParseShortLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/resource_loader.hpp"
@@ -107,12 +108,12 @@ class StoryFixture : public ::testing::Test {
   }
   double Now() const { return engine.clock.time(); }
 
-  const VNLine* CurrentLine() const {
+  std::optional<VNLine> CurrentLine() const {
     if (!story->currentNode || story->currentLineIndex < 0 ||
         story->currentLineIndex >= static_cast<int>(story->currentNode->lines.size())) {
-      return nullptr;
+      return std::nullopt;
     }
-    return &story->currentNode->lines[static_cast<std::size_t>(story->currentLineIndex)];
+    return story->currentNode->lines[static_cast<std::size_t>(story->currentLineIndex)];
   }
   // Live children of the choice container (destroyed ones leave at the end of the frame)
   std::vector<tv::Element*> ChoiceButtons() const {

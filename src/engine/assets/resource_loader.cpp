@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
+#include <cstdio>
 
 #include "engine/assets/clip_length.hpp"
 #include "engine/assets/image_header.hpp"
@@ -27,19 +27,27 @@ constexpr std::string_view ExactName[] = {""};
 std::optional<std::string> ReadUtf8File(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
+  std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in) return std::nullopt;
-  // istream::read turns a failing read(2) into badbit (a streambuf iterator would throw)
-  std::string bytes;
+  // Read into one buffer of the file's size (a file that grows meanwhile is read to its end)
+  std::uintmax_t expected = fs::file_size(file, ec);
+  std::string bytes(ec ? 0 : static_cast<std::size_t>(expected), '\0');
+  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+  bytes.resize(got);
   char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (!in) break;
+  while (!std::ferror(in) && !std::feof(in)) {
+    std::size_t n = std::fread(chunk, 1, sizeof chunk, in);
+    bytes.append(chunk, n);
   }
-  if (in.bad()) return std::nullopt;
+  bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return std::nullopt;
   std::string_view view(bytes);
   if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
-  return text::RepairUtf8(view);
+  if (!text::IsValidUtf8(view)) return text::RepairUtf8(view);
+  // Valid text stays in its buffer: no second copy of a large script
+  if (view.size() != bytes.size()) bytes.erase(0, 3);
+  return bytes;
 }
 
 template <class Map>

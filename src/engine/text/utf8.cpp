@@ -1,5 +1,8 @@
 #include "engine/text/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tv::text {
 
 namespace {
@@ -89,12 +92,44 @@ std::string Utf16Prefix(std::string_view s, int units) {
 }
 
 bool IsValidUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t start = i;
-    char32_t cp = DecodeNext(s, i);
-    // A real U+FFFD in the text is the three bytes EF BF BD (a cut four-byte sequence
-    // also spans three)
-    if (cp == Replacement && s.substr(start, i - start) != "\xEF\xBF\xBD") return false;
+  // The same sequences DecodeNext accepts (no overlong forms, surrogates or values above
+  // U+10FFFF); runs of ASCII are skipped eight bytes at a time
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const unsigned char* end = p + s.size();
+  while (p < end) {
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ULL) break;
+      p += 8;
+    }
+    if (p == end) break;
+    const unsigned char b0 = *p;
+    if (b0 < 0x80) {
+      ++p;
+      continue;
+    }
+    int len = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      len = 3;
+      if (b0 == 0xE0) lo = 0xA0;
+      if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      len = 4;
+      if (b0 == 0xF0) lo = 0x90;
+      if (b0 == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p < len || p[1] < lo || p[1] > hi) return false;
+    for (int k = 2; k < len; ++k) {
+      if (!IsCont(p[k])) return false;
+    }
+    p += len;
   }
   return true;
 }

@@ -1,7 +1,9 @@
 // Script loading: the scene's script, else the resource "Tovalen_AllRoutes", else the
 // file in the read-only data folder; with no text at all, a one-line fallback story.
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/resource_loader.hpp"
 #include "engine/core/engine.hpp"
@@ -15,15 +17,18 @@ constexpr const char* ScriptResourceId = "Tovalen_AllRoutes";
 }  // namespace
 
 void TovalenRovuvuDE::LoadScript() {
-  std::string text;
-  if (scriptAsset) {
+  // The text is parsed where it lies (the asset's or the file's buffer), never copied
+  std::shared_ptr<tv::TextAsset> asset = scriptAsset;
+  std::optional<std::string> file;
+  std::string_view text;
+  if (asset) {
     // Set with the scene: the only source, even when its text is empty
-    text = scriptAsset->text;
+    text = asset->text;
   } else if (tv::ResourceLoader* loader = engine().resources) {
-    if (auto asset = loader->LoadText(ScriptResourceId)) text = asset->text;
+    if ((asset = loader->LoadText(ScriptResourceId))) text = asset->text;
     // An existing file that cannot be read counts as absent
     if (text.empty() && loader->DataFileExists(streamingAssetsFileName)) {
-      if (std::optional<std::string> file = loader->ReadDataFile(streamingAssetsFileName)) text = std::move(*file);
+      if ((file = loader->ReadDataFile(streamingAssetsFileName))) text = *file;
     }
   }
 

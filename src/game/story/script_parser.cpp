@@ -1,6 +1,10 @@
 #include "game/story/script_parser.hpp"
 
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/text/utf8.hpp"
 
@@ -42,17 +46,15 @@ std::size_t LastCodePointStart(std::string_view s, std::size_t end) {
 
 // Finds the first ':' or '：'; `sepLen` receives its byte length
 std::size_t FindColon(std::string_view s, std::size_t& sepLen) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == ':') {
-      sepLen = 1;
-      return i;
-    }
-    if (s[i] == FullWidthColon[0] && s.substr(i, 3) == FullWidthColon) {
-      sepLen = 3;
-      return i;
-    }
+  std::size_t ascii = s.find(':');
+  // The full-width colon only counts before the first ASCII one
+  std::size_t wide = s.substr(0, ascii).find(FullWidthColon);
+  if (wide != std::string_view::npos) {
+    sepLen = 3;
+    return wide;
   }
-  return std::string_view::npos;
+  sepLen = 1;
+  return ascii;
 }
 
 std::string_view After(std::string_view s, std::size_t n) { return TrimScriptText(s.substr(n)); }
@@ -60,6 +62,15 @@ std::string_view After(std::string_view s, std::size_t n) { return TrimScriptTex
 }  // namespace
 
 std::string_view TrimScriptText(std::string_view s) {
+  if (s.empty()) return s;
+  // Most lines start and end with a character that is no white space of any kind: a
+  // printable ASCII byte, or a continuation byte that no white-space code point ends with
+  auto front = static_cast<unsigned char>(s.front());
+  auto back = static_cast<unsigned char>(s.back());
+  bool plainFront = (front > 0x20 && front < 0x7F) || front >= 0xE4 || (front >= 0xC3 && front <= 0xE0);
+  bool plainBack = (back > 0x20 && back < 0x7F) || (back >= 0x8B && back <= 0xBF && back != 0x9F && back != 0xA0 &&
+                                                    back != 0xA8 && back != 0xA9 && back != 0xAF);
+  if (plainFront && plainBack) return s;
   std::size_t begin = 0;
   while (begin < s.size()) {
     std::size_t n = WhiteSpaceAt(s, begin);
@@ -143,23 +154,33 @@ CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending
   return CommandKeyword::Unknown;
 }
 
-void ParseDialogue(std::string_view raw, VNLine& d) {
+namespace {
+
+// The speaker part of a dialogue line (before the first colon, trimmed) and its text
+struct DialogueParts {
+  bool hasColon = false;
+  std::string_view speaker;
+  std::string_view text;
+};
+
+DialogueParts SplitDialogue(std::string_view raw) {
   std::size_t sepLen = 0;
   std::size_t colon = FindColon(raw, sepLen);
-  if (colon == std::string_view::npos) {
-    d.text.assign(raw);
-    return;
-  }
-  std::string_view speaker = TrimScriptText(raw.substr(0, colon));
-  d.text.assign(TrimScriptText(raw.substr(colon + sepLen)));
-  if (speaker.empty() || speaker == Narrator) return;
+  if (colon == std::string_view::npos) return {false, {}, raw};
+  return {true, TrimScriptText(raw.substr(0, colon)), TrimScriptText(raw.substr(colon + sepLen))};
+}
 
+bool IsNarrator(std::string_view speaker) { return speaker.empty() || speaker == Narrator; }
+
+// The speaker fields from a speaker part that is not narration
+LineSpeaker SpeakerFromPart(std::string_view speaker) {
+  LineSpeaker s;
   std::size_t open = speaker.find('[');
   std::size_t close = speaker.rfind(']');
   if (open != std::string_view::npos && close != std::string_view::npos && close > open) {
-    d.speakerName.assign(TrimScriptText(speaker.substr(0, open)));
+    s.speakerName.assign(TrimScriptText(speaker.substr(0, open)));
     std::string_view inner = speaker.substr(open + 1, close - open - 1);
-    std::string* targets[3] = {&d.speakerId, &d.position, &d.expression};
+    std::string* targets[3] = {&s.speakerId, &s.position, &s.expression};
     for (int item = 0; item < 3; ++item) {
       std::size_t comma = inner.find(',');
       targets[item]->assign(TrimScriptText(inner.substr(0, comma)));
@@ -167,78 +188,176 @@ void ParseDialogue(std::string_view raw, VNLine& d) {
       inner = inner.substr(comma + 1);
     }
   } else {
-    d.speakerName.assign(speaker);
-    d.speakerId.assign(speaker);
+    s.speakerName.assign(speaker);
+    s.speakerId.assign(speaker);
   }
-  if (d.position.empty()) d.position = "Center";
-  if (d.expression.empty()) d.expression = "normal";
+  if (s.position.empty()) s.position = "Center";
+  if (s.expression.empty()) s.expression = "normal";
+  return s;
+}
+
+// Splits the text into lines at LF, CRLF and lone CR; every line end yields a piece, so a
+// text ending in a line end has an empty last piece
+class LineSplitter {
+ public:
+  explicit LineSplitter(std::string_view txt)
+      : pos_(txt.data()), end_(txt.data() + txt.size()), nextCr_(Find(pos_, '\r')) {}
+
+  // The next piece, or false after the last one
+  bool Next(std::string_view& piece) {
+    if (done_) return false;
+    if (nextCr_ < pos_) nextCr_ = Find(pos_, '\r');
+    const char* lf = Find(pos_, '\n');
+    const char* stop = lf < nextCr_ ? lf : nextCr_;
+    piece = std::string_view(pos_, static_cast<std::size_t>(stop - pos_));
+    if (stop == end_) {
+      done_ = true;
+    } else {
+      pos_ = stop + 1;
+      if (*stop == '\r' && pos_ < end_ && *pos_ == '\n') ++pos_;
+    }
+    return true;
+  }
+
+ private:
+  const char* Find(const char* from, char c) const {
+    const void* hit = from < end_ ? std::memchr(from, c, static_cast<std::size_t>(end_ - from)) : nullptr;
+    return hit ? static_cast<const char*>(hit) : end_;
+  }
+
+  const char* pos_;
+  const char* end_;
+  const char* nextCr_;
+  bool done_ = false;
+};
+
+// The state of one parse: the current node, the pending line, the current node's speakers
+class ScriptReader {
+ public:
+  ScriptReader(NodeMap& nodes, ScriptObserver* observer) : nodes_(nodes), observer_(observer) {}
+
+  void Read(std::string_view txt) {
+    LineSplitter lines(txt);
+    std::string_view piece;
+    while (lines.Next(piece)) {
+      std::string_view line = TrimScriptText(piece);
+      ++number_;
+      if (observer_) event_ = ScriptLineEvent{number_, line};
+      HandleLine(line);
+    }
+    FinishNode();
+    if (observer_) observer_->OnEnd(number_, hasPending_);
+  }
+
+ private:
+  void HandleLine(std::string_view line) {
+    if (line.empty()) return Report(ScriptLineKind::Blank);
+    const char first = line.front();
+    if (first == '/' && line.starts_with("//")) return Report(ScriptLineKind::Comment);
+    if (first == '#' && tv::text::StartsWithIgnoreCase(line, "#NODE")) return Header(line);
+    if (!current_) {
+      OpenNode("prologue", VNNode{"prologue", "自动节点", {}, {}});
+      if (observer_) event_.openedPrologue = true;
+    }
+    if (first == '@') {
+      CommandKeyword keyword = ParseCommand(line, *current_, pending_, hasPending_);
+      if (observer_) event_.keyword = keyword;
+      return Report(ScriptLineKind::Command);
+    }
+    Dialogue(line);
+    Report(ScriptLineKind::Dialogue);
+  }
+
+  void Header(std::string_view line) {
+    VNNode parsed = ParseNode(line);
+    std::string key = parsed.nodeId;
+    OpenNode(std::move(key), std::move(parsed));
+    if (observer_) event_.droppedPending = hasPending_;
+    ClearPending();
+    Report(ScriptLineKind::Header);
+  }
+
+  void OpenNode(std::string key, VNNode node) {
+    FinishNode();
+    current_ = &nodes_.Set(std::move(key), std::move(node));
+  }
+
+  void FinishNode() {
+    if (current_) current_->lines.ShrinkToFit();
+    speakerNumbers_.clear();
+    lastSpeaker_ = {};
+    lastSpeakerNumber_ = 0;
+  }
+
+  void Dialogue(std::string_view line) {
+    DialogueParts parts = SplitDialogue(line);
+    std::uint32_t speaker = parts.hasColon && !IsNarrator(parts.speaker) ? SpeakerNumber(parts.speaker) : 0;
+    if (hasPending_) {
+      LineStage stage = LineStage::Of(std::move(pending_));
+      if (!stage.empty()) {
+        current_->lines.AppendLine(parts.text, speaker, std::move(stage));
+      } else {
+        current_->lines.AppendLine(parts.text, speaker);
+      }
+      ClearPending();
+    } else {
+      current_->lines.AppendLine(parts.text, speaker);
+    }
+  }
+
+  // The current node's number for a speaker part; the same part always reads the same
+  std::uint32_t SpeakerNumber(std::string_view part) {
+    if (part == lastSpeaker_ && lastSpeakerNumber_ != 0) return lastSpeakerNumber_;
+    auto [it, added] = speakerNumbers_.try_emplace(part, 0);
+    if (added) it->second = current_->lines.AddSpeaker(SpeakerFromPart(part));
+    lastSpeaker_ = part;
+    lastSpeakerNumber_ = it->second;
+    return it->second;
+  }
+
+  // Commands only write the stage fields: clearing those clears the pending line
+  void ClearPending() {
+    LineStage{}.ApplyTo(pending_);
+    hasPending_ = false;
+  }
+
+  void Report(ScriptLineKind kind) {
+    if (!observer_) return;
+    event_.kind = kind;
+    event_.node = current_;
+    event_.pending = &pending_;
+    event_.hasPending = hasPending_;
+    observer_->OnLine(event_);
+  }
+
+  NodeMap& nodes_;
+  ScriptObserver* observer_;
+  VNNode* current_ = nullptr;
+  VNLine pending_;
+  bool hasPending_ = false;
+  std::size_t number_ = 0;
+  ScriptLineEvent event_;  // only touched when an observer listens
+  // Speaker parts (views into the script text) seen in the current node
+  std::unordered_map<std::string_view, std::uint32_t> speakerNumbers_;
+  std::string_view lastSpeaker_;
+  std::uint32_t lastSpeakerNumber_ = 0;
+};
+
+}  // namespace
+
+void ParseDialogue(std::string_view raw, VNLine& d) {
+  DialogueParts parts = SplitDialogue(raw);
+  d.text.assign(parts.text);
+  if (!parts.hasColon || IsNarrator(parts.speaker)) return;
+  LineSpeaker s = SpeakerFromPart(parts.speaker);
+  d.speakerName = std::move(s.speakerName);
+  d.speakerId = std::move(s.speakerId);
+  d.position = std::move(s.position);
+  d.expression = std::move(s.expression);
 }
 
 void ParseScript(std::string_view txt, NodeMap& nodes, ScriptObserver* observer) {
-  VNNode* current = nullptr;
-  VNLine pending;
-  bool hasPending = false;
-  // Only touched when an observer listens
-  ScriptLineEvent event;
-  auto report = [&](ScriptLineKind kind) {
-    event.kind = kind;
-    event.node = current;
-    event.pending = &pending;
-    event.hasPending = hasPending;
-    observer->OnLine(event);
-  };
-
-  std::size_t pos = 0;
-  std::size_t number = 0;
-  const std::size_t size = txt.size();
-  while (pos <= size) {
-    // One piece per line end: LF, CRLF or a lone CR; a trailing end yields an empty piece
-    std::size_t end = pos;
-    while (end < size && txt[end] != '\n' && txt[end] != '\r') ++end;
-    std::string_view line = TrimScriptText(txt.substr(pos, end - pos));
-    if (end < size && txt[end] == '\r' && end + 1 < size && txt[end + 1] == '\n') ++end;
-    pos = end + 1;
-    ++number;
-    if (observer) event = ScriptLineEvent{number, line};
-
-    if (line.empty()) {
-      if (observer) report(ScriptLineKind::Blank);
-      continue;
-    }
-    if (line.starts_with("//")) {
-      if (observer) report(ScriptLineKind::Comment);
-      continue;
-    }
-    if (tv::text::StartsWithIgnoreCase(line, "#NODE")) {
-      VNNode parsed = ParseNode(line);
-      std::string key = parsed.nodeId;
-      current = &nodes.Set(std::move(key), std::move(parsed));
-      if (observer) event.droppedPending = hasPending;
-      pending = VNLine{};
-      hasPending = false;
-      if (observer) report(ScriptLineKind::Header);
-      continue;
-    }
-    if (!current) {
-      current = &nodes.Set("prologue", VNNode{"prologue", "自动节点", {}, {}});
-      if (observer) event.openedPrologue = true;
-    }
-    if (line.front() == '@') {
-      CommandKeyword keyword = ParseCommand(line, *current, pending, hasPending);
-      if (observer) {
-        event.keyword = keyword;
-        report(ScriptLineKind::Command);
-      }
-      continue;
-    }
-    VNLine d = hasPending ? std::move(pending).CloneVisualsOnly() : VNLine{};
-    ParseDialogue(line, d);
-    current->lines.push_back(std::move(d));
-    pending = VNLine{};
-    hasPending = false;
-    if (observer) report(ScriptLineKind::Dialogue);
-  }
-  if (observer) observer->OnEnd(number, hasPending);
+  ScriptReader(nodes, observer).Read(txt);
 }
 
 }  // namespace tovalen

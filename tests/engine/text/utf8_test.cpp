@@ -68,12 +68,16 @@ TEST(Utf8, RepairUtf8ReplacesInvalidBytes) {
       {"\x80\x80", "\uFFFD\uFFFD"},            // lone continuation bytes
       {"\uFFFD", "\uFFFD"},                    // a real replacement character is valid
       {std::string("a\0b", 3), std::string("a\0b", 3)},
+      // Long ASCII runs are checked a word at a time: bytes after and between them
+      {"abcdefghijkl你好abcdefgh", "abcdefghijkl你好abcdefgh"},
+      {"abcdefghijkl\xFF" "abcdefgh\xE4\xBD", "abcdefghijkl\uFFFDabcdefgh\uFFFD"},
   };
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(tv::text::RepairUtf8(in), out) << in;
     EXPECT_TRUE(tv::text::IsValidUtf8(out));
   }
-  for (std::string bad : {"\xED\xA0\x80", "\xE0\x80\xAF", "\xF4\x90\x80\x80", "\xC1\xBF"}) {
+  for (std::string bad : {"\xED\xA0\x80", "\xE0\x80\xAF", "\xF4\x90\x80\x80", "\xC1\xBF",
+                          "0123456789abcdef\x80", "01234567\xF0\x9F\x98"}) {
     EXPECT_FALSE(tv::text::IsValidUtf8(bad)) << bad;
   }
 }

@@ -94,6 +94,9 @@ const ParseCase kCases[] = {
      "node [a] id=a title=a\n  name=林 id=林 text=你好\n"},
     {"CarriageReturnOnlyLineEnds", "#NODE a\rx\r\r@BG b\ry", "node [a] id=a title=a\n  text=x\n  bg=b text=y\n"},
     {"CrLfLineEnds", "#NODE a\r\nx\r\n\r\ny\r\n", "node [a] id=a title=a\n  text=x\n  text=y\n"},
+    {"SpeakersReadPerScriptTextAndNode", "#NODE a\n林[lin,Left]：一\n林：二\n林[lin,Left]：三\n#NODE b\n林：四",
+     "node [a] id=a title=a\n  name=林 id=lin pos=Left text=一\n  name=林 id=林 text=二\n"
+     "  name=林 id=lin pos=Left text=三\nnode [b] id=b title=b\n  name=林 id=林 text=四\n"},
     {"HashWithoutNodeKeywordIsDialogue", "#NODE a\n#NOD x", "node [a] id=a title=a\n  text=#NOD x\n"},
 };
 

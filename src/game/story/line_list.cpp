@@ -1,0 +1,128 @@
+#include "game/story/line_list.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace tovalen {
+
+LineStage LineStage::Of(const VNLine& line) {
+  return {line.clearCharacters, line.backgroundId, line.bgmId, line.ambId, line.sfxId, line.choices};
+}
+
+LineStage LineStage::Of(VNLine&& line) {
+  return {line.clearCharacters,     std::move(line.backgroundId), std::move(line.bgmId), std::move(line.ambId),
+          std::move(line.sfxId), std::move(line.choices)};
+}
+
+void LineStage::ApplyTo(VNLine& line) const& {
+  line.clearCharacters = clearCharacters;
+  line.backgroundId = backgroundId;
+  line.bgmId = bgmId;
+  line.ambId = ambId;
+  line.sfxId = sfxId;
+  line.choices = choices;
+}
+
+void LineStage::ApplyTo(VNLine& line) && {
+  line.clearCharacters = clearCharacters;
+  line.backgroundId = std::move(backgroundId);
+  line.bgmId = std::move(bgmId);
+  line.ambId = std::move(ambId);
+  line.sfxId = std::move(sfxId);
+  line.choices = std::move(choices);
+}
+
+bool LineStage::empty() const {
+  return !clearCharacters && backgroundId.empty() && bgmId.empty() && ambId.empty() && sfxId.empty() &&
+         choices.empty();
+}
+
+LineList::LineList() : speakers_(1) {}
+
+LineList::LineList(std::initializer_list<VNLine> lines) : LineList() {
+  for (const VNLine& l : lines) push_back(l);
+}
+
+VNLine LineList::operator[](std::size_t i) const {
+  VNLine line;
+  if (const LineStage* stage = StageOf(i)) stage->ApplyTo(line);
+  const LineSpeaker& s = SpeakerOf(i);
+  line.speakerName = s.speakerName;
+  line.speakerId = s.speakerId;
+  line.position = s.position;
+  line.expression = s.expression;
+  line.text.assign(TextOf(i));
+  return line;
+}
+
+std::string_view LineList::TextOf(std::size_t i) const {
+  std::uint32_t begin = i == 0 ? 0 : records_[i - 1].textEnd;
+  return std::string_view(text_).substr(begin, records_[i].textEnd - begin);
+}
+
+const LineStage* LineList::StageOf(std::size_t i) const {
+  auto it = std::lower_bound(staged_.begin(), staged_.end(), i,
+                             [](const Staged& s, std::size_t line) { return s.line < line; });
+  return it != staged_.end() && it->line == i ? &it->stage : nullptr;
+}
+
+void LineList::push_back(const VNLine& line) {
+  LineSpeaker speaker{line.speakerName, line.speakerId, line.position, line.expression};
+  // Equal speakers in a row share one entry; the parser dedupes more thoroughly
+  std::uint32_t number = speakers_.back() == speaker ? static_cast<std::uint32_t>(speakers_.size() - 1)
+                         : speakers_.front() == speaker ? 0
+                                                        : AddSpeaker(std::move(speaker));
+  LineStage stage = LineStage::Of(line);
+  if (stage.empty()) {
+    AppendLine(line.text, number);
+  } else {
+    AppendLine(line.text, number, std::move(stage));
+  }
+}
+
+std::uint32_t LineList::AddSpeaker(LineSpeaker speaker) {
+  speakers_.push_back(std::move(speaker));
+  return static_cast<std::uint32_t>(speakers_.size() - 1);
+}
+
+void LineList::AppendLine(std::string_view text, std::uint32_t speaker) {
+  // Offsets are 32-bit: a node's texts beyond 4 GiB (far past any device's memory) keep
+  // their lines with an empty text
+  if (text.size() <= std::numeric_limits<std::uint32_t>::max() - text_.size()) text_.append(text);
+  records_.push_back(Record{static_cast<std::uint32_t>(text_.size()), speaker});
+}
+
+void LineList::AppendLine(std::string_view text, std::uint32_t speaker, LineStage stage) {
+  staged_.push_back(Staged{static_cast<std::uint32_t>(records_.size()), std::move(stage)});
+  AppendLine(text, speaker);
+}
+
+void LineList::ShrinkToFit() {
+  // Only when it gives back a useful share: shrinking copies
+  if (text_.capacity() - text_.size() > text_.size() / 8) text_.shrink_to_fit();
+  if (records_.capacity() - records_.size() > records_.size() / 8) records_.shrink_to_fit();
+  speakers_.shrink_to_fit();
+  staged_.shrink_to_fit();
+}
+
+std::size_t LineList::MemoryBytes() const {
+  std::size_t bytes = text_.capacity() + records_.capacity() * sizeof(Record) +
+                      speakers_.capacity() * sizeof(LineSpeaker) + staged_.capacity() * sizeof(Staged);
+  return bytes;
+}
+
+bool operator==(const LineList& a, const LineList& b) {
+  if (a.size() != b.size()) return false;
+  const LineStage none;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const LineStage* sa = a.StageOf(i);
+    const LineStage* sb = b.StageOf(i);
+    if (a.TextOf(i) != b.TextOf(i) || !(a.SpeakerOf(i) == b.SpeakerOf(i)) || !((sa ? *sa : none) == (sb ? *sb : none))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tovalen

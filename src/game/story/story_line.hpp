@@ -1,0 +1,85 @@
+// One line of the story as the code reads it, and its parts as a node stores them.
+//
+//   VNLine l;                     // creation values: position "Center", expression "normal"
+//   LineStage s = LineStage::Of(l);   // the stage changes and choices only
+//   VNLine c = l.CloneVisualsOnly();  // a new line with just those
+//
+// LineStage is the one list of a line's stage fields: a new stage field goes into VNLine,
+// LineStage and its Of/ApplyTo, and everything else (the clone, the node's storage) follows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tovalen {
+
+struct VNChoice {
+  std::string text;
+  std::string targetNodeId;
+
+  friend bool operator==(const VNChoice&, const VNChoice&) = default;
+};
+
+struct VNLine;
+
+// What a line changes on the stage before it is shown, and its choices
+struct LineStage {
+  bool clearCharacters = false;
+  std::string backgroundId;
+  std::string bgmId;
+  std::string ambId;
+  std::string sfxId;
+  std::vector<VNChoice> choices;
+
+  // The stage fields of `line`; the rvalue form moves them out
+  static LineStage Of(const VNLine& line);
+  static LineStage Of(VNLine&& line);
+  // Writes these fields into `line`
+  void ApplyTo(VNLine& line) const&;
+  void ApplyTo(VNLine& line) &&;
+  // True when it changes nothing and offers no choice
+  bool empty() const;
+
+  friend bool operator==(const LineStage&, const LineStage&) = default;
+};
+
+// Who speaks a line and which portrait it shows
+struct LineSpeaker {
+  std::string speakerName;  // empty: narration
+  std::string speakerId;    // empty: portraits stay as they are
+  std::string position = "Center";
+  std::string expression = "normal";
+
+  friend bool operator==(const LineSpeaker&, const LineSpeaker&) = default;
+};
+
+struct VNLine {
+  bool clearCharacters = false;
+  std::string backgroundId;
+  std::string bgmId;  // "stop" in any letter case stops the music
+  std::string ambId;  // "stop" in any letter case stops the ambience
+  std::string sfxId;
+  std::string speakerName;  // empty: narration
+  std::string speakerId;    // empty: portraits stay as they are
+  std::string position = "Center";
+  std::string expression = "normal";
+  std::string text;
+  std::vector<VNChoice> choices;  // not empty: a choice point
+
+  // A new line with this line's stage changes and choices; every other field has its
+  // creation value. The rvalue form moves the choices instead of copying them.
+  VNLine CloneVisualsOnly() const& {
+    VNLine copy;
+    LineStage::Of(*this).ApplyTo(copy);
+    return copy;
+  }
+  VNLine CloneVisualsOnly() && {
+    VNLine copy;
+    LineStage::Of(std::move(*this)).ApplyTo(copy);
+    return copy;
+  }
+
+  friend bool operator==(const VNLine&, const VNLine&) = default;
+};
+
+}  // namespace tovalen
