@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/font_text_metrics.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/sdl/frame_pacing.hpp"
+#include "engine/backend/sdl/renderer_choice.hpp"
 #include "engine/backend/sdl/sdl_input.hpp"
 #include "engine/backend/sdl/sdl_mixer.hpp"
 #include "engine/backend/sdl/ui_renderer.hpp"
@@ -79,23 +80,6 @@ struct Session {
   }
 };
 
-// A GL renderer on a driver that rasterises on the CPU (Mesa's llvmpipe and softpipe),
-// unless the user chose the render driver
-bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-  if (!name) return false;
-  std::string text(reinterpret_cast<const char*>(name));
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (text.find(soft) != std::string::npos) return true;
-  }
-  return false;
-}
-
 bool WritePng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
@@ -158,19 +142,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     return 1;
   }
   bool softwareFallback = false;
-  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-  if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-  s.renderer = SDL_CreateRenderer(s.window, -1, rendererFlags);
-  if (s.renderer && RasterisesOnTheCpu(s.renderer)) {
-    // A GL driver without graphics hardware redraws every pixel of every frame on the
-    // CPU; SDL's software renderer keeps the window's pixels and redraws only changes
-    SDL_DestroyRenderer(s.renderer);
-    s.renderer = nullptr;
-    softwareFallback = true;
-    // The window's own framebuffer, not one shown through that same GL driver
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  s.renderer = CreateWindowRenderer(s.window, options.vsync, &softwareFallback);
   if (!s.renderer) {
     std::fprintf(stderr, "tovalen play: cannot draw into the window (%s).\n", SDL_GetError());
     return 1;
