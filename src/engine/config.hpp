@@ -23,6 +23,10 @@ inline constexpr double WaitTolerance = 1e-4;
 inline constexpr int GlyphAtlasSize = 2048;
 inline constexpr int GlyphAtlasMaxPages = 8;
 
+// Decoded sound clips kept for reuse beyond those playing or about to play, in bytes
+// (a three-minute stereo clip decodes to about 32 MB); the least recently used go first
+inline constexpr unsigned long AudioCacheBytes = 64ul << 20;
+
 // Entries kept in the in-memory log (older ones are dropped)
 inline constexpr int LogCapacity = 10000;
 

@@ -1,11 +1,13 @@
 #include "engine/backend/sdl/sdl_mixer.hpp"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.hpp"
 #include "support/headless_fixture.hpp"
@@ -69,6 +71,7 @@ TEST_F(SdlMixerTest, MusicAndAmbienceLoopTogether) {
   AudioSource* ambience = Source("Ambience", other, true, 0.3f);
   music->Play();
   ambience->Play();
+  sdl->FinishDecoding();
   EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
   EXPECT_TRUE(sdl->SourceSounding(ambience->sourceId()));
   EXPECT_NEAR(sdl->SourceChannelVolume(music->sourceId()), 0.55f, 0.01f);
@@ -82,12 +85,58 @@ TEST_F(SdlMixerTest, MusicAndAmbienceLoopTogether) {
   EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
 }
 
+TEST_F(SdlMixerTest, LoopingClipPlaysOnPastItsLength) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  // The device consumes samples in real time: after three lengths a clip played once has
+  // ended, a looping one still sounds
+  auto shortClip = Clip("short.wav", 0.2);
+  AudioSource* looping = Source("Looping", shortClip, true, 1.0f);
+  AudioSource* once = Source("Once", shortClip, false, 1.0f);
+  looping->Play();
+  once->Play();
+  sdl->FinishDecoding();
+  ASSERT_TRUE(sdl->SourceSounding(looping->sourceId()));
+  ASSERT_TRUE(sdl->SourceSounding(once->sourceId()));
+  for (int i = 0; i < 200 && sdl->SourceSounding(once->sourceId()); ++i) SDL_Delay(10);
+  SDL_Delay(400);
+  sdl->Update();
+  EXPECT_FALSE(sdl->SourceSounding(once->sourceId()));
+  EXPECT_TRUE(sdl->SourceSounding(looping->sourceId()));
+}
+
+TEST_F(SdlMixerTest, DecodedClipsBeyondTheBudgetAreFreedUnlessPlaying) {
+  engine.mixer = nullptr;
+  // A 0.5 s mono clip decodes to about 88 KB at the device's 44.1 kHz stereo 16-bit
+  sdl = std::make_unique<SdlMixer>(&engine.log, true, 256u << 10);
+  engine.mixer = sdl.get();
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  std::vector<AudioSource*> loops;
+  for (const char* name : {"l0", "l1", "l2", "l3", "l4", "l5"}) {
+    loops.push_back(Source(name, Clip(std::string(name) + ".wav", 0.5), true, 1.0f));
+    loops.back()->Play();
+  }
+  sdl->FinishDecoding();
+  sdl->Update();
+  // Everything plays: nothing may be freed, whatever the budget
+  EXPECT_GT(sdl->decodedBytes(), 256u << 10);
+  for (int i = 1; i < 6; ++i) loops[static_cast<std::size_t>(i)]->Stop();
+  sdl->Update();
+  EXPECT_LE(sdl->decodedBytes(), 256u << 10);
+  EXPECT_GT(sdl->decodedBytes(), 0u);
+  EXPECT_TRUE(sdl->SourceSounding(loops[0]->sourceId()));
+  // A freed clip decodes again when asked for
+  loops[1]->Play();
+  sdl->FinishDecoding();
+  EXPECT_TRUE(sdl->SourceSounding(loops[1]->sourceId()));
+}
+
 TEST_F(SdlMixerTest, OneShotsOfOneFrameAllSoundOverTheSourceClip) {
   if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
   AudioSource* sfx = Source("Sfx", loop, false, 0.8f);
   sfx->Play();
   sfx->PlayOneShot(effect, 0.5f);
   sfx->PlayOneShot(effect, 1.0f);
+  sdl->FinishDecoding();
   EXPECT_EQ(sdl->SoundingChannels(sfx->sourceId()), 3);
   // Stop ends the clip, not the one-shots
   sfx->Stop();
@@ -98,6 +147,7 @@ TEST_F(SdlMixerTest, VolumeChangesReachThePlayingChannel) {
   if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
   AudioSource* music = Source("Music", loop, true, 1.0f);
   music->Play();
+  sdl->FinishDecoding();
   music->volume = 0.25f;
   Step();  // the source sends volume changes in LateUpdate
   EXPECT_NEAR(sdl->SourceChannelVolume(music->sourceId()), 0.25f, 0.01f);
@@ -110,6 +160,7 @@ TEST_F(SdlMixerTest, ManyOverlappingEffectsGetMoreChannels) {
   if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
   AudioSource* sfx = Source("Sfx", nullptr, false, 1.0f);
   for (int i = 0; i < 40; ++i) sfx->PlayOneShot(effect, 1.0f);
+  sdl->FinishDecoding();
   EXPECT_EQ(sdl->SoundingChannels(sfx->sourceId()), 40);
 }
 
@@ -118,10 +169,19 @@ TEST_F(SdlMixerTest, DestroyedSourceFallsSilent) {
   AudioSource* music = Source("Music", loop, true, 1.0f);
   music->Play();
   music->PlayOneShot(effect, 1.0f);
+  sdl->FinishDecoding();
   std::uint64_t id = music->sourceId();
+  // A source destroyed while its clip still decodes never starts it
+  AudioSource* early = Source("Early", other, true, 1.0f);
+  early->Play();
+  early->PlayOneShot(Clip("late.wav", 1.0), 1.0f);
+  std::uint64_t earlyId = early->sourceId();
   engine.Destroy(music->element());
+  engine.Destroy(early->element());
   Step();
+  sdl->FinishDecoding();
   EXPECT_EQ(sdl->SoundingChannels(id), 0);
+  EXPECT_EQ(sdl->SoundingChannels(earlyId), 0);
 }
 
 TEST_F(SdlMixerTest, UndecodableAndInMemoryClipsAreSilentWithOneWarning) {
@@ -132,6 +192,9 @@ TEST_F(SdlMixerTest, UndecodableAndInMemoryClipsAreSilentWithOneWarning) {
   s->Play();
   s->Play();
   s->PlayOneShot(inMemory, 1.0f);
+  sdl->FinishDecoding();
+  s->Play();
+  sdl->FinishDecoding();
   EXPECT_TRUE(s->isPlaying());  // the game's view does not depend on the device
   EXPECT_FALSE(sdl->SourceSounding(s->sourceId()));
   int warnings = 0;

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int InitialChannels = 16;
 constexpr int MaxChannels = 128;
-// Decoded clips beyond this many bytes are freed once no channel plays them
-constexpr std::size_t ChunkCacheBytes = 256u << 20;
 
 int MixVolume(float v) {
   if (!(v > 0)) return 0;
@@ -25,7 +23,7 @@ int MixVolume(float v) {
 
 }  // namespace
 
-SdlMixer::SdlMixer(Log* log, bool openDevice) : log_(log) {
+SdlMixer::SdlMixer(Log* log, bool openDevice, std::size_t cacheBytes) : log_(log), cacheBytes_(cacheBytes) {
   if (!openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
@@ -39,13 +37,25 @@ SdlMixer::SdlMixer(Log* log, bool openDevice) : log_(log) {
   }
   open_ = true;
   channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(InitialChannels)));
+  worker_ = std::thread([this] { DecodeLoop(); });
 }
 
 SdlMixer::~SdlMixer() {
+  if (worker_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+  }
   if (open_) {
     Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks_) {
-      if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [path, d] : decoded_) {
+      if (d.chunk) Mix_FreeChunk(d.chunk);
+    }
+    for (DecodeResult& r : results_) {
+      if (r.chunk) Mix_FreeChunk(r.chunk);
     }
     Mix_CloseAudio();
   }
@@ -61,16 +71,111 @@ void SdlMixer::Warn(const std::string& text) {
   if (log_) log_->Warning(text);
 }
 
-Mix_Chunk* SdlMixer::Load(const std::string& filePath) {
-  if (!open_ || filePath.empty()) return nullptr;
-  auto it = chunks_.find(filePath);
-  if (it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
-  if (!chunk) Warn("audio: cannot decode " + filePath + ": " + Mix_GetError());
-  chunks_[filePath] = chunk;
-  return chunk;
+// Decoding
+void SdlMixer::DecodeLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+    if (quit_) return;
+    std::string path = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    // Decoding reads only the device format, fixed while the device is open
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    std::string error = chunk ? "" : Mix_GetError();
+    lock.lock();
+    results_.push_back(DecodeResult{std::move(path), chunk, std::move(error)});
+    busy_ = false;
+    if (queue_.empty()) idle_.notify_all();
+  }
 }
 
+Mix_Chunk* SdlMixer::Request(const std::string& filePath, bool& failed) {
+  failed = !open_ || filePath.empty();
+  if (failed) return nullptr;
+  auto [it, added] = decoded_.try_emplace(filePath);
+  it->second.lastUse = ++useCounter_;
+  if (added) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(filePath);
+    }
+    wake_.notify_one();
+    return nullptr;
+  }
+  failed = it->second.state == ClipState::Failed;
+  return it->second.state == ClipState::Ready ? it->second.chunk : nullptr;
+}
+
+void SdlMixer::CollectDecodes() {
+  std::vector<DecodeResult> done;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done.swap(results_);
+  }
+  for (DecodeResult& r : done) {
+    Decoded& d = decoded_[r.filePath];
+    d.chunk = r.chunk;
+    d.state = r.chunk ? ClipState::Ready : ClipState::Failed;
+    if (!r.chunk) Warn("audio: cannot decode " + r.filePath + ": " + r.error);
+  }
+}
+
+void SdlMixer::StartPending() {
+  std::vector<PendingStart> waiting;
+  for (PendingStart& p : pending_) {
+    const Decoded& d = decoded_[p.filePath];
+    if (d.state == ClipState::Decoding) {
+      waiting.push_back(std::move(p));
+    } else if (d.state == ClipState::Ready) {
+      if (p.oneShot) {
+        StartOneShot(p, d.chunk);
+      } else {
+        StartSource(p, d.chunk);
+      }
+    }
+  }
+  pending_ = std::move(waiting);
+}
+
+void SdlMixer::FinishDecoding() {
+  if (!open_) return;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+  CollectDecodes();
+  StartPending();
+}
+
+// Frees the least recently used decoded clips that nothing plays or waits for, until
+// what remains fits the budget
+void SdlMixer::TrimCache() {
+  std::size_t total = decodedBytes();
+  while (total > cacheBytes_) {
+    auto victim = decoded_.end();
+    for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
+      Mix_Chunk* chunk = it->second.chunk;
+      if (it->second.state != ClipState::Ready) continue;
+      bool inUse = std::any_of(channels_.begin(), channels_.end(), [chunk](const Channel& c) { return c.chunk == chunk; }) ||
+                   std::any_of(pending_.begin(), pending_.end(), [&](const PendingStart& p) { return p.filePath == it->first; });
+      if (!inUse && (victim == decoded_.end() || it->second.lastUse < victim->second.lastUse)) victim = it;
+    }
+    if (victim == decoded_.end()) return;
+    total -= victim->second.chunk->alen;
+    Mix_FreeChunk(victim->second.chunk);
+    decoded_.erase(victim);
+  }
+}
+
+std::size_t SdlMixer::decodedBytes() const {
+  std::size_t total = 0;
+  for (const auto& [path, d] : decoded_) total += d.chunk ? d.chunk->alen : 0;
+  return total;
+}
+
+// Channels
 bool SdlMixer::Sounding(int channel) const {
   return open_ && channel >= 0 && channel < static_cast<int>(channels_.size()) && Mix_Playing(channel) != 0;
 }
@@ -98,18 +203,34 @@ int SdlMixer::Start(Mix_Chunk* chunk, bool loop, float volume) {
   return channel;
 }
 
+void SdlMixer::StartSource(const PendingStart& p, Mix_Chunk* chunk) {
+  int channel = Start(chunk, p.loop, p.volume);
+  if (channel < 0) return;
+  channels_[static_cast<std::size_t>(channel)] = {p.sourceId, false, 1, chunk};
+  sourceChannel_[p.sourceId] = channel;
+}
+
+void SdlMixer::StartOneShot(const PendingStart& p, Mix_Chunk* chunk) {
+  int channel = Start(chunk, false, p.volume * p.volumeScale);
+  if (channel < 0) return;
+  channels_[static_cast<std::size_t>(channel)] = {p.sourceId, true, p.volumeScale, chunk};
+}
+
+// Mixer
 void SdlMixer::SourcePlay(const AudioSource& source) {
   SourceStop(source);
   if (!source.clip) return;
-  Mix_Chunk* chunk = Load(source.clip->filePath);
-  if (!chunk) return;
-  int channel = Start(chunk, source.loop, source.volume);
-  if (channel < 0) return;
-  channels_[static_cast<std::size_t>(channel)] = {source.sourceId(), false, 1, chunk};
-  sourceChannel_[source.sourceId()] = channel;
+  PendingStart p{source.sourceId(), source.clip->filePath, false, source.loop, source.volume, 1};
+  bool failed = false;
+  if (Mix_Chunk* chunk = Request(p.filePath, failed)) {
+    StartSource(p, chunk);
+  } else if (!failed) {
+    pending_.push_back(std::move(p));
+  }
 }
 
 void SdlMixer::SourceStop(const AudioSource& source) {
+  std::erase_if(pending_, [&](const PendingStart& p) { return p.sourceId == source.sourceId() && !p.oneShot; });
   auto it = sourceChannel_.find(source.sourceId());
   if (it == sourceChannel_.end()) return;
   int channel = it->second;
@@ -123,6 +244,9 @@ void SdlMixer::SourceStop(const AudioSource& source) {
 }
 
 void SdlMixer::SourceVolume(const AudioSource& source) {
+  for (PendingStart& p : pending_) {
+    if (p.sourceId == source.sourceId()) p.volume = source.volume;
+  }
   if (!open_) return;
   for (std::size_t i = 0; i < channels_.size(); ++i) {
     const Channel& c = channels_[i];
@@ -132,6 +256,7 @@ void SdlMixer::SourceVolume(const AudioSource& source) {
 }
 
 void SdlMixer::SourceRemoved(const AudioSource& source) {
+  std::erase_if(pending_, [&](const PendingStart& p) { return p.sourceId == source.sourceId(); });
   for (std::size_t i = 0; i < channels_.size(); ++i) {
     Channel& c = channels_[i];
     if (c.sourceId != source.sourceId()) continue;
@@ -142,17 +267,21 @@ void SdlMixer::SourceRemoved(const AudioSource& source) {
 }
 
 void SdlMixer::PlayOneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) {
-  Mix_Chunk* chunk = Load(clip.filePath);
-  if (!chunk) return;
   float scale = std::isfinite(volumeScale) ? volumeScale : 0;
-  int channel = Start(chunk, false, source.volume * scale);
-  if (channel < 0) return;
-  channels_[static_cast<std::size_t>(channel)] = {source.sourceId(), true, scale, chunk};
+  PendingStart p{source.sourceId(), clip.filePath, true, false, source.volume, scale};
+  bool failed = false;
+  if (Mix_Chunk* chunk = Request(p.filePath, failed)) {
+    StartOneShot(p, chunk);
+  } else if (!failed) {
+    pending_.push_back(std::move(p));
+  }
 }
 
 void SdlMixer::Update() {
-  // Channels that went quiet are free again; decoded clips over the budget are freed
   if (!open_) return;
+  CollectDecodes();
+  StartPending();
+  // Channels that went quiet are free again
   for (std::size_t i = 0; i < channels_.size(); ++i) {
     Channel& c = channels_[i];
     if (!c.sourceId || Mix_Playing(static_cast<int>(i))) continue;
@@ -162,20 +291,7 @@ void SdlMixer::Update() {
     }
     c = {};
   }
-  std::size_t total = 0;
-  for (const auto& [path, chunk] : chunks_) total += chunk ? chunk->alen : 0;
-  if (total <= ChunkCacheBytes) return;
-  for (auto it = chunks_.begin(); it != chunks_.end() && total > ChunkCacheBytes;) {
-    Mix_Chunk* chunk = it->second;
-    bool inUse = std::any_of(channels_.begin(), channels_.end(), [chunk](const Channel& c) { return c.chunk == chunk; });
-    if (chunk && !inUse) {
-      total -= chunk->alen;
-      Mix_FreeChunk(chunk);
-      it = chunks_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  TrimCache();
 }
 
 int SdlMixer::SoundingChannels(std::uint64_t sourceId) const {

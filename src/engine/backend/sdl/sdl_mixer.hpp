@@ -1,24 +1,33 @@
 // The engine's Mixer on SDL2_mixer: every source and every one-shot plays a decoded
-// chunk on a channel of its own, so music and ambience loop side by side and effects
-// mix over each other.
+// chunk on a channel of its own, so music and ambience loop side by side (seamlessly: a
+// looping channel wraps inside the device's callback) and effects mix over each other.
 //
 //   tv::SdlMixer mixer(&engine.log);   // opens the audio device (or goes silent)
 //   engine.mixer = &mixer;
-//   source->Play();                    // -> SourcePlay: a channel for the source's clip
+//   source->Play();                    // -> SourcePlay: decode requested, channel started
+//   mixer.Update();                    // once a frame: decoded clips start playing
 //
+// Decoding runs on a worker thread: starting a clip costs the frame a queue push, and a
+// clip sounds from the first Update after its decode finished (a clip decoded before
+// starts at once). Decoded clips are kept while a channel plays them or a start waits for
+// them, and beyond that within a budget (config::AudioCacheBytes), least recently used freed first.
 // Volumes: a source's channel plays at source.volume, a one-shot at source.volume *
-// volumeScale (both clamped to 0..1). Clips are decoded once per file and kept while
-// any channel may use them. Without an audio device, with SDL_AUDIODRIVER=dummy or for a
-// clip that cannot be decoded, calls are accepted and nothing sounds: the mixer never
-// fails and logs one warning per problem ("audio: ...").
+// volumeScale (both clamped to 0..1). Without an audio device, with SDL_AUDIODRIVER=dummy
+// or for a clip that cannot be decoded, calls are accepted and nothing sounds: the mixer
+// never fails and logs one warning per problem ("audio: ...").
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/mixer.hpp"
+#include "engine/config.hpp"
 
 struct Mix_Chunk;
 
@@ -28,8 +37,9 @@ class Log;
 
 class SdlMixer : public Mixer {
  public:
-  // openDevice false: silent from the start (tests, `--mute`)
-  explicit SdlMixer(Log* log, bool openDevice = true);
+  // openDevice false: silent from the start (tests, `--mute`); cacheBytes: the budget
+  // for decoded clips that nothing plays
+  explicit SdlMixer(Log* log, bool openDevice = true, std::size_t cacheBytes = config::AudioCacheBytes);
   ~SdlMixer() override;
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
@@ -42,6 +52,10 @@ class SdlMixer : public Mixer {
   void PlayOneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) override;
   void Update() override;
 
+  // Waits until every requested decode has finished, then starts what waited for them
+  // (tests and measurements; the game never blocks on a decode)
+  void FinishDecoding();
+
   // State (for tests and diagnostics)
   bool deviceOpen() const { return open_; }
   // Channels sounding now for the source: its clip and its one-shots
@@ -50,6 +64,8 @@ class SdlMixer : public Mixer {
   // Volume (0..1) its clip's channel plays at, or -1 when it has none
   float SourceChannelVolume(std::uint64_t sourceId) const;
   int channelCount() const { return static_cast<int>(channels_.size()); }
+  // Bytes of decoded clips held now
+  std::size_t decodedBytes() const;
 
  private:
   struct Channel {
@@ -58,18 +74,59 @@ class SdlMixer : public Mixer {
     float volumeScale = 1;
     Mix_Chunk* chunk = nullptr;
   };
-  Mix_Chunk* Load(const std::string& filePath);
+  enum class ClipState { Decoding, Ready, Failed };
+  struct Decoded {
+    ClipState state = ClipState::Decoding;
+    Mix_Chunk* chunk = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+  // A start that waits for its clip's decode
+  struct PendingStart {
+    std::uint64_t sourceId = 0;
+    std::string filePath;
+    bool oneShot = false;
+    bool loop = false;
+    float volume = 1;       // the source's volume
+    float volumeScale = 1;  // one-shots
+  };
+  struct DecodeResult {
+    std::string filePath;
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+  };
+
+  // The decoded clip when ready; otherwise null, and its decode is requested
+  Mix_Chunk* Request(const std::string& filePath, bool& failed);
+  void CollectDecodes();
+  void StartPending();
+  void StartSource(const PendingStart& p, Mix_Chunk* chunk);
+  void StartOneShot(const PendingStart& p, Mix_Chunk* chunk);
+  void TrimCache();
+  void DecodeLoop();
   int Start(Mix_Chunk* chunk, bool loop, float volume);
   bool Sounding(int channel) const;
   void Warn(const std::string& text);
 
   Log* log_;
+  std::size_t cacheBytes_;
   bool open_ = false;
   bool initedAudio_ = false;
   std::vector<Channel> channels_;
   std::map<std::uint64_t, int> sourceChannel_;  // source -> channel of its clip
-  std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<std::string, Decoded> decoded_;
+  std::vector<PendingStart> pending_;
+  std::uint64_t useCounter_ = 0;
   std::map<std::string, bool> warned_;
+
+  // The decode worker: paths in, chunks out
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::string> queue_;
+  std::vector<DecodeResult> results_;
+  bool busy_ = false;
+  bool quit_ = false;
+  std::thread worker_;
 };
 
 }  // namespace tv
