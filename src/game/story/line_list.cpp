@@ -99,11 +99,13 @@ void LineList::AppendLine(std::string_view text, std::uint32_t speaker, LineStag
 }
 
 void LineList::ShrinkToFit() {
-  // Only when it gives back a useful share: shrinking copies
-  if (text_.capacity() - text_.size() > text_.size() / 8) text_.shrink_to_fit();
-  if (records_.capacity() - records_.size() > records_.size() / 8) records_.shrink_to_fit();
-  speakers_.shrink_to_fit();
-  staged_.shrink_to_fit();
+  // Only when it gives back a useful amount: shrinking copies, and a small node's spare
+  // room is a few hundred bytes
+  constexpr std::size_t Worth = 4096;
+  std::size_t spareText = text_.capacity() - text_.size();
+  if (spareText > Worth && spareText > text_.size() / 8) text_.shrink_to_fit();
+  std::size_t spareRecords = (records_.capacity() - records_.size()) * sizeof(Record);
+  if (spareRecords > Worth && spareRecords > records_.size() * sizeof(Record) / 8) records_.shrink_to_fit();
 }
 
 std::size_t LineList::MemoryBytes() const {

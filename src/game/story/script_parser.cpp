@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/text/utf8.hpp"
 
@@ -34,16 +35,6 @@ std::size_t WhiteSpaceAt(std::string_view s, std::size_t i) {
   return 0;
 }
 
-// Lead byte of the code point that ends at s[end - 1] (at most 3 bytes back)
-std::size_t LastCodePointStart(std::string_view s, std::size_t end) {
-  std::size_t start = end - 1;
-  for (int k = 0; k < 3 && start > 0; ++k) {
-    if ((static_cast<unsigned char>(s[start]) & 0xC0) != 0x80) break;
-    --start;
-  }
-  return start;
-}
-
 // Finds the first ':' or '：'; `sepLen` receives its byte length
 std::size_t FindColon(std::string_view s, std::size_t& sepLen) {
   std::size_t ascii = s.find(':');
@@ -59,29 +50,39 @@ std::size_t FindColon(std::string_view s, std::size_t& sepLen) {
 
 std::string_view After(std::string_view s, std::size_t n) { return TrimScriptText(s.substr(n)); }
 
+// Byte length of the white-space code point that ends at s[end - 1], or 0 when it is none
+std::size_t WhiteSpaceBefore(std::string_view s, std::size_t end) {
+  auto at = [&](std::size_t back) { return static_cast<unsigned char>(s[end - back]); };
+  unsigned char c = at(1);
+  if (c < 0x80) return IsAsciiSpace(c) ? 1 : 0;
+  if (end >= 2 && at(2) == 0xC2) return (c == 0x85 || c == 0xA0) ? 2 : 0;
+  if (end < 3) return 0;
+  unsigned char b0 = at(3);
+  unsigned char b1 = at(2);
+  bool ws = (b0 == 0xE1 && b1 == 0x9A && c == 0x80) || (b0 == 0xE3 && b1 == 0x80 && c == 0x80) ||
+            (b0 == 0xE2 && b1 == 0x80 && ((c >= 0x80 && c <= 0x8A) || c == 0xA8 || c == 0xA9 || c == 0xAF)) ||
+            (b0 == 0xE2 && b1 == 0x81 && c == 0x9F);
+  return ws ? 3 : 0;
+}
+
 }  // namespace
 
 std::string_view TrimScriptText(std::string_view s) {
-  if (s.empty()) return s;
-  // Most lines start and end with a character that is no white space of any kind: a
-  // printable ASCII byte, or a continuation byte that no white-space code point ends with
-  auto front = static_cast<unsigned char>(s.front());
-  auto back = static_cast<unsigned char>(s.back());
-  bool plainFront = (front > 0x20 && front < 0x7F) || front >= 0xE4 || (front >= 0xC3 && front <= 0xE0);
-  bool plainBack = (back > 0x20 && back < 0x7F) || (back >= 0x8B && back <= 0xBF && back != 0x9F && back != 0xA0 &&
-                                                    back != 0xA8 && back != 0xA9 && back != 0xAF);
-  if (plainFront && plainBack) return s;
   std::size_t begin = 0;
-  while (begin < s.size()) {
+  std::size_t end = s.size();
+  // Most lines start with a character that is no white space of any kind: a printable
+  // ASCII byte or a lead byte no white-space code point has
+  while (begin < end) {
+    auto front = static_cast<unsigned char>(s[begin]);
+    if ((front > 0x20 && front < 0x7F) || front >= 0xE4) break;
     std::size_t n = WhiteSpaceAt(s, begin);
     if (n == 0) break;
     begin += n;
   }
-  std::size_t end = s.size();
   while (end > begin) {
-    std::size_t start = LastCodePointStart(s, end);
-    if (start < begin || WhiteSpaceAt(s, start) != end - start) break;
-    end = start;
+    std::size_t n = WhiteSpaceBefore(s, end);
+    if (n == 0 || n > end - begin) break;
+    end -= n;
   }
   return s.substr(begin, end - begin);
 }
@@ -284,6 +285,7 @@ class ScriptReader {
 
   void FinishNode() {
     if (current_) current_->lines.ShrinkToFit();
+    recentSpeakers_.clear();
     speakerNumbers_.clear();
     lastSpeaker_ = {};
     lastSpeakerNumber_ = 0;
@@ -305,14 +307,29 @@ class ScriptReader {
     }
   }
 
-  // The current node's number for a speaker part; the same part always reads the same
+  // The current node's number for a speaker part; the same part always reads the same.
+  // A node has few speakers: a short list searched from its end, a map past that
   std::uint32_t SpeakerNumber(std::string_view part) {
     if (part == lastSpeaker_ && lastSpeakerNumber_ != 0) return lastSpeakerNumber_;
-    auto [it, added] = speakerNumbers_.try_emplace(part, 0);
-    if (added) it->second = current_->lines.AddSpeaker(SpeakerFromPart(part));
+    std::uint32_t number = 0;
+    for (auto it = recentSpeakers_.rbegin(); it != recentSpeakers_.rend() && number == 0; ++it) {
+      if (it->first == part) number = it->second;
+    }
+    if (number == 0 && recentSpeakers_.size() == RecentSpeakers) {
+      auto found = speakerNumbers_.find(part);
+      if (found != speakerNumbers_.end()) number = found->second;
+    }
+    if (number == 0) {
+      number = current_->lines.AddSpeaker(SpeakerFromPart(part));
+      if (recentSpeakers_.size() < RecentSpeakers) {
+        recentSpeakers_.emplace_back(part, number);
+      } else {
+        speakerNumbers_.emplace(part, number);
+      }
+    }
     lastSpeaker_ = part;
-    lastSpeakerNumber_ = it->second;
-    return it->second;
+    lastSpeakerNumber_ = number;
+    return number;
   }
 
   // Commands only write the stage fields: clearing those clears the pending line
@@ -337,7 +354,10 @@ class ScriptReader {
   bool hasPending_ = false;
   std::size_t number_ = 0;
   ScriptLineEvent event_;  // only touched when an observer listens
-  // Speaker parts (views into the script text) seen in the current node
+  // Speaker parts (views into the script text) seen in the current node: the first few in
+  // a list, the rest in a map
+  static constexpr std::size_t RecentSpeakers = 16;
+  std::vector<std::pair<std::string_view, std::uint32_t>> recentSpeakers_;
   std::unordered_map<std::string_view, std::uint32_t> speakerNumbers_;
   std::string_view lastSpeaker_;
   std::uint32_t lastSpeakerNumber_ = 0;

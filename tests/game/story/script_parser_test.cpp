@@ -119,6 +119,29 @@ TEST(ParseScript, LinesOfReplacedNodeAreDroppedAndNewNodeIsStored) {
   EXPECT_EQ(nodes.Find("a")->lines[0].text, "z");
 }
 
+TEST(ParseScript, EveryOneOfManySpeakersInANodeKeepsItsOwnFields) {
+  // More speakers than the parser keeps in its short list, each speaking twice
+  std::string script = "#NODE a\n";
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 40; ++i) {
+      script += 's';
+      script += std::to_string(i);
+      script += "[id";
+      script += std::to_string(i);
+      script += "]：t\n";
+    }
+  }
+  NodeMap nodes;
+  ParseScript(script, nodes);
+  const LineList& lines = nodes.Find("a")->lines;
+  ASSERT_EQ(lines.size(), 80u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string n = std::to_string(i % 40);
+    EXPECT_EQ(lines[i].speakerName, 's' + n) << i;
+    EXPECT_EQ(lines[i].speakerId, "id" + n) << i;
+  }
+}
+
 TEST(CloneVisualsOnly, CopiesStageChangesAndChoicesOnly) {
   VNLine l;
   l.clearCharacters = true;
