@@ -5,11 +5,12 @@
 // Reports bytes per second for each size and fits the time against the text size
 // (Complexity oN): a linear parser shows the same MB/s at every size and a fitted
 // coefficient with a small RMS, so twice the text takes about twice the time.
-// BM_LoadScript is the game's way in: the resource loader reads the file (UTF-8 checked)
+// BM_MemchrScan is the floor: a memchr scan of the same text. BM_LoadScript is the game's way in: the resource loader reads the file (UTF-8 checked)
 // and the text is parsed where it lies. BM_ParseShortLines parses 10^6 lines of the form
 // "林：你好" and reports the parsed story's size per byte of script ("storyPerInputByte").
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,6 +70,22 @@ BENCHMARK(BM_ParseScript)
     ->Range(1 << 20, 16 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The floor: one memchr pass over the same text, counting its line feeds
+void BM_MemchrScan(benchmark::State& state) {
+  const std::string script = MakeScript(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    for (const char* p = script.data(); (p = static_cast<const char*>(
+                                             std::memchr(p, '\n', script.data() + script.size() - p))) != nullptr;
+         ++p) {
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(script.size()));
+}
+BENCHMARK(BM_MemchrScan)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScript(benchmark::State& state) {
   namespace fs = std::filesystem;
