@@ -76,7 +76,7 @@ void SdlMixer::DecodeLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
-    if (quit_) return;
+    if (quit_) break;
     std::string path = std::move(queue_.front());
     queue_.pop_front();
     busy_ = true;
@@ -89,6 +89,8 @@ void SdlMixer::DecodeLoop() {
     busy_ = false;
     if (queue_.empty()) idle_.notify_all();
   }
+  // SDL keeps a thread's error text in thread-local storage it frees only for its own threads
+  SDL_TLSCleanup();
 }
 
 Mix_Chunk* SdlMixer::Request(const std::string& filePath, bool& failed) {
