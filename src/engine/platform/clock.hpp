@@ -2,31 +2,41 @@
 //
 //   float dt = engine.clock.deltaTime();
 //   double now = engine.clock.realTimeSinceStartup();
+//   engine.clock.FollowMonotonicClock();   // a window: real time is the wall clock
 //
-// Advanced only by Engine::Step; logic reads it, never the wall clock.
+// Advanced only by Engine::Step; logic reads it, never the wall clock. Game time is the
+// sum of the frame steps it is given (a window clamps a long frame). Real time is the
+// same sum until a real-time source is set (headless runs: fixed steps for both); with
+// one, every frame reads it, so real time counts wall seconds also across a stalled or
+// suspended frame. It never runs backwards.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace tv {
 
 class Clock {
  public:
+  // Seconds since some fixed origin, never decreasing
+  using RealTimeSource = std::function<double()>;
+
   float deltaTime() const { return static_cast<float>(deltaTime_); }
+  // The frame's step before the time scale (not the wall time between frames)
   float unscaledDeltaTime() const { return static_cast<float>(realDeltaTime_); }
   double time() const { return time_; }
   double realTimeSinceStartup() const { return realTime_; }
   std::uint64_t frameCount() const { return frame_; }
   float timeScale = 1.0f;
 
-  // Called by Engine::Step with the real seconds since the last frame
-  void Advance(double realDelta) {
-    realDeltaTime_ = realDelta;
-    deltaTime_ = realDelta * timeScale;
-    realTime_ += realDelta;
-    time_ += deltaTime_;
-    ++frame_;
-  }
+  // Real time from `source` from the next frame on; an empty source goes back to the
+  // summed frame steps
+  void SetRealTimeSource(RealTimeSource source);
+  // Real time is the platform's monotonic clock since the application started
+  void FollowMonotonicClock();
+
+  // Called by Engine::Step with the frame's step in real seconds
+  void Advance(double frameDelta);
 
  private:
   double time_ = 0;
@@ -34,6 +44,7 @@ class Clock {
   double deltaTime_ = 0;
   double realDeltaTime_ = 0;
   std::uint64_t frame_ = 0;
+  RealTimeSource realTimeSource_;
 };
 
 }  // namespace tv

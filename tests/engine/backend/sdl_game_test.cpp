@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "support/ui_test_scene.hpp"
 
@@ -99,6 +100,45 @@ TEST_F(SdlGame, DeviceProfileSetsScreenSafeAreaAndPhoneFlags) {
   EXPECT_EQ(shot->w, 2400);
   EXPECT_EQ(shot->h, 1080);
   SDL_FreeSurface(shot);
+}
+
+// Sleeps through one frame's Update, as a stalled or suspended app does
+struct StallSeen {
+  double realBefore = 0, realAfter = 0, gameBefore = 0, gameAfter = 0;
+};
+struct StallOnce : Component {
+  explicit StallOnce(StallSeen* seen) : seen(seen) {}
+  StallSeen* seen;
+  int frame = 0;
+  void Update() override {
+    ++frame;
+    if (frame == 2) {
+      seen->realBefore = engine().clock.realTimeSinceStartup();
+      seen->gameBefore = engine().clock.time();
+      SDL_Delay(1200);
+    } else if (frame == 3) {
+      seen->realAfter = engine().clock.realTimeSinceStartup();
+      seen->gameAfter = engine().clock.time();
+    }
+  }
+};
+
+TEST_F(SdlGame, RealTimeCountsWallSecondsAcrossAStalledFrame) {
+  SdlOptions options;
+  options.width = 320;
+  options.height = 180;
+  options.quitAfterFrames = 4;
+  options.mute = true;
+  StallSeen seen;
+  int rc = RunSdlGame(options, [&](Engine& engine) {
+    engine.CreateElement("Stall", nullptr, engine.CreateScene("Main"))->AddComponent<StallOnce>(&seen);
+    return true;
+  });
+  if (rc == 1) GTEST_SKIP() << "no window can be made here";
+  ASSERT_EQ(rc, 0);
+  // Real time saw the whole stall; game time only the clamped frame step
+  EXPECT_GE(seen.realAfter - seen.realBefore, 1.19);
+  EXPECT_LE(seen.gameAfter - seen.gameBefore, config::MaxFrameDelta + 1e-6);
 }
 
 TEST_F(SdlGame, BadDeviceAndFailedBuildAreErrors) {

@@ -159,6 +159,8 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   s.fonts = std::make_unique<FontLibrary>(*s.resolver);
   s.engine = std::make_unique<Engine>();
   Engine& engine = *s.engine;
+  // Game time steps by the clamped frame delta; real time is the wall clock
+  engine.clock.FollowMonotonicClock();
   s.mixer = std::make_unique<SdlMixer>(&engine.log, !options.mute);
   engine.fonts = s.resolver.get();
   s.metrics = std::make_unique<FontTextMetrics>(*s.fonts);
@@ -340,7 +342,8 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     // A run told to stop after N frames wants those frames at the frame rate, idle or not
     if (options.quitAfterFrames > 0) idle = 0;
     sleptLastFrame = false;
-    if (idle > frameLeft) {
+    // (a frame that overran its time did not sleep)
+    if (idle > 0 && idle > frameLeft) {
       SDL_WaitEventTimeout(nullptr, SleepMilliseconds(idle));
       sleptLastFrame = true;
     } else if (frameLeft > 0 && !(changed && vsync)) {

@@ -1,0 +1,31 @@
+#include "engine/platform/clock.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace tv {
+namespace {
+
+using Monotonic = std::chrono::steady_clock;
+
+// Taken while the program starts, before main
+const Monotonic::time_point applicationStart = Monotonic::now();
+
+}  // namespace
+
+void Clock::SetRealTimeSource(RealTimeSource source) { realTimeSource_ = std::move(source); }
+
+void Clock::FollowMonotonicClock() {
+  SetRealTimeSource([] { return std::chrono::duration<double>(Monotonic::now() - applicationStart).count(); });
+}
+
+void Clock::Advance(double frameDelta) {
+  realDeltaTime_ = frameDelta;
+  deltaTime_ = frameDelta * timeScale;
+  realTime_ = realTimeSource_ ? std::max(realTime_, realTimeSource_()) : realTime_ + frameDelta;
+  time_ += deltaTime_;
+  ++frame_;
+}
+
+}  // namespace tv
