@@ -460,6 +460,18 @@ def privacy_menu_button():
     return button("Button_Privacy_Menu", "隐私政策 / SDK 说明", rect((1, 0), (1, 0), (-460, 24), (-30, 150)), 32)
 
 
+def ad_controller():
+    # Demonstration values only: `tovalen play` answers this game's SDK calls with the
+    # simulated SDK. A published game sets the ad network's own (docs/publishing.md).
+    settings = {
+        "useSimulatedSdk": True,
+        "mediaId": 1000000,
+        "mediaKey": "DemoMediaKeyForTheSimulatedSdk",
+        "interstitialSlotId": "1000001",
+    }
+    return {"type": "TovalenTapTapInterstitialAds", "settings": settings}
+
+
 def scene():
     canvas = el("Canvas", None, [
         {"type": "Canvas", "settings": {"scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
@@ -477,6 +489,7 @@ def scene():
             canvas,
             el("EventSystem", None, [{"type": "EventSystem"}]),
             el("Tovalen", None, [story_component()]),
+            el("TovalenTapTapInterstitialAds", None, [ad_controller()]),
         ],
     }
 

@@ -1,5 +1,7 @@
 #include "app/game_session.hpp"
+#include "engine/core/element.hpp"
 #include "game/ads/ad_sdk.hpp"
+#include "game/ads/interstitial_ads.hpp"
 #include "game/ads/scripted_ad_sdk.hpp"
 
 namespace tovalen::app {
@@ -8,6 +10,12 @@ namespace tovalen::app {
 bool PrepareAds(GameServices&, const GameOptions& options, std::string* error) {
   if (options.adsMode == "simulated") {
     SetAdSdkProvider(SimulatedAdSdkProvider());
+  } else if (options.adsMode == "scene") {
+    // The simulated SDK only for a controller that asks for it (a demonstration game)
+    SetAdSdkProvider([simulated = SimulatedAdSdkProvider()](tv::Element& host) -> std::shared_ptr<AdSdk> {
+      const auto* ads = host.GetComponent<TovalenTapTapInterstitialAds>();
+      return ads && ads->useSimulatedSdk ? simulated(host) : nullptr;
+    });
   } else if (options.adsMode == "none") {
     SetAdSdkProvider(nullptr);
   } else if (options.adsMode == "scripted") {

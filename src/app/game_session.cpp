@@ -6,6 +6,7 @@
 
 #include "engine/audio/headless_mixer.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/platform/android_bridge.hpp"
 #include "engine/scene_file/scene_loader.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
@@ -88,6 +89,11 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
   if (!engine.mixer) {
     services.mixer = std::make_unique<tv::HeadlessMixer>();
     engine.mixer = services.mixer.get();
+  }
+  // The host activity on Android (the privacy gate reads its consent), none elsewhere
+  if (!engine.android) {
+    services.android = tv::CreatePlatformAndroidBridge();
+    engine.android = services.android.get();
   }
   if (!engine.fonts) {
     services.fonts = std::make_unique<tv::FontConfigResolver>();

@@ -22,6 +22,7 @@
 #include "engine/assets/resource_loader.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/platform/android_bridge.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/ui/font.hpp"
 
@@ -50,7 +51,7 @@ struct GameOptions {
   // Designer settings over the scene's, by field name
   std::vector<std::pair<std::string, nlohmann::json>> storySettings;
   std::vector<std::pair<std::string, nlohmann::json>> adsSettings;
-  std::string adsMode = "scripted";  // scripted | simulated | none
+  std::string adsMode = "scripted";  // scripted | simulated | scene | none
   // The engine belongs to a window back end that set screen and device itself
   bool windowed = false;
 };
@@ -61,6 +62,7 @@ struct GameServices {
   std::unique_ptr<tv::ResourceLoader> resources;
   std::unique_ptr<tv::Mixer> mixer;          // only when the engine came without one
   std::unique_ptr<tv::FontResolver> fonts;   // only when the engine came without one
+  std::unique_ptr<tv::AndroidBridge> android;  // only when the engine came without one
   tv::Scene* scene = nullptr;
   TovalenRovuvuDE* story = nullptr;
   TovalenTapTapInterstitialAds* ads = nullptr;

@@ -175,7 +175,11 @@ class GameLinter {
       Add(scene_, 0, LintSeverity::Warning, "publishing-placeholder",
           "ad setting " + std::string(name) + " still holds its placeholder " + shown + " (see docs/publishing.md)");
     };
-    adSetting("mediaId", ads_->mediaId == adDefaults.mediaId, std::to_string(ads_->mediaId));
+    if (ads_->mediaId <= 0) {
+      Add(scene_, 0, LintSeverity::Warning, "ad-media-id-not-configured",
+          "ad setting mediaId is not configured (" + std::to_string(ads_->mediaId) +
+              "): the game initialises no advertising SDK (see docs/publishing.md)");
+    }
     // Printed only while it is the placeholder: a real key is never written out
     adSetting("mediaKey", ads_->mediaKey == adDefaults.mediaKey, Quoted(adDefaults.mediaKey));
     adSetting("interstitialSlotId", ads_->interstitialSlotId == adDefaults.interstitialSlotId,

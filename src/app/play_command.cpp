@@ -22,7 +22,7 @@ constexpr const char* PlayUsage =
     "  --fullscreen       full screen\n"
     "  --device NAME      simulate a phone's resolution and safe area: %s\n"
     "  --preview          authoring preview (the game reports it runs in the editor)\n"
-    "  --ads MODE         simulated (default), none\n"
+    "  --ads MODE         scene (default: the simulated SDK where the scene asks for it), simulated, none\n"
     "  --mute             no sound device\n"
     "  --frames N         quit after N frames (with --screenshot: save the last one)\n"
     "  --screenshot FILE  PNG of the last frame drawn\n"
@@ -46,7 +46,7 @@ int PlayCommand(const Args& args) {
   GameOptions options;
   options.gameDir = DefaultGameDir();
   options.inMemoryPrefs = false;
-  options.adsMode = "simulated";
+  options.adsMode = "scene";
   options.windowed = true;
   tv::SdlOptions sdl;
   auto usage = [](FILE* to) { std::fprintf(to, PlayUsage, tv::DeviceProfileNames().c_str()); };
@@ -85,9 +85,9 @@ int PlayCommand(const Args& args) {
     } else if (a == "--preview") {
       sdl.preview = true;
     } else if (a == "--ads") {
-      options.adsMode = value("simulated|none");
-      if (options.adsMode != "simulated" && options.adsMode != "none") {
-        std::fprintf(stderr, "tovalen play: --ads expects simulated or none\n");
+      options.adsMode = value("scene|simulated|none");
+      if (options.adsMode != "scene" && options.adsMode != "simulated" && options.adsMode != "none") {
+        std::fprintf(stderr, "tovalen play: --ads expects scene, simulated or none\n");
         return 2;
       }
     } else if (a == "--mute") {

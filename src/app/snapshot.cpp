@@ -201,7 +201,7 @@ json BuildSnapshot(GameSession& session, bool quit) {
     }
   }
   s["prefs"] = prefs;
-  if (session.ads) s["ads"] = AdsSnapshot(session.ads);
+  s["ads"] = AdsSnapshot(session.ads);
 
   json log = json::array();
   for (const tv::LogEntry& e : engine.log.entries()) {

@@ -235,5 +235,36 @@ TEST_F(LintCommandTest, GameChecksUseTheLoadedGame) {
   EXPECT_NE(out.find("privacyContact"), std::string::npos);
 }
 
+// A game that never set its media id, and one that set 0: no SDK would initialise
+TEST_F(LintCommandTest, GameWithoutAMediaIdIsReported) {
+  fs::path game = fs::temp_directory_path() / ("tovalen_lint_media_" + std::to_string(::getpid()));
+  fs::remove_all(game);
+  fs::copy(FixtureDir() / "game", game, fs::copy_options::recursive);
+  fs::path scene = game / "scene" / "default.scene.json";
+  nlohmann::json original = nlohmann::json::parse(std::ifstream(scene));
+  for (bool given : {false, true}) {
+    nlohmann::json patched = original;
+    for (auto& element : patched["elements"]) {
+      if (!element.contains("components")) continue;
+      for (auto& component : element["components"]) {
+        if (component["type"] != "TovalenTapTapInterstitialAds") continue;
+        if (given) component["settings"]["mediaId"] = 0;
+        else component["settings"].erase("mediaId");
+      }
+    }
+    std::ofstream(scene) << patched.dump();
+    Run({(game / "story.txt").string(), "--game", game.string(), "--json"});
+    int reported = 0;
+    for (const auto& f : nlohmann::json::parse(out)) {
+      if (f["code"] != "ad-media-id-not-configured") continue;
+      ++reported;
+      EXPECT_EQ(f["severity"], "warning");
+      EXPECT_NE(f["message"].get<std::string>().find("mediaId is not configured"), std::string::npos);
+    }
+    EXPECT_EQ(reported, 1) << given << out;
+  }
+  fs::remove_all(game);
+}
+
 }  // namespace
 }  // namespace tovalen::app

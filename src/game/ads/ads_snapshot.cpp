@@ -7,7 +7,14 @@ namespace tovalen {
 using nlohmann::json;
 
 json AdsSnapshot(const TovalenTapTapInterstitialAds* ads) {
-  if (!ads) return nullptr;
+  if (!ads) {
+    json none = {{"sdkCalls", json::array()}};
+    for (const char* member : {"initialized", "initializing", "loading", "privacyConsentGranted", "loadedPlacement",
+                               "shownPlacementIds", "lastShowTime", "showing"}) {
+      none[member] = nullptr;
+    }
+    return none;
+  }
   json calls = json::array();
   for (const AdSdkCallRecord& c : ads->sdkCalls) {
     calls.push_back({{"call", c.call}, {"args", c.args}, {"realtime", c.realtime}, {"consent", c.consent}});

@@ -6,7 +6,9 @@
 //
 // Members: sdkCalls [{call, args, realtime, consent}], initialized, initializing, loading,
 // privacyConsentGranted, loadedPlacement (the held advertisement's placement id or null),
-// shownPlacementIds, lastShowTime, showing. Null for no controller. Never calls the SDK.
+// shownPlacementIds, lastShowTime, showing. For no controller sdkCalls is [] and every
+// other member null, so "the SDK saw no call" reads the same with advertising off. Never
+// calls the SDK.
 #pragma once
 
 #include <nlohmann/json.hpp>

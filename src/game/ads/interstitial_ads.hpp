@@ -30,8 +30,9 @@
 namespace tovalen {
 
 // Placeholders of the values the ad network issues for the game; a game sets its own in
-// its scene description (docs/publishing.md)
-inline constexpr std::int64_t PlaceholderMediaId = 1000000;
+// its scene description (docs/publishing.md). The media id's placeholder reads as not
+// configured, so an unconfigured game never calls the SDK's initialisation.
+inline constexpr std::int64_t PlaceholderMediaId = 0;
 inline constexpr const char* PlaceholderMediaKey = "【待设置 mediaKey】";
 inline constexpr const char* PlaceholderInterstitialSlotId = "1000001";
 
@@ -71,7 +72,7 @@ class TovalenTapTapInterstitialAds : public tv::Component {
   bool blockAllSdkCallsBeforePrivacyConsent = true;
   bool requestPermissionAfterInit = false;
   bool debugLog = false;                      // also the SDK's debug switch
-  std::int64_t mediaId = PlaceholderMediaId;  // must be positive to initialise
+  std::int64_t mediaId = PlaceholderMediaId;  // must be positive to initialise; 0 = not configured
   std::string mediaName = "Tovalen TapTap Android";
   std::string mediaKey = PlaceholderMediaKey;  // 64 letters and digits from the ad network
   std::string mediaVersion = "1";
@@ -80,6 +81,9 @@ class TovalenTapTapInterstitialAds : public tv::Component {
   std::string tapClientId;  // passed only when not empty
   bool shakeEnabled = false;
   bool allowIDFAAccess = false;
+  // A demonstration game: the desktop player (`tovalen play`) answers its SDK calls with
+  // the simulated SDK; otherwise it gives the game none
+  bool useSimulatedSdk = false;
 
   // Interstitial Placements
   bool preloadOnStart = true;

@@ -38,6 +38,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.Read("tapClientId", s.tapClientId);
   r.Read("shakeEnabled", s.shakeEnabled);
   r.Read("allowIDFAAccess", s.allowIDFAAccess);
+  r.Read("useSimulatedSdk", s.useSimulatedSdk);
 
   // Interstitial Placements
   r.Read("preloadOnStart", s.preloadOnStart);

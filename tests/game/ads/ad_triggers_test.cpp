@@ -23,7 +23,13 @@ constexpr const char* Script = "#NODE chapter_08\n甲：一\n#NODE chapter_26\n�
 class AdTriggers : public ShellFixture {
  protected:
   AdTriggers() {
-    SetAdSdkProvider([this](tv::Element&) -> std::shared_ptr<AdSdk> { return sdk; });
+    SetAdSdkProvider([this](tv::Element& host) -> std::shared_ptr<AdSdk> {
+      // The game of these tests has its media id (asked for before the first initialisation)
+      if (auto* ads = host.GetComponent<TovalenTapTapInterstitialAds>(); ads && ads->mediaId <= 0) {
+        ads->mediaId = 1234567;
+      }
+      return sdk;
+    });
   }
   ~AdTriggers() override { SetAdSdkProvider(nullptr); }
 

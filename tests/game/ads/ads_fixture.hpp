@@ -36,6 +36,7 @@ class AdsFixture : public tv::testing::EngineFixture {
     ads = host->AddComponent<TovalenTapTapInterstitialAds>();
     ads->sdk = sdk;
     ads->debugLog = true;
+    ads->mediaId = 1234567;  // a configured game
   }
 
   // Consent granted; initialisation and loads answer inside the call

@@ -53,6 +53,7 @@ TEST_F(AdsSettings, EverySettingIsReadByItsFieldName) {
       {"tapClientId", "id"},
       {"shakeEnabled", true},
       {"allowIDFAAccess", true},
+      {"useSimulatedSdk", true},
       {"preloadOnStart", false},
       {"showEachPlacementOncePerSession", false},
       {"minimumSecondsBetweenShows", 30.5},
@@ -76,6 +77,7 @@ TEST_F(AdsSettings, EverySettingIsReadByItsFieldName) {
   EXPECT_EQ(ads->tapClientId, "id");
   EXPECT_TRUE(ads->shakeEnabled);
   EXPECT_TRUE(ads->allowIDFAAccess);
+  EXPECT_TRUE(ads->useSimulatedSdk);
   EXPECT_FALSE(ads->preloadOnStart);
   EXPECT_FALSE(ads->showEachPlacementOncePerSession);
   EXPECT_FLOAT_EQ(ads->minimumSecondsBetweenShows, 30.5f);
@@ -149,9 +151,18 @@ TEST_F(AdsSettings, ALiveControllerTakesSettingsThroughTheSameReader) {
 }
 
 TEST_F(AdsSettings, TheSnapshotShowsTheAuditAndTheFlags) {
-  EXPECT_TRUE(AdsSnapshot(nullptr).is_null());
+  // Without a controller: no SDK call, nothing else known
+  json none = AdsSnapshot(nullptr);
+  EXPECT_EQ(none["sdkCalls"], json::array());
+  EXPECT_EQ(none.size(), 9u);
+  for (const auto& [member, value] : none.items()) {
+    if (member != "sdkCalls") {
+      EXPECT_TRUE(value.is_null()) << member;
+    }
+  }
   auto* ads =
       engine.CreateElement("Ads", nullptr, engine.CreateScene("S"))->AddComponent<TovalenTapTapInterstitialAds>();
+  ads->mediaId = 1234567;
   auto sdk = std::make_shared<ScriptedAdSdk>();
   sdk->SetInitMode(ScriptedAdSdk::Mode::SyncOk);
   sdk->SetLoadMode(ScriptedAdSdk::Mode::SyncOk);

@@ -25,7 +25,7 @@ TEST(InterstitialAdsDefaults, SettingsAndTheNineDefaultPlacements) {
   EXPECT_TRUE(a.blockAllSdkCallsBeforePrivacyConsent);
   EXPECT_FALSE(a.requestPermissionAfterInit);
   EXPECT_FALSE(a.debugLog);
-  EXPECT_GT(a.mediaId, 0);
+  EXPECT_EQ(a.mediaId, 0);  // not configured
   EXPECT_EQ(a.mediaName, "Tovalen TapTap Android");
   EXPECT_EQ(a.mediaVersion, "1");
   EXPECT_EQ(a.gameChannel, "taptap2");
@@ -120,6 +120,7 @@ TEST_F(Controller, WithoutConsentNothingReachesTheSdk) {
   engine.BeginSceneLoad();
   auto* eager = other->AddComponent<TovalenTapTapInterstitialAds>();
   eager->sdk = sdk;
+  eager->mediaId = 1234567;
   eager->initializeOnAwake = true;
   engine.EndSceneLoad();
   EXPECT_TRUE(eager->sdkCalls.empty());
@@ -204,7 +205,8 @@ TEST_F(Controller, TheMediaKeyNeverReachesTheLog) {
 }
 
 TEST_F(Controller, MediaIdNotConfiguredStopsBeforeInitialising) {
-  for (std::int64_t id : {std::int64_t{0}, std::int64_t{-3}}) {
+  // A game that never set its media id, 0, a negative id
+  for (std::int64_t id : {TovalenTapTapInterstitialAds{}.mediaId, std::int64_t{0}, std::int64_t{-3}}) {
     engine.log.Clear();
     ads->mediaId = id;
     std::size_t mark = Mark();
@@ -227,6 +229,7 @@ TEST_F(Controller, InitialisationFailingOnceIsRetriedByTheNextTrigger) {
     tv::Element* e = engine.CreateElement(c.name, nullptr, scene);
     auto* a = e->AddComponent<TovalenTapTapInterstitialAds>();
     a->sdk = fresh;
+    a->mediaId = 1234567;
     a->debugLog = true;
     fresh->SetInitMode(c.firstAnswer);
     fresh->SetLoadMode(Mode::SyncOk);
@@ -289,6 +292,7 @@ TEST_F(Controller, TheFirstShowOfARunGoesThroughWhateverTheClock) {
     tv::Element* el = e.CreateElement("Ads", nullptr, e.CreateScene("S"));
     auto* a = el->AddComponent<TovalenTapTapInterstitialAds>();
     a->sdk = fresh;
+    a->mediaId = 1234567;
     a->GrantPrivacyConsentAndInitialize();
     EXPECT_TRUE(a->TryShowPlacement("game_entry"));
     EXPECT_DOUBLE_EQ(a->lastShowTime, e.clock.realTimeSinceStartup());
@@ -336,6 +340,7 @@ TEST_F(Controller, TheMinimumIntervalIsExactlyAllowed) {
     fresh->SetLoadMode(Mode::SyncOk);
     auto* a = e.CreateElement("Ads", nullptr, e.CreateScene("S"))->AddComponent<TovalenTapTapInterstitialAds>();
     a->sdk = fresh;
+    a->mediaId = 1234567;
     a->GrantPrivacyConsentAndInitialize();
     ASSERT_TRUE(a->TryShowPlacement("game_entry"));
     std::string error;
@@ -463,6 +468,7 @@ TEST_F(Controller, AnInvalidSlotIdLogsOnceAndLoadsNothing) {
     fresh->SetLoadMode(Mode::SyncOk);
     auto* a = e.CreateElement("Ads", nullptr, e.CreateScene("S"))->AddComponent<TovalenTapTapInterstitialAds>();
     a->sdk = fresh;
+    a->mediaId = 1234567;
     a->debugLog = true;
     a->placements[0].slotId = slot;
     a->GrantPrivacyConsentAndInitialize();
@@ -560,6 +566,7 @@ TEST_F(Controller, CallbacksInsideTheCallLeaveTheSameStateAsLaterOnes) {
     fresh->SetLoadMode(c.mode);
     auto* a = e.CreateElement("Ads", nullptr, e.CreateScene("S"))->AddComponent<TovalenTapTapInterstitialAds>();
     a->sdk = fresh;
+    a->mediaId = 1234567;
     a->GrantPrivacyConsentAndInitialize();
     std::string error;
     if (c.mode == Mode::Defer) {

@@ -31,6 +31,7 @@ class SimulatedAds : public tv::testing::EngineFixture {
     SetAdSdkProvider(SimulatedAdSdkProvider());
     ads = engine.CreateElement("Ads", nullptr, scene)->AddComponent<TovalenTapTapInterstitialAds>();
     ads->debugLog = true;
+    ads->mediaId = 1234567;
   }
   ~SimulatedAds() override { SetAdSdkProvider(nullptr); }
 
@@ -151,6 +152,7 @@ TEST(NoAdSdk, InitialisationAlwaysFailsAtOnce) {
   auto* ads =
       engine.CreateElement("Ads", nullptr, engine.CreateScene("S"))->AddComponent<TovalenTapTapInterstitialAds>();
   ads->debugLog = true;
+  ads->mediaId = 1234567;
   ads->GrantPrivacyConsentAndInitialize();
   EXPECT_FALSE(ads->initializing);
   EXPECT_TRUE(engine.log.Contains("[Tovalen TapTap Ads] TapTap ad SDK init failed: no ad SDK on this platform"));

@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/font_text_metrics.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/sdl/frame_pacing.hpp"
+#include "engine/backend/sdl/orientation_hint.hpp"
 #include "engine/backend/sdl/renderer_choice.hpp"
 #include "engine/backend/sdl/sdl_input.hpp"
 #include "engine/backend/sdl/sdl_mixer.hpp"
@@ -127,6 +128,12 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     SDL_Quit();
     return 1;
   }
+#if defined(__ANDROID__)
+  // The landscape lock: SDL reads the allowed orientations when it makes the window, which
+  // is before the game exists, so this is the screen's own orientation, the one the
+  // game's lockLandscapeOnMobile writes. Desktop windows have no orientation.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(Screen{}.orientation));
+#endif
   Session s;
   int winW = 0, winH = 0;
   InitialWindowSize(options, *profile, &winW, &winH);
