@@ -73,7 +73,7 @@ void TovalenRovuvuDE::RefreshSaveLoadPanel() {
 std::string TovalenRovuvuDE::GetSlotButtonLabel(int slot) {
   tv::PrefStore* prefs = engine().prefs;
   if (!HasSlot(prefs, slot)) return EmptySlotLabel(slot);
-  return OccupiedSlotLabel(slot, ReadSaveRecord(prefs->GetString(SaveSlotKey(slot))), playerName);
+  return OccupiedSlotLabel(slot, ReadStoredSave(SaveSlotKey(slot)), playerName);
 }
 
 void TovalenRovuvuDE::OnSaveSlotClicked(int slot) {

@@ -44,10 +44,11 @@ std::string WriteSaveRecord(const VNSave& save) {
   return obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-VNSave ReadSaveRecord(std::string_view stored) {
+VNSave ReadSaveRecord(std::string_view stored, bool* readable) {
   VNSave save;
   // No exceptions: an unparsable value gives a discarded value
   nlohmann::json obj = nlohmann::json::parse(stored, nullptr, false);
+  if (readable) *readable = obj.is_object();
   if (!obj.is_object()) return save;
   ReadText(obj, "nodeId", save.nodeId);
   ReadInt(obj, "lineIndex", save.lineIndex);

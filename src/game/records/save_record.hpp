@@ -29,7 +29,8 @@ struct VNSave {
 // Stored form. Invalid UTF-8 in the texts is written as U+FFFD; control characters are
 // escaped, so the result is always one line of valid JSON.
 std::string WriteSaveRecord(const VNSave& save);
-VNSave ReadSaveRecord(std::string_view stored);
+// readable (when given) is false for a value that is not a JSON object at all
+VNSave ReadSaveRecord(std::string_view stored, bool* readable = nullptr);
 
 // Action waiting for confirmation in the save/load popup
 enum class ConfirmAction : int {

@@ -11,6 +11,7 @@ namespace tovalen {
 
 void TovalenRovuvuDE::Save(std::string_view key) {
   if (!currentNode) return;
+  if (key == AutoSaveKey && (restoringSave || keepDamagedAutoSave)) return;
   tv::PrefStore* prefs = engine().prefs;
   if (!prefs) return;
   VNSave save;
@@ -24,32 +25,53 @@ void TovalenRovuvuDE::Save(std::string_view key) {
   prefs->Save();
 }
 
+VNSave TovalenRovuvuDE::ReadStoredSave(std::string_view key, bool* readable) {
+  tv::PrefStore* prefs = engine().prefs;
+  bool ok = true;
+  VNSave save = prefs ? ReadSaveRecord(prefs->GetString(key), &ok) : VNSave{};
+  if (!ok && damagedSavesReported.emplace(key).second) {
+    engine().log.Warning("save record " + std::string(key) +
+                         " is damaged and reads as the start of the story (docs/saves.md says how to recover it)");
+  }
+  if (readable) *readable = ok;
+  return save;
+}
+
 bool TovalenRovuvuDE::Load(std::string_view key) {
   tv::PrefStore* prefs = engine().prefs;
   if (!prefs || !prefs->HasKey(key)) return false;
   if (!isLoaded) LoadScript();
 
-  // An unreadable value reads as a record with creation values: the first node, line 0
-  const VNSave save = ReadSaveRecord(prefs->GetString(key));
+  // An unreadable value reads as a record with creation values: the first node, line 0.
+  // A damaged automatic save is kept for recovery; loading a readable record replaces it.
+  bool readable = true;
+  const VNSave save = ReadStoredSave(key, &readable);
+  if (key == AutoSaveKey) keepDamagedAutoSave = !readable;
+  else if (readable) keepDamagedAutoSave = false;
   if (!save.playerName.empty()) playerName = save.playerName;
   currentBgId = save.bgId;
   currentBgmId = save.bgmId;
   currentAmbId = save.ambId;
 
+  // The lines shown on the way write no automatic save: it is written once the saved
+  // stage is back, so it records that stage
+  restoringSave = true;
   StartNode(save.nodeId);
-  if (!currentNode) return true;
+  if (currentNode) {
+    const int lastLine = std::max(static_cast<int>(currentNode->lines.size()) - 1, 0);
+    currentLineIndex = std::clamp(save.lineIndex, 0, lastLine);
+    ShowCurrentLine();
 
-  const int lastLine = std::max(static_cast<int>(currentNode->lines.size()) - 1, 0);
-  currentLineIndex = std::clamp(save.lineIndex, 0, lastLine);
-  ShowCurrentLine();
-
-  // The saved stage wins over what the shown lines set; empty values stop nothing
-  if (!save.bgId.empty()) {
-    currentBgId = save.bgId;
-    ShowBackground(save.bgId);
+    // The saved stage wins over what the shown lines set; empty values stop nothing
+    if (!save.bgId.empty()) {
+      currentBgId = save.bgId;
+      ShowBackground(save.bgId);
+    }
+    if (!save.bgmId.empty()) PlayBgm(save.bgmId);
+    if (!save.ambId.empty()) PlayAmbience(save.ambId);
   }
-  if (!save.bgmId.empty()) PlayBgm(save.bgmId);
-  if (!save.ambId.empty()) PlayAmbience(save.ambId);
+  restoringSave = false;
+  if (currentNode) Save(AutoSaveKey);
   return true;
 }
 

@@ -75,6 +75,8 @@ void TovalenRovuvuDE::CancelNameInput() { ShowMainMenu(); }
 
 void TovalenRovuvuDE::BeginNewGameAfterName() {
   if (!isLoaded) LoadScript();
+  // The player chose to start over: a damaged automatic save may now be replaced
+  keepDamagedAutoSave = false;
   inMenu = false;
   ShowOnly(gameRoot);
   CloseAllOverlays();

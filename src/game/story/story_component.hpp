@@ -16,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -336,6 +337,13 @@ class TovalenRovuvuDE : public tv::Component {
   float touchStartTime = 0;               // real seconds
   bool touchBeganOnButton = false;
 
+  // The automatic save did not read as a record: it stays as stored (never overwritten)
+  // until the player begins a new game or loads a readable save
+  bool keepDamagedAutoSave = false;
+  // Load is restoring a record: it writes the automatic save once, when it is done
+  bool restoringSave = false;
+  std::set<std::string, std::less<>> damagedSavesReported;  // keys warned about in this run
+
   // Keeps currentNode alive when a reload clears `nodes` mid-story
   std::shared_ptr<VNNode> currentNodeOwner;
   // The whole text the running typewriter types (FinishTypingImmediately shows it)
@@ -434,6 +442,9 @@ class TovalenRovuvuDE : public tv::Component {
   // ---------------------------------------------------------------------------------
   void Save(std::string_view key);
   bool Load(std::string_view key);
+  // The stored record of key; one that does not read as a record gives creation values
+  // and one warning per key and run
+  VNSave ReadStoredSave(std::string_view key, bool* readable = nullptr);
   void ContinueGame();
 
   // Records: save/load panel and confirmation (records/)

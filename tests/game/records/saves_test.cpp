@@ -140,6 +140,69 @@ TEST_F(Saves, AnUnreadableRecordLoadsAsTheStartOfTheFirstNode) {
   EXPECT_EQ(story->currentNode->nodeId, "a");
 }
 
+// The autosave a load writes is the restored position and stage, so the next Continue
+// shows the same as this one
+TEST_F(Saves, LoadWritesTheAutosaveWithTheRestoredStage) {
+  AddRecordsStory("#NODE a\n@BG street\n@BGM daily_loop\n@AMB street\n一\n二\n三");
+  const VNSave saved{"a", 2, "阿青", "rain_street", "ending_tovalen", "rain"};
+  for (const std::string& key : {SaveSlotKey(1), AutoKey}) {
+    SCOPED_TRACE(key);
+    Put(key, saved);
+    ASSERT_TRUE(story->Load(key));
+    EXPECT_EQ(ReadSaveRecord(Stored(AutoKey)), saved);
+    EXPECT_EQ(story->currentBgmId, "ending_tovalen");
+  }
+}
+
+int Warnings(const tv::Log& log, const std::string& fragment) {
+  int n = 0;
+  for (const tv::LogEntry& e : log.entries()) n += e.level == tv::LogLevel::Warning && e.text.find(fragment) != std::string::npos;
+  return n;
+}
+
+// A damaged autosave plays from the start with one warning, and stays as stored until the
+// player starts over or loads a readable save
+TEST_F(Saves, ADamagedAutosaveIsReportedAndKeptUntilThePlayerStartsOver) {
+  AddRecordsStory(ThreeLines, [](TovalenRovuvuDE& s) { s.askNameBeforeNewGame = false; });
+  const std::string damaged = R"({"nodeId":"b","lineIn)";
+  prefs->SetString(AutoKey, damaged);
+  story->ContinueGame();
+  EXPECT_EQ(story->currentNode->nodeId, "a");
+  story->Next();
+  story->Next();
+  story->ContinueGame();
+  story->Next();
+  EXPECT_EQ(Stored(AutoKey), damaged);
+  EXPECT_EQ(Warnings(engine.log, "save record TovalenRovuvuDE_AutoSave is damaged"), 1);
+
+  // A readable slot replaces it
+  Put(SaveSlotKey(1), {"b", 1, "", "", "", ""});
+  ASSERT_TRUE(story->Load(SaveSlotKey(1)));
+  EXPECT_EQ(ReadSaveRecord(Stored(AutoKey)).nodeId, "b");
+
+  // So does a new game
+  prefs->SetString(AutoKey, damaged);
+  story->ContinueGame();
+  story->StartNewGame();
+  EXPECT_EQ(ReadSaveRecord(Stored(AutoKey)).nodeId, "a");
+  story->Next();
+  EXPECT_EQ(ReadSaveRecord(Stored(AutoKey)).lineIndex, 1);
+}
+
+TEST_F(Saves, ADamagedSlotIsReportedOnceWhereverItIsRead) {
+  AddRecordsStory(ThreeLines);
+  StartGame("b");
+  prefs->SetString(SaveSlotKey(3), "[1,2]");
+  story->GetSlotButtonLabel(3);
+  story->GetSlotButtonLabel(3);
+  ASSERT_TRUE(story->Load(SaveSlotKey(3)));
+  EXPECT_EQ(Warnings(engine.log, "save record TovalenRovuvuDE_Save_3 is damaged"), 1);
+  // Missing or mistyped members are no damage
+  prefs->SetString(SaveSlotKey(4), R"({"nodeId":7})");
+  story->GetSlotButtonLabel(4);
+  EXPECT_EQ(Warnings(engine.log, "is damaged"), 1);
+}
+
 TEST_F(Saves, LoadWithoutNodesReturnsTrueAndShowsNothing) {
   AddRecordsStory("// no nodes");
   Put(SaveSlotKey(1), {"a", 1, "阿青", "", "", ""});
