@@ -2,7 +2,11 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
@@ -44,10 +48,61 @@ TEST_F(Fonts, BuiltinArialIsASystemSans) {
   EXPECT_FALSE(resolver.ResolveBuiltin("LegacyRuntime.ttf").empty());
 }
 
-TEST_F(Fonts, FallbackChainStartsWithAChineseFont) {
-  const std::vector<FontFace>& chain = resolver.FallbackChain();
-  ASSERT_GE(chain.size(), 2u);
-  EXPECT_NE(chain.front().file.find("wqy"), std::string::npos) << chain.front().file;
+// The process's fontconfig configuration replaced, for its lifetime, by one that knows
+// only the given font files (and maps sans-serif to DejaVu Sans), so a test does not
+// depend on the machine's other fonts
+class OwnFontSet {
+ public:
+  explicit OwnFontSet(const std::vector<std::string>& files) {
+    FcInit();
+    dir_ = std::filesystem::temp_directory_path() / ("tovalen-fonts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "fonts");
+    for (const std::string& f : files) {
+      std::filesystem::create_symlink(f, dir_ / "fonts" / std::filesystem::path(f).filename());
+    }
+    std::ofstream(dir_ / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << (dir_ / "fonts").string()
+                                        << "</dir><cachedir>" << (dir_ / "cache").string()
+                                        << "</cachedir><alias><family>sans-serif</family><prefer><family>"
+                                           "DejaVu Sans</family></prefer></alias></fontconfig>\n";
+    previous_ = FcConfigReference(nullptr);
+    FcConfig* own = FcConfigCreate();
+    ok_ = FcConfigParseAndLoad(own, reinterpret_cast<const FcChar8*>((dir_ / "fonts.conf").c_str()), FcTrue) &&
+          FcConfigBuildFonts(own) && FcConfigSetCurrent(own);
+    FcConfigDestroy(own);  // the current configuration holds its own reference
+  }
+  ~OwnFontSet() {
+    FcConfigSetCurrent(previous_);
+    FcConfigDestroy(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::filesystem::path dir_;
+  FcConfig* previous_ = nullptr;
+  bool ok_ = false;
+};
+
+// A Chinese font first (the game's text is Chinese), then the Latin sans-serif, each only
+// when installed, whatever else the machine has
+TEST(FontFallback, ChainIsTheChineseFontThenTheLatinSans) {
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::string wqy = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  struct Case {
+    std::vector<std::string> installed;
+    std::vector<std::string> chain;
+  };
+  for (const Case& c : {Case{{dejavu, wqy}, {wqy, dejavu}}, Case{{dejavu}, {dejavu}}}) {
+    OwnFontSet fonts(c.installed);
+    ASSERT_TRUE(fonts.ok());
+    FontConfigResolver resolver;
+    std::vector<std::string> chain;
+    for (const FontFace& face : resolver.FallbackChain()) chain.push_back(std::filesystem::path(face.file).filename());
+    std::vector<std::string> expected;
+    for (const std::string& f : c.chain) expected.push_back(std::filesystem::path(f).filename());
+    EXPECT_EQ(chain, expected);
+  }
 }
 
 TEST_F(Fonts, BoldUsesTheFamilysBoldFaceOrSynthesises) {
