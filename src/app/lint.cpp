@@ -80,7 +80,8 @@ class ScriptLinter {
       case ScriptLineKind::Dialogue:
         SpeakerChecks(r);
         break;
-      default:
+      case ScriptLineKind::Blank:
+      case ScriptLineKind::Comment:
         break;
     }
   }
@@ -90,7 +91,7 @@ class ScriptLinter {
       case CommandKeyword::Unknown:
         Warn(r.number, "unknown-command",
              "unknown command " + Quote(CommandWord(r.text)) +
-                 ": the line is ignored (commands: @BG @BGM @AMB @SFX @CLEAR @NEXT @CHOICE)");
+                 ": the line is ignored (commands: " + StoryCommandWords() + ")");
         break;
       case CommandKeyword::ChoiceWithoutArrow: {
         std::string hint = tv::text::Contains(r.text, "→") || tv::text::Contains(r.text, "－>") ||
@@ -116,7 +117,11 @@ class ScriptLinter {
                "@NEXT written with a separator: the next node is read as " + Quote(r.value));
         }
         break;
-      default:
+      case CommandKeyword::Clear:
+      case CommandKeyword::Amb:
+      case CommandKeyword::Sfx:
+      case CommandKeyword::Bg:
+      case CommandKeyword::Choice:
         break;
     }
     if (r.dropped) {

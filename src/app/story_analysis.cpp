@@ -14,17 +14,8 @@ namespace {
 
 // Commands that put something into the pending line (the rest act at once or not at all)
 bool FeedsPending(CommandKeyword k) {
-  switch (k) {
-    case CommandKeyword::Clear:
-    case CommandKeyword::Bgm:
-    case CommandKeyword::Amb:
-    case CommandKeyword::Sfx:
-    case CommandKeyword::Bg:
-    case CommandKeyword::Choice:
-      return true;
-    default:
-      return false;
-  }
+  const StoryCommand* command = FindStoryCommand(k);
+  return command && command->feedsPending && k == command->keyword;
 }
 
 // Copies what each line did out of the parser's events; pointers in them die with the call
@@ -70,7 +61,8 @@ class Recorder : public ScriptObserver {
         pending_.clear();
         break;
       }
-      default:
+      case ScriptLineKind::Blank:
+      case ScriptLineKind::Comment:
         break;
     }
     out_.lines.push_back(std::move(r));
@@ -100,19 +92,7 @@ class Recorder : public ScriptObserver {
   }
 
   void FillCommand(ScriptLineRecord& r, const ScriptLineEvent& e) {
-    const VNLine& p = *e.pending;
-    switch (e.keyword) {
-      case CommandKeyword::Bgm: r.value = p.bgmId; break;
-      case CommandKeyword::Amb: r.value = p.ambId; break;
-      case CommandKeyword::Sfx: r.value = p.sfxId; break;
-      case CommandKeyword::Bg: r.value = p.backgroundId; break;
-      case CommandKeyword::Next: r.value = e.node->nextNodeId; break;
-      case CommandKeyword::Choice:
-        r.value = p.choices.back().targetNodeId;
-        r.label = p.choices.back().text;
-        break;
-      default: break;
-    }
+    if (const StoryCommand* command = FindStoryCommand(e.keyword)) command->record(*e.node, *e.pending, &r.value, &r.label);
   }
 
   void DropPending(std::size_t byLine) {

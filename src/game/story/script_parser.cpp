@@ -112,47 +112,11 @@ VNNode ParseNode(std::string_view line) {
 }
 
 CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending) {
-  using tv::text::StartsWithIgnoreCase;
-  // First match wins: "@BGM" before "@BG", so "@BGmorning" is music "orning"
-  if (StartsWithIgnoreCase(line, "@CLEAR")) {
-    pending.clearCharacters = true;
-    hasPending = true;
-    return CommandKeyword::Clear;
-  }
-  if (StartsWithIgnoreCase(line, "@BGM")) {
-    pending.bgmId.assign(After(line, 4));
-    hasPending = true;
-    return CommandKeyword::Bgm;
-  }
-  if (StartsWithIgnoreCase(line, "@AMB")) {
-    pending.ambId.assign(After(line, 4));
-    hasPending = true;
-    return CommandKeyword::Amb;
-  }
-  if (StartsWithIgnoreCase(line, "@SFX")) {
-    pending.sfxId.assign(After(line, 4));
-    hasPending = true;
-    return CommandKeyword::Sfx;
-  }
-  if (StartsWithIgnoreCase(line, "@BG")) {
-    pending.backgroundId.assign(After(line, 3));
-    hasPending = true;
-    return CommandKeyword::Bg;
-  }
-  if (StartsWithIgnoreCase(line, "@NEXT")) {
-    node.nextNodeId.assign(After(line, 5));
-    return CommandKeyword::Next;
-  }
-  if (StartsWithIgnoreCase(line, "@CHOICE")) {
-    std::string_view arg = After(line, 7);
-    std::size_t arrow = arg.find("->");
-    if (arrow == std::string_view::npos) return CommandKeyword::ChoiceWithoutArrow;
-    pending.choices.push_back(VNChoice{std::string(TrimScriptText(arg.substr(0, arrow))),
-                                       std::string(TrimScriptText(arg.substr(arrow + 2)))});
-    hasPending = true;
-    return CommandKeyword::Choice;
-  }
-  return CommandKeyword::Unknown;
+  const StoryCommand* command = MatchStoryCommand(line);
+  if (!command) return CommandKeyword::Unknown;
+  CommandKeyword read = command->apply(command->Argument(line), node, pending);
+  if (command->feedsPending && read == command->keyword) hasPending = true;
+  return read;
 }
 
 namespace {

@@ -16,16 +16,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/story/story_commands.hpp"
 #include "game/story/story_model.hpp"
 
 namespace tovalen {
 
 // How the parser classified one line
 enum class ScriptLineKind : std::uint8_t { Blank, Comment, Header, Command, Dialogue };
-
-// The keyword a command line matched, first match winning in the parser's order; the
-// last two are lines the parser ignores
-enum class CommandKeyword : std::uint8_t { Clear, Bgm, Amb, Sfx, Bg, Next, Choice, ChoiceWithoutArrow, Unknown };
 
 // One line as the parser read it, reported after the line was handled
 struct ScriptLineEvent {
@@ -56,8 +53,8 @@ void ParseScript(std::string_view txt, NodeMap& nodes, ScriptObserver* observer 
 // A node from a header line ("#NODE id | title | NEXT id")
 VNNode ParseNode(std::string_view line);
 
-// Applies one "@" command line to the current node or the pending line; returns the
-// keyword it matched
+// Applies one "@" command line to the current node or the pending line through the
+// command table; returns the keyword it matched
 CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending);
 
 // Fills the speaker fields and the text of `d` from one dialogue line

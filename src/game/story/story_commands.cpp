@@ -1,0 +1,84 @@
+#include "game/story/story_commands.hpp"
+
+#include "engine/text/utf8.hpp"
+#include "game/story/script_parser.hpp"
+
+namespace tovalen {
+namespace {
+
+// A command that sets one field of the pending line to its argument
+template <std::string VNLine::*Field, CommandKeyword Keyword>
+constexpr StoryCommand PendingId(std::string_view word) {
+  return StoryCommand{
+      Keyword, word, true,
+      [](std::string_view arg, VNNode&, VNLine& pending) {
+        (pending.*Field).assign(arg);
+        return Keyword;
+      },
+      [](const VNNode&, const VNLine& pending, std::string* value, std::string*) { *value = pending.*Field; }};
+}
+
+const StoryCommand Table[] = {
+    PendingId<&VNLine::backgroundId, CommandKeyword::Bg>("@BG"),
+    PendingId<&VNLine::bgmId, CommandKeyword::Bgm>("@BGM"),
+    PendingId<&VNLine::ambId, CommandKeyword::Amb>("@AMB"),
+    PendingId<&VNLine::sfxId, CommandKeyword::Sfx>("@SFX"),
+    {CommandKeyword::Clear, "@CLEAR", true,
+     [](std::string_view, VNNode&, VNLine& pending) {
+       pending.clearCharacters = true;
+       return CommandKeyword::Clear;
+     },
+     [](const VNNode&, const VNLine&, std::string*, std::string*) {}},
+    {CommandKeyword::Next, "@NEXT", false,
+     [](std::string_view arg, VNNode& node, VNLine&) {
+       node.nextNodeId.assign(arg);
+       return CommandKeyword::Next;
+     },
+     [](const VNNode& node, const VNLine&, std::string* value, std::string*) { *value = node.nextNodeId; }},
+    {CommandKeyword::Choice, "@CHOICE", true,
+     [](std::string_view arg, VNNode&, VNLine& pending) {
+       std::size_t arrow = arg.find("->");
+       if (arrow == std::string_view::npos) return CommandKeyword::ChoiceWithoutArrow;
+       pending.choices.push_back(VNChoice{std::string(TrimScriptText(arg.substr(0, arrow))),
+                                          std::string(TrimScriptText(arg.substr(arrow + 2)))});
+       return CommandKeyword::Choice;
+     },
+     [](const VNNode&, const VNLine& pending, std::string* value, std::string* label) {
+       *value = pending.choices.back().targetNodeId;
+       *label = pending.choices.back().text;
+     }},
+};
+
+}  // namespace
+
+std::string_view StoryCommand::Argument(std::string_view line) const {
+  return TrimScriptText(line.substr(word.size()));
+}
+
+std::span<const StoryCommand> StoryCommands() { return Table; }
+
+const StoryCommand* MatchStoryCommand(std::string_view line) {
+  const StoryCommand* best = nullptr;
+  for (const StoryCommand& c : Table) {
+    if (tv::text::StartsWithIgnoreCase(line, c.word) && (!best || c.word.size() > best->word.size())) best = &c;
+  }
+  return best;
+}
+
+const StoryCommand* FindStoryCommand(CommandKeyword keyword) {
+  for (const StoryCommand& c : Table) {
+    if (c.keyword == keyword) return &c;
+  }
+  return nullptr;
+}
+
+std::string StoryCommandWords() {
+  std::string words;
+  for (const StoryCommand& c : Table) {
+    if (!words.empty()) words += ' ';
+    words += c.word;
+  }
+  return words;
+}
+
+}  // namespace tovalen
