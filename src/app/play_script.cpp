@@ -4,27 +4,29 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "app/play_commands.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tovalen::app {
 
 namespace {
 
-// How a command's arguments are shaped: `words` leading words, then optionally the rest
-// of the line as one TEXT/JSON argument
-struct Shape {
-  int minWords;
-  int maxWords;
-  bool rest;  // last argument is the rest of the line (required)
-};
+using Kind = PlayArg::Kind;
 
-bool IsOnOff(const std::string& w) { return w == "on" || w == "off"; }
+bool TakesRest(const PlayArg& a) { return a.kind == Kind::Json || a.kind == Kind::Text || a.kind == Kind::AnyText; }
 
-bool IsPhase(const std::string& w) {
-  return w == "began" || w == "moved" || w == "stationary" || w == "ended" || w == "cancelled";
+bool IsOption(std::string_view word, std::string_view options) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = options.find('|', start);
+    if (options.substr(start, bar - start) == word) return true;
+    if (bar == std::string_view::npos) return false;
+    start = bar + 1;
+  }
 }
 
 // Splits off `count` space-separated words; what remains (trimmed at the front) is the rest
@@ -44,161 +46,140 @@ void SplitWords(std::string_view line, int count, std::vector<std::string>* word
   *rest = std::string(line.substr(i));
 }
 
-struct Checker {
-  const ScriptCommand& cmd;
-  std::string* reason;
+// The words and rest of a line read as `form`; empty when the line does not have its shape
+std::optional<std::vector<std::string>> Fit(const PlayForm& form, std::string_view line) {
+  const bool rest = !form.empty() && TakesRest(form.back());
+  const int words = static_cast<int>(form.size()) - (rest ? 1 : 0);
+  std::vector<std::string> args;
+  std::string remainder;
+  SplitWords(line, words, &args, &remainder);
+  if (static_cast<int>(args.size()) != words) return std::nullopt;
+  if (rest) {
+    if (remainder.empty() && form.back().kind != Kind::AnyText) return std::nullopt;
+    args.push_back(std::move(remainder));
+  } else if (!remainder.empty()) {
+    return std::nullopt;
+  }
+  return args;
+}
 
-  bool Fail(std::string why) {
-    *reason = std::move(why);
+bool LiteralsMatch(const PlayForm& form, const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    if (form[i].kind == Kind::Literal && !IsOption(args[i], form[i].options)) return false;
+  }
+  return true;
+}
+
+std::string Found(const std::string& word) { return ", found \"" + word + "\""; }
+
+// Checks one argument against its kind; false with a reason
+bool CheckArgument(const PlayArg& arg, const std::string& word, std::string* reason) {
+  double number = 0;
+  long long whole = 0;
+  switch (arg.kind) {
+    case Kind::Word:
+    case Kind::Text:
+    case Kind::AnyText:
+      return true;
+    case Kind::OneOf:
+    case Kind::Literal:
+      if (IsOption(word, arg.options)) return true;
+      *reason = "expected " + std::string(arg.options) + Found(word);
+      return false;
+    case Kind::Number:
+    case Kind::Seconds:
+      if (!ParseNumber(word, &number)) {
+        *reason = "expected a number" + Found(word);
+        return false;
+      }
+      if (arg.kind == Kind::Seconds && number < 0) {
+        *reason = "expected seconds >= 0";
+        return false;
+      }
+      return true;
+    case Kind::Count:
+      if (ParseInt(word, &whole) && whole >= 0) return true;
+      *reason = "expected a whole number >= 0" + Found(word);
+      return false;
+    case Kind::Int:
+      if (ParseInt(word, &whole)) return true;
+      *reason = "expected a whole number" + Found(word);
+      return false;
+    case Kind::Pointer:
+      if (word.empty() || word[0] == '/') return true;
+      *reason = "expected a JSON pointer starting with '/'" + Found(word);
+      return false;
+    case Kind::Json:
+      if (nlohmann::json::accept(word)) return true;
+      *reason = "expected JSON" + Found(word);
+      return false;
+  }
+  return false;
+}
+
+std::string Usage(const PlayCommandEntry& command) {
+  std::string usage;
+  for (const PlayForm& form : command.forms) {
+    usage += usage.empty() ? "" : " or ";
+    usage += command.name;
+    for (const PlayArg& arg : form) usage += " " + std::string(arg.options.empty() ? arg.name : arg.options);
+  }
+  return usage;
+}
+
+// Why a line fits none of a command's forms
+std::string ShapeError(const PlayCommandEntry& command, std::string_view line) {
+  const PlayForm& only = command.forms.front();
+  if (command.forms.size() == 1 && (only.empty() || !TakesRest(only.back()))) {
+    std::vector<std::string> words;
+    std::string rest;
+    SplitWords(line, 64, &words, &rest);
+    std::size_t n = only.size();
+    return "expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ", found " +
+           std::to_string(words.size() + (rest.empty() ? 0 : 1));
+  }
+  return "expected " + Usage(command);
+}
+
+// Finds the command of a line and reads its arguments; false with a reason when malformed
+bool ReadCommand(std::string_view afterName, ScriptCommand& cmd, std::string* reason) {
+  std::vector<std::string> sub;
+  if (HasPlaySubCommands(cmd.name)) {
+    std::string rest;
+    SplitWords(afterName, 1, &sub, &rest);
+    if (sub.empty()) {
+      *reason = "expected an " + cmd.name + " sub-command";
+      return false;
+    }
+    afterName = afterName.substr(afterName.find(sub[0]) + sub[0].size());
+  }
+  const std::string name = sub.empty() ? cmd.name : cmd.name + " " + sub[0];
+  cmd.command = FindPlayCommand(name);
+  if (!cmd.command) {
+    *reason = sub.empty() ? "unknown command \"" + cmd.name + "\"" : "unknown " + cmd.name + " sub-command \"" + sub[0] + "\"";
     return false;
   }
-  bool Number(std::size_t i) {
-    double v;
-    if (ParseNumber(cmd.args[i], &v)) return true;
-    return Fail("expected a number, found \"" + cmd.args[i] + "\"");
+  // The first form with the line's shape whose fixed words match; else the first with its shape
+  const PlayForm* chosen = nullptr;
+  std::vector<std::string> args;
+  for (const PlayForm& form : cmd.command->forms) {
+    auto fitted = Fit(form, afterName);
+    if (!fitted || (chosen && !LiteralsMatch(form, *fitted))) continue;
+    chosen = &form;
+    args = std::move(*fitted);
+    if (LiteralsMatch(form, args)) break;
   }
-  bool NonNegativeInt(std::size_t i) {
-    long long v;
-    if (ParseInt(cmd.args[i], &v) && v >= 0) return true;
-    return Fail("expected a whole number >= 0, found \"" + cmd.args[i] + "\"");
+  // Of several forms, one whose fixed words do not match names none of them
+  if (!chosen || (cmd.command->forms.size() > 1 && !LiteralsMatch(*chosen, args))) {
+    *reason = ShapeError(*cmd.command, afterName);
+    return false;
   }
-  bool Int(std::size_t i) {
-    long long v;
-    if (ParseInt(cmd.args[i], &v)) return true;
-    return Fail("expected a whole number, found \"" + cmd.args[i] + "\"");
+  for (std::size_t i = 0; i < chosen->size(); ++i) {
+    if (!CheckArgument((*chosen)[i], args[i], reason)) return false;
   }
-  bool Json(std::size_t i) {
-    if (nlohmann::json::accept(cmd.args[i])) return true;
-    return Fail("expected JSON, found \"" + cmd.args[i] + "\"");
-  }
-  bool OneOf(std::size_t i, std::initializer_list<const char*> options) {
-    for (const char* o : options) {
-      if (cmd.args[i] == o) return true;
-    }
-    std::string list;
-    for (const char* o : options) list += (list.empty() ? "" : "|") + std::string(o);
-    return Fail("expected " + list + ", found \"" + cmd.args[i] + "\"");
-  }
-  bool Pointer(std::size_t i) {
-    const std::string& p = cmd.args[i];
-    if (p.empty() || p[0] == '/') return true;
-    return Fail("expected a JSON pointer starting with '/', found \"" + p + "\"");
-  }
-};
-
-// Reads one command line into cmd (name already set); false with a reason when malformed
-bool ReadArguments(std::string_view afterName, ScriptCommand& cmd, std::string* reason) {
-  const std::string& n = cmd.name;
-  Checker c{cmd, reason};
-  auto words = [&](int count) {
-    std::string rest;
-    SplitWords(afterName, count, &cmd.args, &rest);
-    if (!rest.empty()) cmd.args.push_back(rest);
-  };
-  auto wordsThenRest = [&](int count) -> bool {
-    std::string rest;
-    SplitWords(afterName, count, &cmd.args, &rest);
-    if (static_cast<int>(cmd.args.size()) < count || rest.empty()) {
-      return c.Fail("expected " + std::to_string(count + 1) + " arguments");
-    }
-    cmd.args.push_back(rest);
-    return true;
-  };
-  auto exactly = [&](std::size_t count) -> bool {
-    words(64);
-    if (cmd.args.size() == count) return true;
-    return c.Fail("expected " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + ", found " +
-                  std::to_string(cmd.args.size()));
-  };
-
-  if (n == "game" || n == "scene" || n == "script" || n == "prefs" || n == "screenshot") return wordsThenRest(0);
-  if (n == "size" || n == "screen") return exactly(2) && c.NonNegativeInt(0) && c.NonNegativeInt(1);
-  if (n == "safearea") return exactly(4) && c.Number(0) && c.Number(1) && c.Number(2) && c.Number(3);
-  if (n == "mobile" || n == "preview") {
-    if (!exactly(1)) return false;
-    return IsOnOff(cmd.args[0]) || c.Fail("expected on|off, found \"" + cmd.args[0] + "\"");
-  }
-  if (n == "pref") {
-    std::string rest;
-    SplitWords(afterName, 2, &cmd.args, &rest);
-    if (cmd.args.size() < 2) return c.Fail("expected pref int KEY N or pref text KEY TEXT");
-    cmd.args.push_back(rest);
-    if (cmd.args[0] == "int") return c.Int(2);
-    if (cmd.args[0] == "text") return true;  // an empty text is allowed
-    return c.Fail("expected int|text, found \"" + cmd.args[0] + "\"");
-  }
-  if (n == "set" || n == "set-ads") return wordsThenRest(1) && c.Json(1);
-  if (n == "start" || n == "touch-frame" || n == "end-frame") return exactly(0);
-  if (n == "frames") return exactly(1) && c.NonNegativeInt(0);
-  if (n == "wait") {
-    if (!exactly(1) || !c.Number(0)) return false;
-    double v;
-    ParseNumber(cmd.args[0], &v);
-    return v >= 0 || c.Fail("expected seconds >= 0");
-  }
-  if (n == "key") return exactly(2) && c.OneOf(0, {"down", "up", "press"});
-  if (n == "mouse") return exactly(3) && c.OneOf(0, {"down", "up", "move"}) && c.Number(1) && c.Number(2);
-  if (n == "wheel") return exactly(3) && c.Number(0) && c.Number(1) && c.Number(2);
-  if (n == "click") {
-    words(64);
-    if (cmd.args.size() == 2) return c.Number(0) && c.Number(1);
-    if (cmd.args.size() == 1) return true;
-    return c.Fail("expected click X Y or click NAME");
-  }
-  if (n == "touch") {
-    words(64);
-    if (cmd.args.size() != 3 && cmd.args.size() != 4) return c.Fail("expected touch PHASE X Y [FINGER]");
-    if (!IsPhase(cmd.args[0])) {
-      return c.Fail("expected began|moved|stationary|ended|cancelled, found \"" + cmd.args[0] + "\"");
-    }
-    return c.Number(1) && c.Number(2) && (cmd.args.size() == 3 || c.NonNegativeInt(3));
-  }
-  if (n == "tap" || n == "press") return exactly(1);
-  if (n == "type") {
-    std::string rest;
-    SplitWords(afterName, 1, &cmd.args, &rest);
-    if (cmd.args.empty()) return c.Fail("expected type NAME TEXT");
-    cmd.args.push_back(rest);
-    return true;
-  }
-  if (n == "activate") return exactly(2) && (IsOnOff(cmd.args[1]) || c.Fail("expected on|off, found \"" + cmd.args[1] + "\""));
-  if (n == "ads") {
-    words(1);
-    if (cmd.args.empty()) return c.Fail("expected an ads sub-command");
-    const std::string sub = cmd.args[0];
-    cmd.args.clear();
-    if (sub == "scripted" || sub == "simulated" || sub == "none" || sub == "close" || sub == "click") {
-      cmd.args.push_back(sub);
-      std::string rest;
-      SplitWords(afterName, 1, &cmd.args, &rest);
-      cmd.args.resize(1);
-      return rest.empty() || c.Fail("ads " + sub + " takes no arguments");
-    }
-    std::vector<std::string> w;
-    std::string rest;
-    SplitWords(afterName, 2, &w, &rest);
-    cmd.args = w;
-    if (w.size() < 2) return c.Fail("expected ads " + sub + " with an argument");
-    if (sub == "init" || sub == "load") {
-      cmd.args.push_back(rest);
-      return c.OneOf(1, {"ok", "fail"});
-    }
-    if (!rest.empty()) return c.Fail("ads " + sub + " takes one argument");
-    if (sub == "mode-init" || sub == "mode-load") return c.OneOf(1, {"sync-ok", "sync-fail", "defer"});
-    if (sub == "show") return c.OneOf(1, {"accept", "refuse"});
-    if (sub == "valid") return c.OneOf(1, {"true", "false"});
-    return c.Fail("unknown ads sub-command \"" + sub + "\"");
-  }
-  if (n == "dump") {
-    words(64);
-    if (cmd.args.size() > 1) return c.Fail("expected dump [POINTER]");
-    return cmd.args.empty() || c.Pointer(0);
-  }
-  if (n == "expect" || n == "expect-contains") return wordsThenRest(1) && c.Pointer(0) && c.Json(1);
-  if (n == "expect-log") return wordsThenRest(0);
-  if (n == "mark") return exactly(2) && c.Pointer(1);
-  if (n == "expect-delta") return wordsThenRest(2) && c.Pointer(0) && c.Json(2);
-  return c.Fail("unknown command \"" + n + "\"");
+  cmd.args = std::move(sub);
+  cmd.args.insert(cmd.args.end(), std::make_move_iterator(args.begin()), std::make_move_iterator(args.end()));
+  return true;
 }
 
 }  // namespace
@@ -229,6 +210,7 @@ bool ParsePlayScript(std::string_view text, const std::string& fileName, PlayScr
   out->folder = std::filesystem::absolute(std::filesystem::path(fileName)).parent_path().string();
   out->commands.clear();
   int lineNo = 0;
+  bool started = false;
   std::size_t pos = 0;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
@@ -249,10 +231,17 @@ bool ParsePlayScript(std::string_view text, const std::string& fileName, PlayScr
     cmd.name = std::string(trimmed.substr(0, sp));
     std::string_view after = sp == std::string_view::npos ? std::string_view{} : trimmed.substr(sp);
     std::string reason;
-    if (!ReadArguments(after, cmd, &reason)) {
+    bool ok = ReadCommand(after, cmd, &reason);
+    if (ok && cmd.command->when == PlayWhen::SetUp && started) {
+      reason = "\"" + cmd.name + "\" is a set-up command and must come before start";
+      ok = false;
+    }
+    if (!ok) {
       *error = fileName + ":" + std::to_string(lineNo) + ": " + reason;
       return false;
     }
+    // `start` ends the set-up; so does any command that plays
+    started = started || cmd.command->when == PlayWhen::Play || cmd.name == "start";
     out->commands.push_back(std::move(cmd));
     if (end == text.size()) break;
   }

@@ -6,9 +6,10 @@
 //   if (!tovalen::app::ParsePlayScript(text, "demo.play", &script, &error)) { ...exit 2... }
 //   for (const auto& cmd : script.commands) ...
 //
-// The reader checks every command's name, argument count and argument forms (numbers,
-// on|off, phases, JSON) up front, so a bad script stops before anything runs. Element
-// names and JSON pointers are checked when the command runs.
+// The reader checks every command against the command table (app/play_commands.hpp):
+// its name, its arguments' shape and kinds (numbers, on|off, phases, JSON), and that
+// set-up commands come before the game starts, so a bad script stops before anything
+// runs. Element names and JSON pointers are checked when the command runs.
 #pragma once
 
 #include <string>
@@ -17,10 +18,14 @@
 
 namespace tovalen::app {
 
+struct PlayCommandEntry;
+
 struct ScriptCommand {
   int line = 0;
   std::string name;               // "frames", "key", "ads", ...
-  std::vector<std::string> args;  // words; for TEXT/JSON commands the last one is the rest
+  std::vector<std::string> args;  // words; for TEXT/JSON commands the last one is the rest;
+                                  // a sub-command ("ads init") is the first
+  const PlayCommandEntry* command = nullptr;  // its row in the command table
 };
 
 struct PlayScript {

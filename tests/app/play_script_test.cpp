@@ -20,6 +20,25 @@ TEST(PlayScript, ReadsCommandsCommentsAndRestOfLine) {
   EXPECT_EQ(s.commands[4].args, (std::vector<std::string>{"SaveSlotGrid/#6"}));
 }
 
+TEST(PlayScript, SubCommandsOptionalArgumentsAndEmptyTexts) {
+  PlayScript s;
+  std::string error;
+  ASSERT_TRUE(ParsePlayScript("ads scripted\nsafearea 0 0 10 10\npref text k\nads init ok\nads show accept\n"
+                              "touch began 1 2\ntouch ended 1 2 3\ndump\ndump /story\nsafearea 1 1 5 5\n",
+                              "t.play", &s, &error))
+      << error;
+  ASSERT_EQ(s.commands.size(), 10u);
+  using W = std::vector<std::string>;
+  EXPECT_EQ(s.commands[0].args, W{"scripted"});
+  EXPECT_EQ(s.commands[2].args, (W{"text", "k", ""}));
+  EXPECT_EQ(s.commands[3].args, (W{"init", "ok", ""}));
+  EXPECT_EQ(s.commands[4].args, (W{"show", "accept"}));
+  EXPECT_EQ(s.commands[6].args.size(), 4u);
+  EXPECT_TRUE(s.commands[7].args.empty());
+  EXPECT_EQ(s.commands[8].args, W{"/story"});
+  for (const ScriptCommand& c : s.commands) EXPECT_NE(c.command, nullptr) << c.name;
+}
+
 TEST(PlayScript, BadLinesNameFileAndLine) {
   struct Case {
     const char* text;
@@ -37,6 +56,14 @@ TEST(PlayScript, BadLinesNameFileAndLine) {
       {"ads mode-init later\n", "t.play:1: expected sync-ok|sync-fail|defer, found \"later\""},
       {"wait 0x10\n", "t.play:1: expected a number, found \"0x10\""},
       {"size 10\n", "t.play:1: expected 2 arguments, found 1"},
+      {"click 1 2 3\n", "t.play:1: expected click X Y or click NAME"},
+      {"pref int k 5 6\n", "t.play:1: expected pref int KEY N or pref text KEY TEXT"},
+      {"pref int k five\n", "t.play:1: expected a whole number, found \"five\""},
+      {"ads\n", "t.play:1: expected an ads sub-command"},
+      {"ads fly\n", "t.play:1: unknown ads sub-command \"fly\""},
+      // Set-up after the game started, by `start` or by a command that plays
+      {"start\nsize 10 10\n", "t.play:2: \"size\" is a set-up command and must come before start"},
+      {"frames 1\nads none\n", "t.play:2: \"ads\" is a set-up command and must come before start"},
   };
   for (const Case& c : cases) {
     PlayScript s;

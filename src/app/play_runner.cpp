@@ -1,0 +1,232 @@
+#include "app/play_runner.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <SDL.h>
+
+#include "app/commands.hpp"
+#include "app/element_path.hpp"
+#include "app/play_commands.hpp"
+#include "app/snapshot.hpp"
+#include "engine/config.hpp"
+#include "engine/ui/rect_layout.hpp"
+
+namespace tovalen::app {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+bool NearlyEqual(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= 1e-4;
+  if (a.type() != b.type()) return false;
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!NearlyEqual(a[i], b[i])) return false;
+    }
+    return true;
+  }
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      auto other = b.find(it.key());
+      if (other == b.end() || !NearlyEqual(*it, *other)) return false;
+    }
+    return true;
+  }
+  return a == b;
+}
+
+PlayRunner::PlayRunner(PlayScript script) : script_(std::move(script)) { options.gameDir = DefaultGameDir(); }
+
+int PlayRunner::Run() {
+  for (const ScriptCommand& cmd : script_.commands) {
+    cmd_ = &cmd;
+    if (cmd.command->when == PlayWhen::Play && !started_) Start();
+    cmd.command->run(*this, cmd);
+  }
+  if (!started_) Start();
+  json summary = {{"result", failures_ == 0 ? "ok" : "failed"},
+                  {"expectations", expectations_},
+                  {"failed", failures_},
+                  {"frame", session->engine.frame()},
+                  {"quit", quit}};
+  std::printf("%s\n", summary.dump().c_str());
+  return failures_ == 0 ? 0 : 1;
+}
+
+void PlayRunner::Fail(const std::string& reason) const {
+  throw PlayScriptError{script_.fileName + ":" + std::to_string(cmd_->line) + ": " + reason};
+}
+
+std::string PlayRunner::Resolve(const std::string& path) const {
+  fs::path p(path);
+  return p.is_absolute() ? p.string() : (fs::path(script_.folder) / p).lexically_normal().string();
+}
+
+std::string PlayRunner::ReadText(const std::string& path) const {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail("cannot read " + path);
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+double PlayRunner::Num(std::size_t i) const {
+  double v = 0;
+  ParseNumber(cmd_->args[i], &v);
+  return v;
+}
+
+void PlayRunner::Start() {
+  session = std::make_unique<GameSession>();
+  session->engine.log.echoToStderr = false;
+  std::string error;
+  if (!hooks.BeforeLoad(*session, options, &error) || !session->Load(options, &error) ||
+      !hooks.AfterLoad(*session, options, &error)) {
+    throw PlayScriptError{error};
+  }
+  started_ = true;
+}
+
+// Frames
+
+void PlayRunner::Frame() {
+  if (quit) return;
+  tv::Engine& engine = session->engine;
+  if (pendingScreen) {
+    engine.screen.width = pendingScreen->first;
+    engine.screen.height = pendingScreen->second;
+    if (!pendingSafeArea) {
+      engine.screen.safeArea = {0, 0, static_cast<float>(engine.screen.width), static_cast<float>(engine.screen.height)};
+    }
+    pendingScreen.reset();
+  }
+  if (pendingSafeArea) {
+    engine.screen.safeArea = *pendingSafeArea;
+    pendingSafeArea.reset();
+  }
+  engine.Step(tv::config::FrameStep);
+  if (engine.mixer) engine.mixer->Update();
+  hooks.AfterFrame(*session);
+  NoteQuit();
+  engine.input.BeginFrame();
+}
+
+void PlayRunner::Frames(long long n) {
+  for (long long i = 0; i < n && !quit; ++i) Frame();
+}
+
+void PlayRunner::NoteQuit() {
+  if (session->engine.quitRequested()) quit = true;
+}
+
+// Input
+
+tv::Vec2 PlayRunner::Point(std::size_t xi, std::size_t yi) {
+  tv::Vec2 p{static_cast<float>(Num(xi)), static_cast<float>(Num(yi))};
+  CheckOnScreen(p);
+  return p;
+}
+
+void PlayRunner::CheckOnScreen(tv::Vec2 p) const {
+  const tv::Screen& s = session->engine.screen;
+  if (p.x < 0 || p.y < 0 || p.x >= static_cast<float>(s.width) || p.y >= static_cast<float>(s.height)) {
+    Fail("point (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") is outside the " + std::to_string(s.width) +
+         "x" + std::to_string(s.height) + " screen");
+  }
+}
+
+tv::Element* PlayRunner::ElementArg(const std::string& path) {
+  tv::Element* e = session->scene ? FindElementByPath(*session->scene, path) : nullptr;
+  if (!e) Fail("unknown element \"" + path + "\"");
+  return e;
+}
+
+tv::Vec2 PlayRunner::CentreOf(const std::string& path) {
+  tv::Element* e = ElementArg(path);
+  tv::Vec2 c = tv::ScreenRect(*e).center();
+  CheckOnScreen(c);
+  return c;
+}
+
+void PlayRunner::FlushTouches() {
+  std::vector<tv::Touch> list;
+  for (auto& [id, t] : touches_) list.push_back(t);
+  session->engine.input.SetTouches(list);
+  Frame();
+  // Fingers that lifted are gone; the rest rest where they are
+  for (auto it = touches_.begin(); it != touches_.end();) {
+    if (it->second.phase == tv::TouchPhase::Ended || it->second.phase == tv::TouchPhase::Canceled) {
+      it = touches_.erase(it);
+    } else {
+      it->second.phase = tv::TouchPhase::Stationary;
+      ++it;
+    }
+  }
+}
+
+int PlayRunner::FreeFinger() const {
+  int finger = 0;
+  while (touches_.contains(finger)) ++finger;
+  return finger;
+}
+
+tv::KeyCode PlayRunner::KeyArg(const std::string& name) {
+  if (name == "Escape") return tv::Key::Escape;
+  if (name == "Space") return tv::Key::Space;
+  if (name == "Return") return tv::Key::Return;
+  if (name == "LeftControl") return tv::Key::LeftControl;
+  SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+  if (k == SDLK_UNKNOWN) Fail("unknown key \"" + name + "\"");
+  return static_cast<tv::KeyCode>(k);
+}
+
+// Observation
+
+json PlayRunner::Snapshot() { return BuildSnapshot(*session, quit); }
+
+// Resolves a pointer; under /elements/ a path of element names and #i steps is allowed
+bool PlayRunner::Lookup(const json& snapshot, const std::string& pointer, json* out) {
+  try {
+    *out = snapshot.at(json::json_pointer(pointer));
+    return true;
+  } catch (const std::exception&) {
+  }
+  const std::string prefix = "/elements/";
+  if (pointer.rfind(prefix, 0) != 0 || !session->scene) return false;
+  std::string rest = pointer.substr(prefix.size());
+  // Try the longest element path first, so a child named like a field still resolves
+  std::vector<std::size_t> cuts;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || rest[i] == '/') cuts.push_back(i);
+  }
+  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+    std::string path = rest.substr(0, *it);
+    tv::Element* e = FindElementByPath(*session->scene, path);
+    if (!e) continue;
+    std::string key = ElementKey(*session->scene, e);
+    json::json_pointer tail(std::string(rest.substr(*it)));
+    try {
+      *out = snapshot.at("elements").at(key).at(tail);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  return false;
+}
+
+void PlayRunner::Expectation(bool ok, const std::string& expected, const json& got) {
+  ++expectations_;
+  if (ok) return;
+  ++failures_;
+  std::fprintf(stderr, "%s:%d: expected %s got %s\n", script_.fileName.c_str(), cmd_->line, expected.c_str(),
+               got.dump().c_str());
+}
+
+}  // namespace tovalen::app
