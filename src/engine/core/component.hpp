@@ -32,6 +32,8 @@ class Component {
 
   Element* element() const { return element_; }
   Engine& engine() const;
+  // Unique among the components an engine ever held (0 until attached); handles keep it
+  std::uint64_t instanceId() const { return seq_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -32,6 +32,7 @@ Element* Engine::CreateElement(std::string name, Element* parent, Scene* scene) 
   Element* e = owned.get();
   elements_.push_back(std::move(owned));
   elementOrder_.push_back(e);
+  elementsById_.emplace(e->id_, e);
   if (parent) {
     e->parent_ = parent;
     parent->children_.push_back(e);
@@ -84,6 +85,16 @@ void Engine::Destroy(Element* element) {
   destroyQueue_.push_back(element);
 }
 
+Element* Engine::FindElement(std::uint64_t id) const {
+  auto it = elementsById_.find(id);
+  return it == elementsById_.end() || it->second->destroyed_ ? nullptr : it->second;
+}
+
+Component* Engine::FindComponent(std::uint64_t instanceId) const {
+  auto it = componentsById_.find(instanceId);
+  return it == componentsById_.end() || it->second->element_->destroyed_ ? nullptr : it->second;
+}
+
 Element* Engine::FindActiveElement(const std::string& name) const {
   for (Element* e : elementOrder_) {
     if (e->destroyed_ || !e->scene_ || !e->scene_->loaded) continue;
@@ -114,6 +125,7 @@ void Engine::EndSceneLoad() {
 
 void Engine::OnComponentAdded(Component* c) {
   c->seq_ = nextComponentSeq_++;
+  componentsById_.emplace(c->seq_, c);
   components_.push_back(c);
   componentsDirty_ = true;
   if (sceneLoadDepth_ > 0) {
@@ -215,11 +227,13 @@ void Engine::DestroyNow(Element* element) {
     if (c->awoken_) c->OnDestroy();
     routines_.StopOwnedBy(c.get());
     std::erase(components_, c.get());
+    componentsById_.erase(c->seq_);
     std::erase(pendingAwake_, c.get());
   }
   element->DetachFromParent();
   std::erase(pendingRefresh_, element);
   std::erase(elementOrder_, element);
+  elementsById_.erase(element->id_);
   std::erase_if(elements_, [element](const std::unique_ptr<Element>& p) { return p.get() == element; });
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -70,6 +71,10 @@ class Engine {
   void Destroy(Element* element);
   // Every element held in memory, in creation order (templates included)
   const std::vector<Element*>& allElements() const { return elementOrder_; }
+  // The element or component with that id while it lives (not yet marked by Destroy);
+  // constant time, for handles
+  Element* FindElement(std::uint64_t id) const;
+  Component* FindComponent(std::uint64_t instanceId) const;
   // First element of that name, active in the hierarchy, in a loaded scene
   Element* FindActiveElement(const std::string& name) const;
   // First component of the type whose element is active, in a loaded scene
@@ -109,6 +114,8 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::vector<std::unique_ptr<Element>> elements_;
   std::vector<Element*> elementOrder_;
+  std::unordered_map<std::uint64_t, Element*> elementsById_;
+  std::unordered_map<std::uint64_t, Component*> componentsById_;
   std::vector<Component*> components_;  // creation order
   std::vector<Component*> pendingAwake_;
   std::vector<Element*> pendingRefresh_;  // activity changed during a scene load
