@@ -82,6 +82,7 @@ std::unique_ptr<Component> AudioSource::Clone() const {
   copy->loop = loop;
   copy->volume = volume;
   copy->playOnAwake = playOnAwake;
+  copy->fadeSeconds = fadeSeconds;
   return copy;
 }
 

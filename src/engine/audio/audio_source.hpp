@@ -35,6 +35,9 @@ class AudioSource : public Component {
   bool loop = false;
   float volume = 1;
   bool playOnAwake = false;
+  // Seconds over which the device fades the clip in when it starts and out when it stops
+  // or is replaced; the source's own state (clip, playing) changes at once. 0: cuts
+  float fadeSeconds = 0;
 
   // Playback
   // From the beginning; without a clip it stops what was playing

@@ -11,6 +11,8 @@
 // - SourcePlay starts source.clip from the beginning, replacing whatever that source
 //   was playing (its one-shots go on). The clip is never null here.
 // - SourceStop stops the source's clip (not its one-shots); a no-op when silent.
+// - With source.fadeSeconds > 0 the device fades a starting clip in and a stopped or
+//   replaced one out over that time (sound only: the source counts as stopped at once).
 // - SourceVolume: the source's volume changed while it may be playing; applies to its
 //   clip and to its one-shots that are still sounding (effective volume of a one-shot
 //   is source volume times its volume scale).

@@ -16,6 +16,7 @@ std::unique_ptr<Component> Text::Clone() const {
   c->horizontalOverflow = horizontalOverflow;
   c->verticalOverflow = verticalOverflow;
   c->lineSpacing = lineSpacing;
+  c->visibleCharacters = visibleCharacters;
   return c;
 }
 

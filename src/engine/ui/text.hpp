@@ -6,7 +6,8 @@
 //
 // Wrapping and overflow are honoured by the back end: Wrap breaks lines at the
 // rectangle's width; vertical Overflow draws lines beyond the rectangle, Truncate cuts
-// them. With supportRichText the back end interprets inline markup.
+// them. With supportRichText the back end interprets inline markup. visibleCharacters
+// reveals a prefix of the laid-out text (a typewriter) without laying it out again.
 #pragma once
 
 #include <memory>
@@ -34,6 +35,10 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1;
+  // 0 or more: only the first N UTF-16 units of the visible text (markup removed) are
+  // drawn, each where the whole text's layout puts it, so a typing line never moves;
+  // negative: all of it
+  int visibleCharacters = -1;
 
   std::unique_ptr<Component> Clone() const override;
 };

@@ -130,6 +130,31 @@ TEST_F(SdlMixerTest, DecodedClipsBeyondTheBudgetAreFreedUnlessPlaying) {
   EXPECT_TRUE(sdl->SourceSounding(loops[1]->sourceId()));
 }
 
+TEST_F(SdlMixerTest, FadingSourceStopsAtOnceWhileItsOldClipFadesOut) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* music = Source("Music", loop, true, 1.0f);
+  music->fadeSeconds = 5;
+  music->Play();
+  sdl->FinishDecoding();
+  music->clip = other;
+  music->Play();
+  sdl->FinishDecoding();
+  // The new clip fades in on a channel of its own beside the old one fading out
+  EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
+  EXPECT_EQ(sdl->SoundingChannels(music->sourceId()), 2);
+  music->Stop();
+  EXPECT_FALSE(sdl->SourceSounding(music->sourceId()));
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_EQ(sdl->SoundingChannels(music->sourceId()), 2);
+  // Without a fade a stop is a cut
+  music->fadeSeconds = 0;
+  music->Play();
+  sdl->FinishDecoding();
+  EXPECT_EQ(sdl->SoundingChannels(music->sourceId()), 3);
+  music->Stop();
+  EXPECT_EQ(sdl->SoundingChannels(music->sourceId()), 2);
+}
+
 TEST_F(SdlMixerTest, OneShotsOfOneFrameAllSoundOverTheSourceClip) {
   if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
   AudioSource* sfx = Source("Sfx", loop, false, 0.8f);

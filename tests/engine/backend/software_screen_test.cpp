@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/ui_renderer.hpp"
+#include "engine/backend/text/rich_text.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "support/headless_fixture.hpp"
 #include "support/ui_test_scene.hpp"
@@ -209,6 +210,41 @@ TEST_F(SoftwareScreenTest, PartialRedrawEqualsAFullRedraw) {
     ui->Invalidate();
     display.screen().Render(engine);  // full
     ASSERT_EQ(partial, snapshot());
+  }
+}
+
+// A label revealing a prefix of its text draws exactly the finished text's pixels there
+// (nothing moved to another place or line) and nothing of its markup
+TEST_F(SoftwareScreenTest, RevealedPrefixDrawsTheFinishedTextInPlace) {
+  SDL_Surface* s = display.screen().surface();
+  auto render = [&](int visible) {
+    scene.wrapped->visibleCharacters = visible;
+    Step();
+    display.screen().Render(engine);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      std::copy(row, row + s->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+    }
+    return pixels;
+  };
+  // Half-way into the coloured word, past the size tag: on a later line than it started
+  std::u16string visible = ParseRichText(scene.wrapped->text, RichTextStyle{}, true).text;
+  const int midColour = static_cast<int>(visible.find(u"彩")) + 1;
+  const std::vector<Uint32> none = render(0);
+  const std::vector<Uint32> full = render(-1);
+  for (int shown : {1, 25, midColour}) {
+    const std::vector<Uint32> part = render(shown);
+    std::size_t drawn = 0, strays = 0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      if (part[i] == none[i]) continue;
+      ++drawn;
+      if (part[i] != full[i]) ++strays;
+    }
+    EXPECT_GT(drawn, 0u) << shown;
+    // Only where the last shown glyph's edge meets its hidden neighbour's may a pixel differ
+    EXPECT_LE(strays * 50, drawn) << shown;
+    EXPECT_NE(part, full) << shown;
   }
 }
 

@@ -21,6 +21,12 @@ int MixVolume(float v) {
   return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// A fade in whole milliseconds; at most a minute, 0 for none
+int FadeMs(float seconds) {
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::lround(std::min(seconds, 60.0f) * 1000));
+}
+
 }  // namespace
 
 SdlMixer::SdlMixer(Log* log, bool openDevice, std::size_t cacheBytes) : log_(log), cacheBytes_(cacheBytes) {
@@ -183,12 +189,16 @@ bool SdlMixer::Sounding(int channel) const {
 }
 
 // A free channel for the chunk; more channels are made when every one is busy
-int SdlMixer::Start(Mix_Chunk* chunk, bool loop, float volume) {
-  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+int SdlMixer::Start(Mix_Chunk* chunk, bool loop, float volume, float fadeSeconds) {
+  const int fadeMs = FadeMs(fadeSeconds);
+  auto play = [&] {
+    return fadeMs > 0 ? Mix_FadeInChannel(-1, chunk, loop ? -1 : 0, fadeMs) : Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  };
+  int channel = play();
   if (channel < 0 && static_cast<int>(channels_.size()) < MaxChannels) {
     int more = std::min(MaxChannels, static_cast<int>(channels_.size()) * 2);
     channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(more)));
-    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    channel = play();
   }
   if (channel < 0) {
     Warn("audio: every channel is busy; a sound was dropped");
@@ -206,7 +216,7 @@ int SdlMixer::Start(Mix_Chunk* chunk, bool loop, float volume) {
 }
 
 void SdlMixer::StartSource(const PendingStart& p, Mix_Chunk* chunk) {
-  int channel = Start(chunk, p.loop, p.volume);
+  int channel = Start(chunk, p.loop, p.volume, p.fadeSeconds);
   if (channel < 0) return;
   channels_[static_cast<std::size_t>(channel)] = {p.sourceId, false, 1, chunk};
   sourceChannel_[p.sourceId] = channel;
@@ -222,7 +232,7 @@ void SdlMixer::StartOneShot(const PendingStart& p, Mix_Chunk* chunk) {
 void SdlMixer::SourcePlay(const AudioSource& source) {
   SourceStop(source);
   if (!source.clip) return;
-  PendingStart p{source.sourceId(), source.clip->filePath, false, source.loop, source.volume, 1};
+  PendingStart p{source.sourceId(), source.clip->filePath, false, source.loop, source.volume, 1, source.fadeSeconds};
   bool failed = false;
   if (Mix_Chunk* chunk = Request(p.filePath, failed)) {
     StartSource(p, chunk);
@@ -240,6 +250,12 @@ void SdlMixer::SourceStop(const AudioSource& source) {
   Channel& c = channels_[static_cast<std::size_t>(channel)];
   // The channel may have finished and been given to another sound since
   if (c.sourceId == source.sourceId() && !c.oneShot) {
+    // Fading out, the channel stays booked for the source (its removal still halts it)
+    // until Update finds it quiet; the source itself is free for its next clip at once
+    if (open_ && FadeMs(source.fadeSeconds) > 0) {
+      Mix_FadeOutChannel(channel, FadeMs(source.fadeSeconds));
+      return;
+    }
     if (open_) Mix_HaltChannel(channel);
     c = {};
   }

@@ -88,6 +88,7 @@ class SdlMixer : public Mixer {
     bool loop = false;
     float volume = 1;       // the source's volume
     float volumeScale = 1;  // one-shots
+    float fadeSeconds = 0;  // the source's fade-in
   };
   struct DecodeResult {
     std::string filePath;
@@ -103,7 +104,7 @@ class SdlMixer : public Mixer {
   void StartOneShot(const PendingStart& p, Mix_Chunk* chunk);
   void TrimCache();
   void DecodeLoop();
-  int Start(Mix_Chunk* chunk, bool loop, float volume);
+  int Start(Mix_Chunk* chunk, bool loop, float volume, float fadeSeconds = 0);
   bool Sounding(int channel) const;
   void Warn(const std::string& text);
 

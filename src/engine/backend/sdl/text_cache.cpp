@@ -127,6 +127,7 @@ void TextCache::BuildQuads(Entry& entry) {
       q.dest = {static_cast<int>(g.x) + glyph->offsetX, static_cast<int>(g.baseline) + glyph->offsetY,
                 glyph->source.w, glyph->source.h};
       q.color = style.color;
+      q.offset = g.offset;
       entry.quads.push_back(q);
     }
     entry.atlasGeneration = atlas_.generation();

@@ -36,6 +36,7 @@ struct GlyphQuad {
   SDL_Rect source{0, 0, 0, 0};
   SDL_Rect dest{0, 0, 0, 0};  // pixels from the label rectangle's top-left
   Color color{UseLabelColor, UseLabelColor, UseLabelColor, UseLabelColor};
+  int offset = 0;  // UTF-16 offset of the glyph in the visible text; quads are in text order
 };
 
 struct TextKey {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "engine/backend/sdl/font_library.hpp"
@@ -9,6 +10,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_layout.hpp"
@@ -79,7 +81,7 @@ void CollectCanvases(const Element& e, std::vector<const Canvas*>& out) {
 bool UiRenderer::Command::operator==(const Command& o) const {
   return kind == o.kind && SameRect(clip, o.clip) && SameFRect(dest, o.dest) && SameRect(source, o.source) &&
          texture == o.texture && version == o.version && color == o.color && text == o.text &&
-         opaque == o.opaque;
+         quadCount == o.quadCount && groupAlpha == o.groupAlpha && opaque == o.opaque;
 }
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
@@ -121,7 +123,7 @@ bool UiRenderer::Prepare(Engine& engine) {
     std::uint64_t generation = atlas_.generation();
     pending_.commands.clear();
     for (const Canvas* canvas : canvases) {
-      Visit(*canvas->element(), canvas->CanvasRect(), canvas->scaleFactor(), SDL_Rect{0, 0, 0, 0}, false);
+      Visit(*canvas->element(), canvas->CanvasRect(), canvas->scaleFactor(), SDL_Rect{0, 0, 0, 0}, false, 1);
     }
     if (atlas_.generation() == generation) break;
   }
@@ -131,8 +133,13 @@ bool UiRenderer::Prepare(Engine& engine) {
   return !same;
 }
 
-void UiRenderer::Visit(const Element& e, RectF parentRect, float scale, SDL_Rect clip, bool clipped) {
-  if (!e.activeSelf() || e.destroyed()) return;
+void UiRenderer::Visit(const Element& e, RectF parentRect, float scale, SDL_Rect clip, bool clipped, float alpha) {
+  if (e.destroyed()) return;
+  const CanvasGroup* group = e.GetComponent<CanvasGroup>();
+  if (group && !group->enabled()) group = nullptr;
+  if (!e.activeSelf() && !(group && group->drawWhileInactive)) return;
+  if (group) alpha *= group->ClampedAlpha();
+  if (!(alpha > 0)) return;
   const Canvas* canvas = e.GetComponent<Canvas>();
   bool rootCanvas = canvas && (!e.parent() || !FindCanvas(*e.parent()));
   RectF rect = rootCanvas ? parentRect : ComputeRect(e.rect, parentRect);
@@ -155,9 +162,9 @@ void UiRenderer::Visit(const Element& e, RectF parentRect, float scale, SDL_Rect
 
   if (!mask || mask->showMaskGraphic) {
     if (const Image* image = e.GetComponent<Image>(); image && image->enabled()) {
-      AddImage(*image, e, screen, clip, clipped);
+      AddImage(*image, e, screen, clip, clipped, alpha);
     } else if (const Text* label = e.GetComponent<Text>(); label && label->enabled()) {
-      AddText(*label, screen, scale, clip, clipped);
+      AddText(*label, screen, scale, clip, clipped, alpha);
     }
   }
 
@@ -178,15 +185,17 @@ void UiRenderer::Visit(const Element& e, RectF parentRect, float scale, SDL_Rect
     clip = inter;
     clipped = true;
   }
-  for (const Element* child : e.children()) Visit(*child, rect, scale, clip, clipped);
+  for (const Element* child : e.children()) Visit(*child, rect, scale, clip, clipped, alpha);
   if (const ScrollRect* scroll = e.GetComponent<ScrollRect>(); scroll && scroll->enabled()) {
-    AddScrollbar(*scroll, scale, parentClip, parentClipped);
+    AddScrollbar(*scroll, scale, parentClip, parentClipped, alpha);
   }
 }
 
-void UiRenderer::AddScrollbar(const ScrollRect& scroll, float scale, const SDL_Rect& clip, bool clipped) {
+void UiRenderer::AddScrollbar(const ScrollRect& scroll, float scale, const SDL_Rect& clip, bool clipped, float alpha) {
   float bottom = 0, size = 0;
-  if (!(scroll.scrollbarColor.a > 0) || !scroll.VerticalThumb(&bottom, &size)) return;
+  Color color = scroll.scrollbarColor;
+  color.a *= alpha;
+  if (!(color.a > 0) || !scroll.VerticalThumb(&bottom, &size)) return;
   const Element& view = scroll.viewport ? *scroll.viewport : *scroll.element();
   if (!view.activeInHierarchy()) return;
   // Thin, inset from the viewport's right edge, at least 3 pixels wide
@@ -199,21 +208,22 @@ void UiRenderer::AddScrollbar(const ScrollRect& scroll, float scale, const SDL_R
   Command cmd;
   cmd.kind = Kind::Fill;
   cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
-  cmd.color = scroll.scrollbarColor;
+  cmd.color = color;
   cmd.dest = SnapToPixels(ToTopLeft(thumb));
-  cmd.opaque = scroll.scrollbarColor.a >= 1;
+  cmd.opaque = color.a >= 1;
   cmd.bounds = Enclosing(cmd.dest);
   if (clipped && !Intersect(cmd.bounds, clip, &cmd.bounds)) return;
   pending_.commands.push_back(cmd);
 }
 
 void UiRenderer::AddImage(const Image& image, const Element& element, RectF screen, const SDL_Rect& clip,
-                          bool clipped) {
+                          bool clipped, float alpha) {
   // A button's own image shows its state (normal, hovered, pressed, not interactable)
   Color color = image.color;
   if (const Button* button = element.GetComponent<Button>(); button && button->enabled()) {
     color = button->Tinted(color);
   }
+  color.a *= alpha;
   if (!(color.a > 0) || !(screen.width > 0) || !(screen.height > 0)) return;
   Command cmd;
   cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
@@ -299,20 +309,29 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
   pending_.commands.push_back(cmd);
 }
 
-void UiRenderer::AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped) {
+void UiRenderer::AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped,
+                         float alpha) {
   if (label.text.empty()) return;
   int w = static_cast<int>(std::lround(screen.width));
   int h = static_cast<int>(std::lround(screen.height));
   const TextCache::Entry& entry = texts_.Get(label, w, h, scale, frame_);
-  if (entry.quads.empty()) return;
+  int quadCount = static_cast<int>(entry.quads.size());
+  if (label.visibleCharacters >= 0) {
+    auto hidden = std::partition_point(entry.quads.begin(), entry.quads.end(),
+                                       [&](const GlyphQuad& q) { return q.offset < label.visibleCharacters; });
+    quadCount = static_cast<int>(hidden - entry.quads.begin());
+  }
+  if (quadCount == 0) return;
   SDL_FRect tl = ToTopLeft(screen);
   Command cmd;
   cmd.kind = Kind::Text;
   cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
   cmd.dest = {std::round(tl.x), std::round(tl.y), 0, 0};
   cmd.color = label.color;
-  cmd.color.a *= textFade_;
+  cmd.color.a *= textFade_ * alpha;
+  cmd.groupAlpha = alpha;
   cmd.text = &entry;
+  cmd.quadCount = quadCount;
   cmd.version = entry.serial;
   cmd.bounds = {entry.bounds.x + static_cast<int>(cmd.dest.x), entry.bounds.y + static_cast<int>(cmd.dest.y),
                 entry.bounds.w, entry.bounds.h};
@@ -325,10 +344,11 @@ void UiRenderer::DrawText(const Command& cmd) {
   SDL_Color label{Channel(cmd.color.r), Channel(cmd.color.g), Channel(cmd.color.b), Channel(cmd.color.a)};
   auto colorOf = [&](const GlyphQuad& q) {
     if (q.color.r < 0) return label;
-    return SDL_Color{Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), Channel(q.color.a)};
+    return SDL_Color{Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), Channel(q.color.a * cmd.groupAlpha)};
   };
+  const auto quads = std::span(cmd.text->quads).first(static_cast<std::size_t>(cmd.quadCount));
   if (!geometry_) {
-    for (const GlyphQuad& q : cmd.text->quads) {
+    for (const GlyphQuad& q : quads) {
       SDL_Color c = colorOf(q);
       SDL_SetTextureColorMod(q.page, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(q.page, c.a);
@@ -349,7 +369,7 @@ void UiRenderer::DrawText(const Command& cmd) {
     vertices_.clear();
     indices_.clear();
   };
-  for (const GlyphQuad& q : cmd.text->quads) {
+  for (const GlyphQuad& q : quads) {
     if (q.page != page) {
       flush();
       page = q.page;

@@ -7,7 +7,8 @@
 //
 // Order: canvases by sortingOrder (scene order among equals), each depth first, an
 // element before its children and later siblings over earlier ones. Inactive elements
-// and disabled graphics are skipped; a Mask or RectMask2D clips its descendants to its
+// (unless a CanvasGroup draws them while inactive) and disabled graphics are skipped;
+// canvas groups multiply the drawn alpha of their subtrees; a Mask or RectMask2D clips its descendants to its
 // rectangle (nested masks intersect; a mask with showMaskGraphic off hides its own
 // image). Rectangles come from the element rects after canvas scaling (ScreenRect),
 // flipped to the renderer's top-left pixels. Image: colour tint and alpha, picture
@@ -85,6 +86,8 @@ class UiRenderer {
     std::uint64_t version = 0;  // texture version or text serial
     Color color;
     const TextCache::Entry* text = nullptr;
+    int quadCount = 0;  // text: the quads drawn, a prefix while the label reveals its text
+    float groupAlpha = 1;  // text: canvas groups' fade, applied to colour-tagged glyphs too
     bool opaque = false;  // nothing to blend: copied or filled over what is below
     SDL_Rect bounds{0, 0, 0, 0};  // pixels it may touch (clipped); not compared
     bool operator==(const Command& o) const;
@@ -96,10 +99,11 @@ class UiRenderer {
     std::vector<Command> commands;
   };
 
-  void Visit(const Element& element, RectF parentRect, float scale, SDL_Rect clip, bool clipped);
-  void AddImage(const Image& image, const Element& element, RectF screen, const SDL_Rect& clip, bool clipped);
-  void AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped);
-  void AddScrollbar(const ScrollRect& scroll, float scale, const SDL_Rect& clip, bool clipped);
+  void Visit(const Element& element, RectF parentRect, float scale, SDL_Rect clip, bool clipped, float alpha);
+  void AddImage(const Image& image, const Element& element, RectF screen, const SDL_Rect& clip, bool clipped,
+                float alpha);
+  void AddText(const Text& label, RectF screen, float scale, const SDL_Rect& clip, bool clipped, float alpha);
+  void AddScrollbar(const ScrollRect& scroll, float scale, const SDL_Rect& clip, bool clipped, float alpha);
   SDL_FRect ToTopLeft(RectF screen) const;
   void DrawText(const Command& cmd);
   void Draw(const Command& cmd);

@@ -1,5 +1,6 @@
 #include "engine/backend/text/rich_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -185,14 +186,10 @@ std::optional<Color> ParseColorValue(std::string_view v) {
   return std::nullopt;
 }
 
-StyledText ParseRichText(std::string_view s, const RichTextStyle& base, bool richText) {
-  StyledText out;
-  if (!richText) {
-    AddRun(out, s, base);
-    return out;
-  }
+namespace {
 
-  // Tokens: text stretches and candidate tags
+// Text stretches and candidate tags of the source, each tag marked when it is honoured
+std::vector<Token> Tokenize(std::string_view s) {
   std::vector<Token> tokens;
   std::size_t textStart = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -224,9 +221,19 @@ StyledText ParseRichText(std::string_view s, const RichTextStyle& base, bool ric
       break;
     }
   }
+  return tokens;
+}
 
+}  // namespace
+
+StyledText ParseRichText(std::string_view s, const RichTextStyle& base, bool richText) {
+  StyledText out;
+  if (!richText) {
+    AddRun(out, s, base);
+    return out;
+  }
   std::vector<RichTextStyle> styles{base};
-  for (const Token& tok : tokens) {
+  for (const Token& tok : Tokenize(s)) {
     if (!tok.isTag || !tok.matched) {
       AddRun(out, s.substr(tok.begin, tok.end - tok.begin), styles.back());
       continue;
@@ -245,6 +252,32 @@ StyledText ParseRichText(std::string_view s, const RichTextStyle& base, bool ric
     styles.push_back(next);
   }
   return out;
+}
+
+std::size_t SourcePrefixOfVisible(std::string_view s, int units, bool richText) {
+  if (units <= 0) return 0;
+  int seen = 0;
+  auto walkText = [&](std::size_t begin, std::size_t end, std::size_t* cut) {
+    for (std::size_t i = begin; i < end;) {
+      char32_t cp = text::DecodeNext(s, i);
+      seen += cp >= 0x10000 ? 2 : 1;
+      if (seen >= units) {
+        *cut = std::min(i, end);
+        return true;
+      }
+    }
+    return false;
+  };
+  std::size_t cut = s.size();
+  if (!richText) {
+    walkText(0, s.size(), &cut);
+    return cut;
+  }
+  for (const Token& tok : Tokenize(s)) {
+    if (tok.isTag && tok.matched) continue;
+    if (walkText(tok.begin, tok.end, &cut)) return cut;
+  }
+  return s.size();
 }
 
 }  // namespace tv

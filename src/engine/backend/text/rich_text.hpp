@@ -46,4 +46,8 @@ std::optional<Color> ParseColorValue(std::string_view value);
 // With richText off the text is one run of the base style; invalid UTF-8 shows U+FFFD
 StyledText ParseRichText(std::string_view utf8, const RichTextStyle& base, bool richText);
 
+// Bytes of the source that hold its first `units` UTF-16 units of visible text (honoured
+// tags take none): the source as far as a typewriter showing that many units has typed
+std::size_t SourcePrefixOfVisible(std::string_view utf8, int units, bool richText);
+
 }  // namespace tv

@@ -1,5 +1,7 @@
 #include "engine/backend/text/text_layout.hpp"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,27 @@ bool IsLineFeed(char32_t c) {
 }
 
 bool IsHangingSpace(char32_t c) { return c == u' ' || c == u'\t' || c == 0x3000 || IsLineFeed(c); }
+
+// Line-breaking classes (UAX #14) that may not begin a line: closing punctuation, full
+// stops and commas, small kana and iteration marks (strict style)
+bool NoLineStart(char32_t c) {
+  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+    case U_LB_CLOSE_PUNCTUATION:
+    case U_LB_CLOSE_PARENTHESIS:
+    case U_LB_EXCLAMATION:
+    case U_LB_INFIX_NUMERIC:
+    case U_LB_NONSTARTER:
+    case U_LB_CONDITIONAL_JAPANESE_STARTER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Opening punctuation may not end a line
+bool NoLineEnd(char32_t c) {
+  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_OPEN_PUNCTUATION;
+}
 
 std::vector<Cp> Decode(const StyledText& text, TextMeasurer& measurer, std::vector<RichTextStyle>& styles) {
   std::vector<Cp> cps;
@@ -127,9 +150,26 @@ class LineFiller {
   void SplitByCodePoint(int first, int last) {
     for (int i = first; i < last; ++i) {
       const Cp& c = cps_[static_cast<std::size_t>(i)];
-      if (hasInk_ && !c.space && width_ + c.kern + c.advance > maxWidth_ + Epsilon) Close(i);
+      if (hasInk_ && !c.space && width_ + c.kern + c.advance > maxWidth_ + Epsilon) {
+        int at = KinsokuBreak(i);
+        Close(at);
+        Append(at, i);  // the code points moved down start the new line
+      }
       Append(i, i + 1);
     }
+  }
+
+  // A forced break before `i` moved back so that the new line does not start with closing
+  // punctuation and the old one does not end with opening punctuation; where the whole
+  // line is such punctuation the break stays where the line overflows
+  int KinsokuBreak(int i) const {
+    int at = i;
+    while (at > lineStart_ + 1 && Prohibited(at)) --at;
+    return Prohibited(at) ? i : at;
+  }
+  bool Prohibited(int at) const {
+    if (at <= lineStart_ || at >= static_cast<int>(cps_.size())) return false;
+    return NoLineStart(cps_[static_cast<std::size_t>(at)].cp) || NoLineEnd(cps_[static_cast<std::size_t>(at - 1)].cp);
   }
 
   void Close(int at) {

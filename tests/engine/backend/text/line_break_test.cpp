@@ -49,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"FinalLineFeedAddsAnEmptyLine", "a\n", 1000, {"a", ""}},
         WrapCase{"OnlyLineFeeds", "\n\n", 1000, {"", "", ""}},
         WrapCase{"OverWideWordSplitsByCodePoint", "Supercalifragilistic", 40, {"Supercal", "ifragili", "stic"}},
-        WrapCase{"TrailingSpacesHangPastTheEdge", "ab    cd", 10, {"ab", "cd"}}),
+        WrapCase{"TrailingSpacesHangPastTheEdge", "ab    cd", 10, {"ab", "cd"}},
+        // A piece wider than the line is split, and the split keeps the punctuation rules
+        WrapCase{"ForcedBreakKeepsAFullStopOffTheLineStart", "Supercal。", 40, {"Superca", "l。"}},
+        WrapCase{"ForcedBreakKeepsClosingMarksTogether", "Supercal」。", 40, {"Superca", "l」。"}},
+        WrapCase{"ForcedBreakKeepsAnOpeningMarkOffTheLineEnd", "Superca(l", 40, {"Superca", "(l"}},
+        WrapCase{"OnlyPunctuationBreaksWhereItOverflows", "。。。。。。。。", 30, {"。。。", "。。。", "。。"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
 // Every closing mark, placed where a greedy breaker would start a line with it
