@@ -1,7 +1,7 @@
 // The cost a player pays on every line: one advance (Next → ShowCurrentLine → history →
 // autosave written and committed) with the preference store in a real SQLite file, and
 // the parts of it: the same advance over a store in memory, the store's commit alone
-// and building the record's stored form.
+// (and with the seen lines of a 50,000-line story) and building the record's stored form.
 //
 //   build/<dir>/bench/advance_bench [--benchmark_repetitions=5]
 //   TMPDIR=/path/on/the/disk/to/measure build/<dir>/bench/advance_bench
@@ -28,6 +28,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 #include "game/records/save_record.hpp"
+#include "game/records/seen_lines.hpp"
 #include "game/story/story_component.hpp"
 
 namespace {
@@ -160,11 +161,56 @@ void BM_StoreCommit(benchmark::State& state) {
   }
   tovalen::VNSave save{"chapter_12", 0, "阿青", "咖啡馆_傍晚", "daily_loop", "rain"};
   std::string key(tovalen::TovalenRovuvuDE::AutoSaveKey);
+  std::size_t bytes = 0;
   TimeEach(state, [&] {
     ++save.lineIndex;
-    prefs->SetString(key, tovalen::WriteSaveRecord(save));
+    std::string record = tovalen::WriteSaveRecord(save);
+    bytes = record.size() + key.size();
+    prefs->SetString(key, record);
     prefs->Save();
   });
+  state.counters["bytes_per_commit"] = static_cast<double>(bytes);
+}
+
+// The same commit with skipSeenOnly on in a story of 50,000 lines, all seen before: each
+// line also marks one more line seen, which rewrites only that line's bucket. The
+// counter bytes_per_commit is what the commit hands to the store (autosave + bucket)
+void BM_StoreCommitWithSeenLines(benchmark::State& state) {
+  TempDir dir;
+  auto prefs = tv::PrefStore::Open((dir.path() / "prefs.sqlite3").string(), nullptr);
+  if (!prefs->persistent()) {
+    state.SkipWithError("no file-backed store could be opened");
+    return;
+  }
+  constexpr int StoryLines = 50000;
+  auto lineOf = [](int i) {
+    tovalen::VNLine line;
+    line.speakerName = "林";
+    line.text = "晚上八点，雨还没有停，玻璃窗上的水痕一道一道地往下淌。第" + std::to_string(i) + "句";
+    return line;
+  };
+  tovalen::SeenLines seen;
+  seen.Load(*prefs);
+  for (int i = 0; i < StoryLines; ++i) seen.Add(tovalen::SeenLines::KeyOf("chapter_12", lineOf(i)), prefs.get());
+  prefs->Save();
+
+  tovalen::VNSave save{"chapter_12", 0, "阿青", "咖啡馆_傍晚", "daily_loop", "rain"};
+  std::string key(tovalen::TovalenRovuvuDE::AutoSaveKey);
+  int next = StoryLines;
+  double bytes = 0;
+  TimeEach(state, [&] {
+    ++save.lineIndex;
+    std::uint64_t lineKey = tovalen::SeenLines::KeyOf("chapter_12", lineOf(next++));
+    seen.Add(lineKey, prefs.get());
+    std::string record = tovalen::WriteSaveRecord(save);
+    prefs->SetString(key, record);
+    bytes += static_cast<double>(record.size() + key.size());
+    std::string bucket = tovalen::SeenLines::BucketKey(static_cast<int>(lineKey >> (64 - tovalen::SeenLines::BucketBits)));
+    bytes += static_cast<double>(prefs->GetString(bucket).size() + bucket.size());
+    prefs->Save();
+  });
+  state.counters["bytes_per_commit"] = bytes / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["seen"] = static_cast<double>(seen.size());
 }
 
 void BM_WriteSaveRecord(benchmark::State& state) {
@@ -177,6 +223,7 @@ void BM_WriteSaveRecord(benchmark::State& state) {
 BENCHMARK(BM_AdvanceFileStore)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdvanceMemoryStore)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreCommit)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreCommitWithSeenLines)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteSaveRecord)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

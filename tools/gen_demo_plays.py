@@ -91,6 +91,14 @@ def portrait_ids():
     return {os.path.splitext(f)[0] for f in os.listdir(folder) if f.endswith(".png")}
 
 
+def portrait_picture(speaker, expression):
+    """The picture a line shows: its expression's row when the demo has one."""
+    path = "Portraits/Expressions/%s/%s" % (speaker, expression)
+    if expression and os.path.isfile(os.path.join(CONTENT, "resources", path + ".png")):
+        return path
+    return "Portraits/" + speaker
+
+
 def walk(start, nodes, picks, default_pick):
     """The lines one run shows, in order: (node id, line index, line, chosen option or None)."""
     shown, node_id = [], start
@@ -162,9 +170,10 @@ class Writer:
         speaker = line["speakerId"]
         if speaker in self.portraits:
             slot = slot_of(line["position"])
-            if self.slots[slot] != speaker:
-                c.append('expect /elements/Portrait_%s/sprite "Portraits/%s"' % (slot, speaker))
-                self.slots[slot] = speaker
+            picture = portrait_picture(speaker, line["expression"])
+            if self.slots[slot] != picture:
+                c.append('expect /elements/Portrait_%s/sprite "%s"' % (slot, picture))
+                self.slots[slot] = picture
         if not self.name_checked and PLAYER_TOKEN in line["text"] and not line["choices"]:
             c.append('expect-contains /elements/DialogueText/text "%s"' % PLAYER)
             self.name_checked = True
@@ -214,6 +223,8 @@ def opening(first_run):
         return [
             "# A first launch: the privacy panel, the intro with its music, the menu with its own",
             "set skipDelay 0",
+            # A fresh store has seen nothing: these runs fast-forward through unread text
+            "set skipSeenOnly false",
             "start",
             "frames 1",
             'expect /screen "none"',
@@ -233,6 +244,7 @@ def opening(first_run):
         "set requirePrivacyConsent false",
         "set playIntroOnLaunch false",
         "set skipDelay 0",
+        "set skipSeenOnly false",
         "start",
         "frames 1",
         'expect /screen "menu"',

@@ -256,6 +256,13 @@ def game_root():
                       "constraintCount": 1, "childAlignment": "MiddleCenter",
                       "padding": {"left": 0, "right": 0, "top": TOOLBAR_STRIP + 20, "bottom": 400}}}],
                  active=False)
+    # Copied for every choice: a warm-edged plate in the house style (the grid gives it its size)
+    choice_template = el("ChoiceButtonTemplate", rect((0.5, 0.5), (0.5, 0.5), (-430, -50), (430, 50)),
+                         [image(PANEL), {"type": "Button"}], [
+        el("ChoiceButtonTemplate_Edge", rect((0, 0), (0, 1), (0, 0), (8, 0)), [deco(BUTTON_WARM)]),
+        el("ChoiceButtonTemplate_Rule", rect((0, 0), (1, 0), (0, 0), (0, 3)), [deco(LAMP_LINE)]),
+        label("ChoiceButtonTemplate_Label", "", 42, rect((0, 0), (1, 1), (40, 0), (-40, 0)), CREAM),
+    ], active=False)
     return el("GameRoot", full(), [], [
         el("BackgroundImage", full(), [image([0.2, 0.2, 0.25, 1], raycastTarget=False)]),
         # The portraits reach below the screen root; on a phone that root is the safe area,
@@ -271,6 +278,7 @@ def game_root():
            gradient("GameTopShadeEdge", SHADE, 1, 60 / (TOOLBAR_STRIP + 60), 0, 0.58, 0, 10)),
     ] + [
         choices,
+        choice_template,
         box,
         game_toolbar(),
     ], active=False)
@@ -410,6 +418,15 @@ def registries():
             stem, ext = os.path.splitext(f)
             if ext.lower() == ".png":
                 portraits.append({"characterId": stem, "resourcePath": "Portraits/" + stem})
+    # Expression rows: Portraits/Expressions/<character id>/<expression>.png
+    edir = os.path.join(pdir, "Expressions")
+    if os.path.isdir(edir):
+        for cid in sorted(os.listdir(edir)):
+            for f in sorted(os.listdir(os.path.join(edir, cid))):
+                stem, ext = os.path.splitext(f)
+                if ext.lower() == ".png":
+                    portraits.append({"characterId": cid, "resourcePath": "Portraits/Expressions/%s/%s" % (cid, stem),
+                                      "expression": stem})
     audio = []
     adir = os.path.join(RES, "Audio")
     if os.path.isdir(adir):
@@ -438,6 +455,14 @@ def story_component():
         "bgmEntries": audio,
         "sceneMusicRules": rules,
         "useDefaultCgData": True,
+        # Player feel: a choice is never lost to a mis-tap or skip, skip stops at unread text
+        "choicesWaitForPick": True,
+        "skipSeenOnly": True,
+        # Soft changes instead of hard cuts (drawing and volume only; skip mode cuts)
+        "backgroundFadeSeconds": 0.4,
+        "portraitFadeSeconds": 0.3,
+        "screenFadeSeconds": 0.35,
+        "musicFadeSeconds": 0.5,
     }
     settings.update(demo_settings())
     for field, resource in (("privacyPolicyAsset", "PrivacyPolicy"),

@@ -6,6 +6,7 @@
 #include "app/game_session.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/text/shown_text.hpp"
 #include "engine/scene_file/component_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"
@@ -64,7 +65,8 @@ json ElementJson(const tv::Scene& scene, const tv::Element& e) {
   const auto* label = e.GetComponent<tv::Text>();
   const auto* image = e.GetComponent<tv::Image>();
   if (label) {
-    j["text"] = label->text;
+    // What the label shows: while a typewriter reveals it, the part typed so far
+    j["text"] = tv::ShownText(*label);
     j["fontSize"] = label->fontSize;
     j["color"] = Col(label->color);
   } else if (image) {
@@ -89,7 +91,7 @@ json ElementJson(const tv::Scene& scene, const tv::Element& e) {
     j["scrollPosition"] = {p.x, p.y};
   }
   const auto* first = e.GetComponentInChildren<tv::Text>(true);
-  j["label"] = first ? json(first->text) : json(nullptr);
+  j["label"] = first ? json(tv::ShownText(*first)) : json(nullptr);
   (void)scene;
   return j;
 }

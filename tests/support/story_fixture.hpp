@@ -25,6 +25,7 @@
 #include <string>
 
 #include "engine/assets/resource_loader.hpp"
+#include "engine/backend/text/shown_text.hpp"
 #include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
@@ -107,6 +108,8 @@ class StoryFixture : public ::testing::Test {
     return done();
   }
   double Now() const { return engine.clock.time(); }
+  // What a label shows: the part of its text a typewriter has revealed so far
+  static std::string Shown(const tv::Text* label) { return tv::ShownText(*label); }
 
   std::optional<VNLine> CurrentLine() const {
     if (!story->currentNode || story->currentLineIndex < 0 ||

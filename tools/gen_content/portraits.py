@@ -211,9 +211,15 @@ class Figure:
             # brows
             bc = s.get("brows", shade(s["hair"], 0.7))
             by = ey - (34 if not old else 26) * k
-            L.path(P("M", ex - 16 * k, by + 3 * k, "Q", ex, by - (6 if not s.get("stern") else 1) * k,
-                     ex + 16 * k, by + (3 if not s.get("stern") else -2) * k * sgn * (-1 if s.get("stern") else 1)),
-                   None, 1, bc, (5 if self.male or old else 4) * k)
+            if s.get("brows_up"):
+                # worried or surprised: the inner ends lifted (sgn -1 is the left eye)
+                inner, outer = ex - sgn * 16 * k, ex + sgn * 16 * k
+                L.path(P("M", inner, by - 10 * k, "Q", ex, by - 12 * k, outer, by + 2 * k), None, 1, bc,
+                       (5 if self.male or old else 4) * k)
+            else:
+                L.path(P("M", ex - 16 * k, by + 3 * k, "Q", ex, by - (6 if not s.get("stern") else 1) * k,
+                         ex + 16 * k, by + (3 if not s.get("stern") else -2) * k * sgn * (-1 if s.get("stern") else 1)),
+                       None, 1, bc, (5 if self.male or old else 4) * k)
         # nose and mouth
         L.path(P("M", cx + 2 * k, cy + ry * 0.36, "L", cx - 3 * k, cy + ry * 0.46, "L", cx + 3 * k,
                  cy + ry * 0.47), None, 1, shade(s["skin"], 0.62), 2.5)
@@ -222,6 +228,14 @@ class Figure:
         lip = s.get("lips", "#b0504a")
         if mouth == "smile":
             L.path(P("M", cx - 14 * k, my, "Q", cx, my + 11 * k, cx + 14 * k, my), None, 1, lip, 3.5 * k)
+        elif mouth == "grin":
+            L.path(P("M", cx - 17 * k, my - 2 * k, "Q", cx, my + 22 * k, cx + 17 * k, my - 2 * k, "Z"),
+                   "#8a3a3a", 1, LINE, 2.5)
+            L.path(P("M", cx - 15 * k, my - 1 * k, "L", cx + 15 * k, my - 1 * k, "L", cx + 12 * k, my + 4 * k,
+                     "L", cx - 12 * k, my + 4 * k, "Z"), "#ffffff")
+        elif mouth == "frown":
+            L.path(P("M", cx - 13 * k, my + 7 * k, "Q", cx, my - 5 * k, cx + 13 * k, my + 7 * k), None, 1, lip,
+                   3.5 * k)
         elif mouth == "open":
             L.path(P("M", cx - 14 * k, my - 2 * k, "Q", cx, my + 18 * k, cx + 14 * k, my - 2 * k, "Z"),
                    "#8a3a3a", 1, LINE, 2.5)
@@ -641,12 +655,25 @@ CAST = {
 }
 
 
-def _make(name):
+# Expressions the script's dialogue lines name, drawn as changes to a character's face;
+# each is registered as a portrait row with that expression (Portraits/Expressions/<id>/<expr>)
+EXPRESSIONS = {
+    "smile": dict(mouth="grin", blush=True, stern=False),
+    "surprised": dict(mouth="open", brows_up=True, stern=False),
+    "sad": dict(mouth="frown", brows_up=True, stern=False, blush=False),
+}
+
+
+def _make(name, expression=None):
     def build():
         p = Pic(PW, PH, "none")
-        Figure(dict(CAST[name])).draw(p)
+        spec = dict(CAST[name])
+        if expression:
+            spec.update(EXPRESSIONS[expression])
+        Figure(spec).draw(p)
         return p
     return build
 
 
 JOBS = {name: _make(name) for name in CAST}
+JOBS.update({"Expressions/%s/%s" % (name, e): _make(name, e) for name in CAST for e in EXPRESSIONS})

@@ -48,6 +48,7 @@ void TovalenRovuvuDE::AutoFindUIReferences() {
   component(nameText, "NameText");
   component(bodyText, "DialogueText");
   container(choiceContainer, "ChoiceContainer");
+  component(choiceButtonTemplate, "ChoiceButtonTemplate");
 
   component(playerNameInput, "PlayerNameInput");
   component(nameInputErrorText, "NameInputErrorText");

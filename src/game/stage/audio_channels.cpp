@@ -1,5 +1,7 @@
 // Audio channels: music, ambience and effects on three sources of the story element,
 // clips found through the registry or at "Audio/" + id, and the ids that are playing.
+#include <algorithm>
+
 #include "engine/assets/resource_loader.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/element.hpp"
@@ -18,8 +20,11 @@ tv::AudioSource* AddSource(tv::Element* element, bool loop) {
   return source;
 }
 
+// How long the device fades music and ambience in and out; skip mode cuts
+float MusicFade(const TovalenRovuvuDE& story) { return story.skipMode ? 0 : std::max(story.musicFadeSeconds, 0.0f); }
+
 // Starts the clip on a looping channel, or keeps it when that very clip is already playing
-void PlayOnChannel(tv::AudioSource* source, const std::shared_ptr<tv::AudioClip>& clip, float volume) {
+void PlayOnChannel(tv::AudioSource* source, const std::shared_ptr<tv::AudioClip>& clip, float volume, float fade) {
   if (source->clip == clip && source->isPlaying()) {
     source->volume = volume;
     return;
@@ -27,7 +32,14 @@ void PlayOnChannel(tv::AudioSource* source, const std::shared_ptr<tv::AudioClip>
   source->clip = clip;
   source->loop = true;
   source->volume = volume;
+  source->fadeSeconds = fade;
   source->Play();
+}
+
+void StopChannel(tv::AudioSource* source, float fade) {
+  if (!source) return;
+  source->fadeSeconds = fade;
+  source->Stop();
 }
 
 }  // namespace
@@ -74,13 +86,13 @@ void TovalenRovuvuDE::PlayBgm(const std::string& id) {
   EnsureAudioSources();
   auto clip = GetAudioClip(id);
   if (!clip || !bgmSource) return;  // the music that plays goes on
-  PlayOnChannel(bgmSource, clip, bgmVolume);
+  PlayOnChannel(bgmSource, clip, bgmVolume, MusicFade(*this));
   currentBgmId = id;
 }
 
 void TovalenRovuvuDE::StopBgm() {
   currentBgmId.clear();
-  if (bgmSource) bgmSource->Stop();
+  StopChannel(bgmSource, MusicFade(*this));
 }
 
 void TovalenRovuvuDE::PlayAmbience(const std::string& id) {
@@ -92,13 +104,13 @@ void TovalenRovuvuDE::PlayAmbience(const std::string& id) {
   EnsureAudioSources();
   auto clip = GetAudioClip(id);
   if (!clip || !ambienceSource) return;
-  PlayOnChannel(ambienceSource, clip, ambienceVolume);
+  PlayOnChannel(ambienceSource, clip, ambienceVolume, MusicFade(*this));
   currentAmbId = id;
 }
 
 void TovalenRovuvuDE::StopAmbience() {
   currentAmbId.clear();
-  if (ambienceSource) ambienceSource->Stop();
+  StopChannel(ambienceSource, MusicFade(*this));
 }
 
 void TovalenRovuvuDE::PlaySfx(const std::string& id) {

@@ -1,5 +1,6 @@
-// Portraits: one picture per character id, shown in the left, centre or right slot that
-// the line's position word picks, and cleared slot by slot.
+// Portraits: one picture per character id (and one per expression where the registry has
+// rows for them), shown in the left, centre or right slot that the line's position word
+// picks, and cleared slot by slot.
 #include <unicode/uchar.h>
 
 #include "engine/assets/resource_loader.hpp"
@@ -25,8 +26,13 @@ std::string LowerInvariant(std::string_view s) {
 
 }  // namespace
 
+std::string TovalenRovuvuDE::ExpressionKey(const std::string& characterId, const std::string& expression) {
+  return characterId + '\x1f' + expression;
+}
+
 void TovalenRovuvuDE::PreparePortraits() {
   portraitCache.clear();
+  portraitExpressionCache.clear();
   tv::ResourceLoader* resources = element() ? engine().resources : nullptr;
   for (const PortraitEntry& row : portraitEntries) {
     if (row.characterId.empty()) continue;
@@ -38,17 +44,30 @@ void TovalenRovuvuDE::PreparePortraits() {
         sprite->name = row.resourcePath;
       }
     }
-    if (sprite) portraitCache[row.characterId] = sprite;
+    if (!sprite) continue;
+    if (row.expression.empty()) {
+      portraitCache[row.characterId] = sprite;
+    } else {
+      portraitExpressionCache[ExpressionKey(row.characterId, row.expression)] = sprite;
+    }
   }
 }
 
 void TovalenRovuvuDE::ShowCharacter(const std::string& speakerId, const std::string& position,
                                     const std::string& expression) {
-  (void)expression;  // one picture per character
   // Fixed texts, not the playerNameToken setting: the player never has a portrait
   if (speakerId == "player" || speakerId == "【玩家名】") return;
-  auto it = portraitCache.find(speakerId);
-  if (it == portraitCache.end() || !it->second) return;
+  // A row for the line's expression wins; otherwise the character's one picture
+  std::shared_ptr<tv::Sprite> sprite;
+  if (!expression.empty() && !portraitExpressionCache.empty()) {
+    auto byExpression = portraitExpressionCache.find(ExpressionKey(speakerId, expression));
+    if (byExpression != portraitExpressionCache.end()) sprite = byExpression->second;
+  }
+  if (!sprite) {
+    auto it = portraitCache.find(speakerId);
+    if (it != portraitCache.end()) sprite = it->second;
+  }
+  if (!sprite) return;
 
   tv::Image* slot = centerPortrait;
   if (!position.empty()) {
@@ -60,7 +79,7 @@ void TovalenRovuvuDE::ShowCharacter(const std::string& speakerId, const std::str
     }
   }
   if (!slot) return;
-  slot->sprite = it->second;
+  slot->sprite = sprite;
   slot->color = tv::Color::White();
   slot->preserveAspect = true;
   slot->element()->SetActive(true);

@@ -29,6 +29,7 @@ struct PortraitEntry {
   std::string characterId;              // speaker id of the script; a row without it is ignored
   std::string resourcePath;             // used only when the row has no picture
   std::shared_ptr<tv::Sprite> sprite;
+  std::string expression;               // empty: the character's picture; else shown for lines with it
 };
 
 // One row of the audio registry (music, ambience and effects alike)

@@ -1,5 +1,6 @@
 // Choices: one button per choice under the choice container, built in code each time a
-// choice line is shown; taking one starts its target node.
+// choice line is shown (or copied from the scene's "ChoiceButtonTemplate" when it has
+// one); taking one starts its target node.
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/font.hpp"
@@ -20,6 +21,15 @@ void TovalenRovuvuDE::BuildChoices(const std::vector<VNChoice>& choices) {
 }
 
 tv::Button* TovalenRovuvuDE::CreateChoiceButton(const std::string& text) {
+  // The scene's own look: a copy of its template, the first label showing the choice
+  if (choiceButtonTemplate && choiceButtonTemplate->element()) {
+    tv::Element* copy = engine().Duplicate(*choiceButtonTemplate->element());
+    copy->SetName("Choice_" + text);
+    copy->SetParent(choiceContainer);
+    copy->SetActive(true);
+    if (auto* label = copy->GetComponentInChildren<tv::Text>(true)) label->text = text;
+    return copy->GetComponent<tv::Button>();
+  }
   // Size and position are the container's business
   tv::Element* el = engine().CreateElement("Choice_" + text, choiceContainer);
   el->AddComponent<tv::Image>()->color = tv::Color{1, 1, 1, 0.92f};
@@ -50,6 +60,13 @@ void TovalenRovuvuDE::OnChoiceClicked(const std::string& targetNodeId) {
   if (choiceContainer) choiceContainer->SetActive(false);
   std::string target = targetNodeId;  // the button holding the handler goes with the next line
   StartNode(target);
+}
+
+bool TovalenRovuvuDE::ChoicesWaitingForPick() const {
+  // Without a container there are no buttons to pick: the line can only be passed
+  if (!choicesWaitForPick || !choiceContainer || !currentNode) return false;
+  if (currentLineIndex < 0 || currentLineIndex >= static_cast<int>(currentNode->lines.size())) return false;
+  return !currentNode->lines[static_cast<std::size_t>(currentLineIndex)].choices.empty();
 }
 
 }  // namespace tovalen

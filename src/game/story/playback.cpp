@@ -23,7 +23,10 @@ void TovalenRovuvuDE::StartNode(const std::string& nodeId) {
   if ((id.empty() || !nodes.Contains(id)) && !nodes.empty()) id = nodes.First()->key;
   std::shared_ptr<VNNode> node = id.empty() ? nullptr : nodes.Share(id);
   if (!node) {
-    if (bodyText) bodyText->text = NothingToPlay;
+    if (bodyText) {
+      bodyText->text = NothingToPlay;
+      bodyText->visibleCharacters = -1;
+    }
     return;
   }
   TryShowTapTapInterstitialForNode(id);
@@ -39,6 +42,8 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   // Held by value: a choice handler or a reload may replace the node while the line plays
   std::shared_ptr<VNNode> keep = currentNodeOwner;
   const VNLine& line = currentNode->lines[static_cast<std::size_t>(currentLineIndex)];
+  // Unread text stops skip mode before anything of the line is shown: it plays as usual
+  if (skipMode && skipSeenOnly && !IsLineSeen(line)) SetSkip(false);
 
   ApplyLineVisuals(line);
   ClearChoices();
@@ -54,6 +59,8 @@ void TovalenRovuvuDE::ShowCurrentLine() {
     SetBodyText(ChoicePrompt);
     BuildChoices(line.choices);
   }
+  // The seen mark goes to storage in the autosave's commit
+  if (skipSeenOnly) RecordSeenLine(line);
   Save(AutoSaveKey);
   if (autoPlay) RestartAuto();
 }
@@ -91,6 +98,7 @@ void TovalenRovuvuDE::SetBodyText(const std::string& text) {
   }
   if (!useTypewriter || skipMode) {
     bodyText->text = text;
+    bodyText->visibleCharacters = -1;
     typingText = text;
     isTyping = false;
     return;
@@ -122,6 +130,7 @@ void TovalenRovuvuDE::Next() {
     FinishTypingImmediately();
     return;
   }
+  if (ChoicesWaitingForPick()) return;
   ++currentLineIndex;
   if (currentLineIndex < static_cast<int>(currentNode->lines.size())) {
     ShowCurrentLine();

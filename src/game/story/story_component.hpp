@@ -32,6 +32,8 @@
 #include "engine/ui/text_anchor.hpp"
 #include "game/privacy/privacy_records.hpp"
 #include "game/records/save_record.hpp"
+#include "game/records/seen_lines.hpp"
+#include "game/shell/transition_state.hpp"
 #include "game/stage/stage_records.hpp"
 #include "game/story/story_model.hpp"
 
@@ -98,6 +100,11 @@ class TovalenRovuvuDE : public tv::Component {
   float autoPlayDelay = 1.5f;
   bool enableSkip = true;
   float skipDelay = 0.035f;
+  // While a choice line shows its buttons no advance passes it (taps, keys, auto, skip);
+  // the modes stay on and carry on after the pick
+  bool choicesWaitForPick = false;
+  // Skip mode stops at a line never shown on this device (seen lines kept in the store)
+  bool skipSeenOnly = false;
 
   // 【安卓手机适配】 phone adaptation
   bool mobileTouchMode = true;
@@ -169,6 +176,13 @@ class TovalenRovuvuDE : public tv::Component {
   std::string adSdkPrivacyPolicyUrl = PlaceholderAdSdkPrivacyPolicyUrl;
   std::string privacySettingsPanelName = PlaceholderPrivacySettingsPanelName;
 
+  // 【过渡 / 淡入淡出】 transitions (seconds; 0 or skip mode: none). Only drawing and
+  // volume blend: pictures, ids and active flags change at once
+  float backgroundFadeSeconds = 0;  // a background or CG change cross-fades
+  float portraitFadeSeconds = 0;    // portraits fade in and out
+  float screenFadeSeconds = 0;      // switching screens, opening and closing overlays
+  float musicFadeSeconds = 0;       // music and ambience fade out and in on a change or stop
+
   // 【存档设置】 saves
   int saveSlotCount = 50;    // range 1..100
   int saveSlotsPerPage = 10;  // range 4..20
@@ -222,6 +236,8 @@ class TovalenRovuvuDE : public tv::Component {
   tv::Text* nameText = nullptr;                // "NameText"
   tv::Text* bodyText = nullptr;                // "DialogueText"
   tv::Element* choiceContainer = nullptr;      // "ChoiceContainer"
+  // A button with a label whose copies are the choice buttons; none: built in code
+  tv::Button* choiceButtonTemplate = nullptr;  // "ChoiceButtonTemplate"
   tv::Text* autoButtonText = nullptr;          // first label under "Button_Auto"
   tv::Text* skipButtonText = nullptr;          // first label under "Button_Skip"
 
@@ -303,6 +319,7 @@ class TovalenRovuvuDE : public tv::Component {
   std::vector<std::string> history;       // oldest first, at most 120
   std::vector<std::string> historyPages;
   SpriteCache portraitCache;              // by character id
+  SpriteCache portraitExpressionCache;    // by ExpressionKey(character id, expression)
   SpriteCache backgroundCache;            // by resource path and background id
   int galleryIndex = 0;
   VNNode* currentNode = nullptr;          // a node of `nodes`, or of the story loaded before
@@ -348,6 +365,10 @@ class TovalenRovuvuDE : public tv::Component {
   std::shared_ptr<VNNode> currentNodeOwner;
   // The whole text the running typewriter types (FinishTypingImmediately shows it)
   std::string typingText;
+  // Lines ever shown on this device; read from the store on first use (skipSeenOnly)
+  SeenLines seenLines;
+  // What was drawn last frame and the fades over it (the fade settings)
+  TransitionState transitions;
 
   // ---------------------------------------------------------------------------------
   // Engine lifecycle: creation steps, start steps, per-frame step (shell/)
@@ -355,6 +376,8 @@ class TovalenRovuvuDE : public tv::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // After the frame's routines, before drawing: starts and steps the transitions
+  void LateUpdate() override;
 
   // ---------------------------------------------------------------------------------
   // Story: script parser (story/)
@@ -381,6 +404,8 @@ class TovalenRovuvuDE : public tv::Component {
   tv::Button* CreateChoiceButton(const std::string& text);
   void ClearChoices();
   void OnChoiceClicked(const std::string& targetNodeId);
+  // A choice line with its buttons is on screen and choicesWaitForPick holds it there
+  bool ChoicesWaitingForPick() const;
 
   // Story: typewriter (story/)
   tv::Routine TypeText(std::string text);
@@ -412,6 +437,10 @@ class TovalenRovuvuDE : public tv::Component {
   void ShowCharacter(const std::string& speakerId, const std::string& position, const std::string& expression);
   void ClearCharacters();
   void ClearPortrait(tv::Image* img);
+  static std::string ExpressionKey(const std::string& characterId, const std::string& expression);
+
+  // Stage: cross-fades of the background and the portraits (stage/)
+  void WatchStageTransitions();
 
   // Stage: audio channels (stage/)
   void EnsureAudioSources();
@@ -446,6 +475,11 @@ class TovalenRovuvuDE : public tv::Component {
   // and one warning per key and run
   VNSave ReadStoredSave(std::string_view key, bool* readable = nullptr);
   void ContinueGame();
+
+  // Records: seen lines (records/)
+  bool IsLineSeen(const VNLine& line);
+  // Marks the line seen; its bucket is written for the autosave's commit to take along
+  void RecordSeenLine(const VNLine& line);
 
   // Records: save/load panel and confirmation (records/)
   void OpenSavePanel();
@@ -503,6 +537,13 @@ class TovalenRovuvuDE : public tv::Component {
   void ApplyStoredVolumes();
   void RefreshSettingsLabels();
   int TextSpeedLevel() const;
+
+  // Shell: transitions of screens and overlays, and the fades they share (shell/)
+  void WatchScreenTransitions();
+  void StartFade(tv::CanvasGroup* group, float to, float seconds, tv::Element* ghost, bool closing);
+  void StepFades(float delta);
+  void FinishFades();
+  tv::CanvasGroup* EnsureCanvasGroup(tv::Element* element);
 
   // Shell: scene binding (shell/)
   void AutoFindUIReferences();

@@ -29,6 +29,7 @@ void ReadPortrait(tv::scene::SettingsReader& r, PortraitEntry& e) {
   r.Read("characterId", e.characterId);
   r.Read("resourcePath", e.resourcePath);
   r.Read("sprite", e.sprite);
+  r.Read("expression", e.expression);
 }
 
 void ReadAudio(tv::scene::SettingsReader& r, AudioEntry& e) {
@@ -100,6 +101,8 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.Read("autoPlayDelay", s.autoPlayDelay);
   r.Read("enableSkip", s.enableSkip);
   r.Read("skipDelay", s.skipDelay);
+  r.Read("choicesWaitForPick", s.choicesWaitForPick);
+  r.Read("skipSeenOnly", s.skipSeenOnly);
 
   // 【安卓手机适配】
   r.Read("mobileTouchMode", s.mobileTouchMode);
@@ -169,6 +172,12 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.Read("adSdkPrivacyPolicyUrl", s.adSdkPrivacyPolicyUrl);
   r.Read("privacySettingsPanelName", s.privacySettingsPanelName);
 
+  // 【过渡 / 淡入淡出】
+  r.Read("backgroundFadeSeconds", s.backgroundFadeSeconds);
+  r.Read("portraitFadeSeconds", s.portraitFadeSeconds);
+  r.Read("screenFadeSeconds", s.screenFadeSeconds);
+  r.Read("musicFadeSeconds", s.musicFadeSeconds);
+
   // 【存档设置】
   r.Read("saveSlotCount", s.saveSlotCount);
   r.Read("saveSlotsPerPage", s.saveSlotsPerPage);
@@ -220,6 +229,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.ReadRef("nameText", s.nameText);
   r.ReadRef("bodyText", s.bodyText);
   r.ReadRef("choiceContainer", s.choiceContainer);
+  r.ReadRef("choiceButtonTemplate", s.choiceButtonTemplate);
   r.ReadRef("autoButtonText", s.autoButtonText);
   r.ReadRef("skipButtonText", s.skipButtonText);
 

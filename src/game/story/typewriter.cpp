@@ -1,7 +1,9 @@
-// The typewriter: the body text appears one UTF-16 code unit per interval of game time.
-// A code point outside the Basic Multilingual Plane takes two steps and appears whole at
-// the second, since half a surrogate pair cannot be shown.
-#include "engine/text/utf8.hpp"
+// The typewriter: the body label gets the whole text at once and reveals it one UTF-16
+// code unit of visible text per interval of game time, so every character appears where
+// the finished line puts it and markup tags take no step. A code point outside the Basic
+// Multilingual Plane takes two steps and appears whole at the second, since half a
+// surrogate pair cannot be shown.
+#include "engine/backend/text/rich_text.hpp"
 #include "engine/ui/text.hpp"
 #include "game/story/story_component.hpp"
 
@@ -9,23 +11,21 @@ namespace tovalen {
 
 tv::Routine TovalenRovuvuDE::TypeText(std::string text) {
   isTyping = true;
-  if (bodyText) bodyText->text.clear();
-  std::size_t pos = 0;
-  bool secondHalfPending = false;
-  while (pos < text.size()) {
-    std::size_t start = pos;
-    char32_t cp = tv::text::DecodeNext(text, pos);
-    if (cp > 0xFFFF && !secondHalfPending) {
-      // First code unit of a pair: nothing visible yet
-      secondHalfPending = true;
-      pos = start;
-    } else {
-      secondHalfPending = false;
-      if (bodyText) bodyText->text.append(text, start, pos - start);
-    }
+  std::u16string visible;
+  if (bodyText) {
+    bodyText->text = text;
+    bodyText->visibleCharacters = 0;
+    visible = tv::ParseRichText(text, tv::RichTextStyle{}, bodyText->supportRichText).text;
+  }
+  for (std::size_t shown = 0; shown < visible.size();) {
+    ++shown;
+    // The first code unit of a pair shows nothing yet
+    bool pairOpen = visible[shown - 1] >= 0xD800 && visible[shown - 1] < 0xDC00 && shown < visible.size();
+    if (bodyText) bodyText->visibleCharacters = static_cast<int>(pairOpen ? shown - 1 : shown);
     // Read anew before every wait: the speed buttons act from the next character
     co_await tv::WaitForSeconds{typewriterInterval};
   }
+  if (bodyText) bodyText->visibleCharacters = -1;
   isTyping = false;
 }
 
@@ -34,7 +34,10 @@ void TovalenRovuvuDE::FinishTypingImmediately() {
     StopRoutine(typingRoutine);
     typingRoutine = {};
   }
-  if (bodyText) bodyText->text = typingText;
+  if (bodyText) {
+    bodyText->text = typingText;
+    bodyText->visibleCharacters = -1;
+  }
   isTyping = false;
 }
 

@@ -16,11 +16,11 @@ class Portraits : public StageFixture {
   }
   void AddPortraits(const std::function<void(TovalenRovuvuDE&)>& more = {}) {
     AddStage([&](TovalenRovuvuDE& s) {
-      s.portraitEntries = {{"hero", "Portraits/hero", nullptr},
-                           {"mentor", "Portraits/mentor", nullptr},
-                           {"ghost", "Portraits/ghost", nullptr},  // no picture in the resources
-                           {"player", "Portraits/player", nullptr},
-                           {"【玩家名】", "Portraits/player", nullptr}};
+      s.portraitEntries = {{"hero", "Portraits/hero", nullptr, ""},
+                           {"mentor", "Portraits/mentor", nullptr, ""},
+                           {"ghost", "Portraits/ghost", nullptr, ""},  // no picture in the resources
+                           {"player", "Portraits/player", nullptr, ""},
+                           {"【玩家名】", "Portraits/player", nullptr, ""}};
       if (more) more(s);
     });
   }
@@ -65,10 +65,32 @@ TEST_F(Portraits, ShownSlotIsOpaqueAspectKeptAndActive) {
   EXPECT_EQ(leftPortrait->sprite->pixelsPerUnit, 100);
 }
 
+TEST_F(Portraits, ExpressionRowShowsForItsExpressionOtherwiseTheCharactersPicture) {
+  AddPortraits([](TovalenRovuvuDE& s) {
+    s.portraitEntries.push_back({"hero", "Portraits/mentor", nullptr, "smile"});
+    s.portraitEntries.push_back({"masked", "Portraits/mentor", nullptr, "sad"});  // expression rows only
+  });
+  struct Case {
+    const char* id;
+    const char* expression;
+    std::shared_ptr<tv::Texture> shown;
+  };
+  const Case cases[] = {
+      {"hero", "smile", mentor}, {"hero", "sad", hero},      {"hero", "", hero},
+      {"hero", "Smile", hero},   {"masked", "sad", mentor},  {"masked", "smile", nullptr},
+  };
+  for (const Case& c : cases) {
+    story->ClearCharacters();
+    story->ShowCharacter(c.id, "left", c.expression);
+    EXPECT_EQ(ShownTexture(leftPortrait), c.shown) << c.id << " " << c.expression;
+  }
+  EXPECT_FALSE(story->portraitCache.contains("masked"));
+}
+
 TEST_F(Portraits, PlayerNeverHasAPortraitWhateverTheToken) {
   AddPortraits([](TovalenRovuvuDE& s) {
     s.playerNameToken = "@me";
-    s.portraitEntries.push_back({"@me", "Portraits/mentor", nullptr});
+    s.portraitEntries.push_back({"@me", "Portraits/mentor", nullptr, ""});
   });
   story->ShowCharacter("mentor", "right", "");
   story->ShowCharacter("player", "left", "");
@@ -107,8 +129,8 @@ TEST_F(Portraits, CharacterStaysInEverySlotItWasShownIn) {
 TEST_F(Portraits, CacheHoldsCharacterIdsOnly) {
   auto given = tv::Sprite::Whole(tv::Texture::Solid(1, 1, tv::Color::Black()));
   AddPortraits([&](TovalenRovuvuDE& s) {
-    s.portraitEntries.push_back({"", "Portraits/hero", nullptr});
-    s.portraitEntries.push_back({"mentor", "", given});  // a later row replaces the earlier
+    s.portraitEntries.push_back({"", "Portraits/hero", nullptr, ""});
+    s.portraitEntries.push_back({"mentor", "", given, ""});  // a later row replaces the earlier
   });
   EXPECT_EQ(story->portraitCache.size(), 4u);  // hero, mentor, player, 【玩家名】
   EXPECT_EQ(story->portraitCache.count("Portraits/hero"), 0u);
@@ -119,7 +141,7 @@ TEST_F(Portraits, AutoLoadOffOrMissingSlotDoesNothing) {
   centerPortrait->element()->SetName("NotASlot");  // not found by name either
   AddPortraits([](TovalenRovuvuDE& s) {
     s.autoLoadPortraitsFromResources = false;
-    s.portraitEntries.push_back({"given", "", tv::Sprite::Whole(tv::Texture::Solid(1, 1, tv::Color::Black()))});
+    s.portraitEntries.push_back({"given", "", tv::Sprite::Whole(tv::Texture::Solid(1, 1, tv::Color::Black())), ""});
     s.centerPortrait = nullptr;
   });
   ASSERT_EQ(story->centerPortrait, nullptr);

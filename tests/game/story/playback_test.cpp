@@ -166,6 +166,22 @@ TEST_F(Playback, AdvancingPastAChoiceLineMovesOnAndEndsTheStory) {
   EXPECT_EQ(bodyText->text, "去b");
 }
 
+TEST_F(Playback, WaitingChoiceLineHoldsEveryAdvanceUnlessThereAreNoButtons) {
+  AddInstantStory("#NODE a\n@CHOICE 走 -> b\n选\n#NODE b\n去b", [](TovalenRovuvuDE& s) {
+    s.choicesWaitForPick = true;
+    s.playEndingAfterStory = false;
+  });
+  StartGame("a");
+  story->Next();
+  story->Next();
+  EXPECT_EQ(story->currentLineIndex, 0);
+  EXPECT_EQ(bodyText->text, "请选择接下来的行动。 ");
+  // Without a container the line would be a dead end: it is passed as before
+  story->choiceContainer = nullptr;
+  story->Next();
+  EXPECT_EQ(bodyText->text, "剧情已结束。");
+}
+
 TEST_F(Playback, OverlayOpenBlocksAdvance) {
   AddInstantStory("#NODE a\n一\n二");
   StartGame();

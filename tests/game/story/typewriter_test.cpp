@@ -13,12 +13,12 @@ TEST_F(Typewriter, TenCharactersCompleteAfterNineIntervalsAndIdleAfterTen) {
   const double t0 = Now();
   StartGame();
   EXPECT_TRUE(story->isTyping);
-  EXPECT_EQ(bodyText->text, "一");  // the first character at once
+  EXPECT_EQ(Shown(bodyText), "一");  // the first character at once
 
   double completeAt = -1;
   double idleAt = -1;
   ASSERT_TRUE(StepUntil([&] {
-    if (completeAt < 0 && bodyText->text == "一二三四五六七八九十") completeAt = Now() - t0;
+    if (completeAt < 0 && Shown(bodyText) == "一二三四五六七八九十") completeAt = Now() - t0;
     if (idleAt < 0 && !story->isTyping) idleAt = Now() - t0;
     return idleAt >= 0;
   }));
@@ -26,17 +26,17 @@ TEST_F(Typewriter, TenCharactersCompleteAfterNineIntervalsAndIdleAfterTen) {
   EXPECT_GE(completeAt, 0.225 - 1e-4);
   EXPECT_LT(completeAt, 0.225 + Frame);
   EXPECT_NEAR(idleAt, 0.25, 1e-4);
-  EXPECT_EQ(bodyText->text, "一二三四五六七八九十");
+  EXPECT_EQ(Shown(bodyText), "一二三四五六七八九十");
 }
 
 TEST_F(Typewriter, OneCodeUnitPerIntervalAndPairsTakeTwoSteps) {
   AddStory("#NODE a\na😀b", [](TovalenRovuvuDE& s) { s.typewriterInterval = 0.05f; });
   StartGame();
   const double t0 = Now();
-  std::vector<std::string> seen{bodyText->text};
+  std::vector<std::string> seen{Shown(bodyText)};
   while (story->isTyping && Now() - t0 < 1) {
     Step();
-    if (seen.back() != bodyText->text) seen.push_back(bodyText->text);
+    if (seen.back() != Shown(bodyText)) seen.push_back(Shown(bodyText));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "a😀", "a😀b"}));
   // Four code units: idle four intervals after the start
@@ -47,12 +47,12 @@ TEST_F(Typewriter, IntervalIsReadBeforeEveryWait) {
   AddStory("#NODE a\n一二三四五六七八九十");
   StartGame();
   StepSeconds(0.05);
-  const int typed = tv::text::Utf16Length(bodyText->text);
+  const int typed = tv::text::Utf16Length(Shown(bodyText));
   story->typewriterInterval = 0.1f;
   StepSeconds(0.3);
   // At most one character at the old pace, then one per 0.1 s
-  EXPECT_LE(tv::text::Utf16Length(bodyText->text), typed + 4);
-  EXPECT_GE(tv::text::Utf16Length(bodyText->text), typed + 2);
+  EXPECT_LE(tv::text::Utf16Length(Shown(bodyText)), typed + 4);
+  EXPECT_GE(tv::text::Utf16Length(Shown(bodyText)), typed + 2);
   EXPECT_TRUE(story->isTyping);
 }
 
@@ -62,16 +62,16 @@ TEST_F(Typewriter, AdvanceDuringTypingOnlyCompletesTheText) {
   Step(3);
   ASSERT_TRUE(story->isTyping);
   story->Next();
-  EXPECT_EQ(bodyText->text, "第一句很长很长很长");
+  EXPECT_EQ(Shown(bodyText), "第一句很长很长很长");
   EXPECT_FALSE(story->isTyping);
   EXPECT_EQ(story->currentLineIndex, 0);
   Step(30);
-  EXPECT_EQ(bodyText->text, "第一句很长很长很长");  // the stopped routine types no more
+  EXPECT_EQ(Shown(bodyText), "第一句很长很长很长");  // the stopped routine types no more
 
   story->Next();
   EXPECT_EQ(story->currentLineIndex, 1);
   StepSeconds(0.2);
-  EXPECT_EQ(bodyText->text, "第二句");
+  EXPECT_EQ(Shown(bodyText), "第二句");
 }
 
 TEST_F(Typewriter, FinishingAChoicePromptShowsTheWholePrompt) {
@@ -79,7 +79,7 @@ TEST_F(Typewriter, FinishingAChoicePromptShowsTheWholePrompt) {
   StartGame();
   ASSERT_TRUE(story->isTyping);
   story->FinishTypingImmediately();
-  EXPECT_EQ(bodyText->text, "请选择接下来的行动。 ");
+  EXPECT_EQ(Shown(bodyText), "请选择接下来的行动。 ");
 }
 
 TEST_F(Typewriter, OffShowsTextAtOnce) {
@@ -87,7 +87,7 @@ TEST_F(Typewriter, OffShowsTextAtOnce) {
   StartGame();
   EXPECT_FALSE(story->isTyping);
   EXPECT_FALSE(story->typingRoutine);
-  EXPECT_EQ(bodyText->text, "一二三");
+  EXPECT_EQ(Shown(bodyText), "一二三");
 }
 
 TEST_F(Typewriter, SkipModeShowsTextAtOnce) {
@@ -96,14 +96,14 @@ TEST_F(Typewriter, SkipModeShowsTextAtOnce) {
   StartGame();
   EXPECT_FALSE(story->isTyping);
   EXPECT_FALSE(story->typingRoutine);
-  EXPECT_EQ(bodyText->text, "一二三");
+  EXPECT_EQ(Shown(bodyText), "一二三");
 }
 
 TEST_F(Typewriter, EmptyTextEndsAtOnce) {
   AddStory("#NODE a\n林：");
   StartGame();
   EXPECT_FALSE(story->isTyping);
-  EXPECT_EQ(bodyText->text, "");
+  EXPECT_EQ(Shown(bodyText), "");
   EXPECT_EQ(nameText->text, "林");
 }
 

@@ -1,0 +1,63 @@
+// Drawing-only transitions of the story component: what the stage and the screens looked
+// like when last drawn, and the fades running over them. State (pictures, active flags,
+// ids) always changes at once; these records only steer canvas groups' alpha.
+//
+//   story.LateUpdate();   // compares the looks with the last frame's, starts and steps fades
+//
+// Plain data; the operations are the story component's (shell/transitions.cpp,
+// stage/stage_transitions.cpp).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/sprite.hpp"
+#include "engine/core/math.hpp"
+
+namespace tv {
+class CanvasGroup;
+class Element;
+class Image;
+}  // namespace tv
+
+namespace tovalen {
+
+// An image as it was drawn: enough to redraw it in a ghost while it fades out
+struct DrawnLook {
+  bool shown = false;  // active in the hierarchy with something to draw
+  std::shared_ptr<tv::Sprite> sprite;
+  tv::Color color;
+  bool preserveAspect = false;
+
+  bool SamePicture(const DrawnLook& o) const {
+    return shown == o.shown && (!shown || (sprite == o.sprite && color == o.color));
+  }
+};
+
+// A canvas group's alpha moving towards a target
+struct GroupFade {
+  tv::CanvasGroup* group = nullptr;
+  float from = 0;
+  float to = 1;
+  float seconds = 0;
+  float elapsed = 0;
+  // At the end: the ghost element goes inactive, or a closing screen stops being drawn
+  tv::Element* ghost = nullptr;
+  bool closing = false;
+};
+
+struct TransitionState {
+  bool started = false;  // the first frame only records the looks
+  // Screens and overlays: the roots' active flags last frame, in a fixed order
+  std::array<tv::Element*, 10> roots{};
+  std::array<bool, 10> rootActive{};
+  // Stage: the background and the three portrait slots
+  DrawnLook background;
+  std::array<DrawnLook, 3> portraits;
+  tv::Image* backgroundGhost = nullptr;
+  std::array<tv::Image*, 3> portraitGhosts{};
+  std::vector<GroupFade> fades;
+};
+
+}  // namespace tovalen

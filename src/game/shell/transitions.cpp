@@ -1,0 +1,93 @@
+// Transitions of screens and overlays, and the fade list every transition shares. A root
+// that turns active fades in; one that turns inactive is drawn on while it fades out (it
+// takes no input meanwhile). Nothing here changes state: the roots' flags are what the
+// game set, only canvas groups' alpha moves. Skip mode and a zero duration: no fade.
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen {
+
+void TovalenRovuvuDE::LateUpdate() {
+  if (skipMode) FinishFades();
+  StepFades(engine().clock.deltaTime());
+  WatchScreenTransitions();
+  WatchStageTransitions();
+  transitions.started = true;
+}
+
+void TovalenRovuvuDE::WatchScreenTransitions() {
+  const std::array<tv::Element*, 10> roots{introRoot,    menuRoot,    nameRoot,     gameRoot,     endingRoot,
+                                           saveLoadRoot, confirmRoot, historyRoot, settingsRoot, galleryRoot};
+  static_assert(std::tuple_size_v<decltype(transitions.roots)> == 10);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    tv::Element* root = roots[i];
+    bool active = root && root->activeSelf();
+    bool changed = transitions.started && root && root == transitions.roots[i] && active != transitions.rootActive[i];
+    transitions.roots[i] = root;
+    transitions.rootActive[i] = active;
+    if (!changed || !(screenFadeSeconds > 0) || skipMode) continue;
+    tv::CanvasGroup* group = EnsureCanvasGroup(root);
+    if (active) {
+      // A root still fading out fades back in from where it is
+      if (!group->drawWhileInactive) group->alpha = 0;
+      group->drawWhileInactive = false;
+      StartFade(group, 1, screenFadeSeconds, nullptr, false);
+    } else {
+      group->drawWhileInactive = true;
+      StartFade(group, 0, screenFadeSeconds, nullptr, true);
+    }
+  }
+}
+
+tv::CanvasGroup* TovalenRovuvuDE::EnsureCanvasGroup(tv::Element* element) {
+  if (auto* group = element->GetComponent<tv::CanvasGroup>()) return group;
+  return element->AddComponent<tv::CanvasGroup>();
+}
+
+namespace {
+
+void Finish(const GroupFade& fade) {
+  fade.group->alpha = fade.to;
+  if (fade.closing) {
+    fade.group->drawWhileInactive = false;
+    fade.group->alpha = 1;
+  }
+  if (fade.ghost) fade.ghost->SetActive(false);
+}
+
+}  // namespace
+
+void TovalenRovuvuDE::StartFade(tv::CanvasGroup* group, float to, float seconds, tv::Element* ghost, bool closing) {
+  // A new fade of the same group takes over from the alpha the old one reached
+  std::erase_if(transitions.fades, [&](const GroupFade& f) { return f.group == group; });
+  GroupFade fade{group, group->alpha, to, seconds, 0, ghost, closing};
+  if (!(seconds > 0) || skipMode) {
+    Finish(fade);
+    return;
+  }
+  transitions.fades.push_back(fade);
+}
+
+void TovalenRovuvuDE::StepFades(float delta) {
+  auto& fades = transitions.fades;
+  for (GroupFade& fade : fades) {
+    fade.elapsed += std::max(delta, 0.0f);
+    float t = std::clamp(fade.elapsed / fade.seconds, 0.0f, 1.0f);
+    fade.group->alpha = fade.from + (fade.to - fade.from) * t;
+  }
+  std::erase_if(fades, [](const GroupFade& fade) {
+    if (fade.elapsed < fade.seconds) return false;
+    Finish(fade);
+    return true;
+  });
+}
+
+void TovalenRovuvuDE::FinishFades() {
+  for (const GroupFade& fade : transitions.fades) Finish(fade);
+  transitions.fades.clear();
+}
+
+}  // namespace tovalen
