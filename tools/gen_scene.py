@@ -508,6 +508,8 @@ def scene():
     ])
     return {
         "name": "Main",
+        # The demo's identity: its preference store is found by this, wherever it is unpacked
+        "gameId": "tovalen-demo",
         "elements": [
             el("Main Camera", None, [{"type": "Camera", "settings": {"isMainCamera": True, "clearFlags": "SolidColor",
                                                                       "backgroundColor": [0, 0, 0, 1]}}]),

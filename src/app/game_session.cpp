@@ -7,6 +7,7 @@
 #include "engine/audio/headless_mixer.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/platform/android_bridge.hpp"
+#include "engine/scene_file/game_id.hpp"
 #include "engine/scene_file/scene_loader.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
@@ -100,21 +101,7 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
     tv::SetCurrentFontResolver(services.fonts.get());
     engine.fonts = services.fonts.get();
   }
-  std::unique_ptr<tv::PrefStore>& prefs = services.prefs;
-  if (!options.prefsFile.empty()) {
-    prefs = tv::PrefStore::Open(options.prefsFile, &engine.log);
-  } else if (options.inMemoryPrefs) {
-    prefs = tv::PrefStore::OpenInMemory(&engine.log);
-  } else {
-    prefs = tv::PrefStore::Open(tv::PrefStore::DefaultPath(dir.filename().string()), &engine.log);
-  }
-  for (const auto& [key, value] : options.prefInts) prefs->SetInt(key, value);
-  for (const auto& [key, value] : options.prefTexts) prefs->SetString(key, value);
-  if (!options.prefInts.empty() || !options.prefTexts.empty()) prefs->Save();
-  engine.prefs = prefs.get();
-  RegisterGameComponentTypes();
-
-  // Scene description with the overrides applied before anything is built
+  // Scene description first: the game's identity in it says where its store lives
   std::string text;
   if (!ReadFile(scenePath, &text)) {
     *error = scenePath + ": cannot read the scene description";
@@ -127,6 +114,27 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
     *error = r.error.empty() ? scenePath + ": not valid JSON" : r.error;
     return false;
   }
+  const tv::scene::GameIdResult gameId = tv::scene::ReadGameId(json);
+  if (!gameId.error.empty()) {
+    *error = scenePath + ": /gameId: " + gameId.error;
+    return false;
+  }
+
+  std::unique_ptr<tv::PrefStore>& prefs = services.prefs;
+  if (!options.prefsFile.empty()) {
+    prefs = tv::PrefStore::Open(options.prefsFile, &engine.log);
+  } else if (options.inMemoryPrefs) {
+    prefs = tv::PrefStore::OpenInMemory(&engine.log);
+  } else {
+    prefs = tv::PrefStore::Open(tv::PrefStore::DefaultPath(gameId.id, options.gameDir), &engine.log);
+  }
+  for (const auto& [key, value] : options.prefInts) prefs->SetInt(key, value);
+  for (const auto& [key, value] : options.prefTexts) prefs->SetString(key, value);
+  if (!options.prefInts.empty() || !options.prefTexts.empty()) prefs->Save();
+  engine.prefs = prefs.get();
+  RegisterGameComponentTypes();
+
+  // Overrides applied before anything is built
   for (const auto& [field, value] : options.storySettings) {
     if (PatchComponentSettings(json, StoryType, field, value) == 0) {
       *error = scenePath + ": the scene has no " + std::string(StoryType) + " component to set " + field + " on";

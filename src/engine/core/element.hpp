@@ -110,11 +110,13 @@ class Element {
   bool destroyed_ = false;
 };
 
-// A loaded scene: a name and its root elements in order
+// A loaded scene: a name, the game's identity (empty when the scene gives none) and its
+// root elements in order
 class Scene {
  public:
   explicit Scene(std::string name) : name(std::move(name)) {}
   std::string name;
+  std::string gameId;
   bool loaded = true;
   std::vector<Element*> roots;
 };

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -94,6 +96,18 @@ std::string PathSegment(std::string_view name) {
   }
   if (s.find_first_not_of('.') == std::string::npos) s.insert(0, "game");
   return s;
+}
+
+// 64-bit FNV-1a as 16 hex digits: stable across runs, builds and machines
+std::string HashHex(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
 }
 
 }  // namespace
@@ -256,7 +270,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& 
   return OpenResult::Ok;
 }
 
-std::string PrefStore::DefaultPath(std::string_view gameName) {
+std::string PrefStore::DefaultPath(std::string_view gameId, const std::string& gameFolder) {
   fs::path base;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') {
@@ -270,10 +284,15 @@ std::string PrefStore::DefaultPath(std::string_view gameName) {
     if (!home || !*home) return {};
     base = fs::path(home) / ".local" / "share";
   }
-  fs::path dir = base / "tovalen" / PathSegment(gameName);
+  base /= "tovalen";
+  if (!gameId.empty()) return (base / PathSegment(gameId) / "prefs.sqlite3").string();
+  // Every spelling of one folder ("game", "game/", "game/.", a symlink) has one canonical path
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  return (dir / "prefs.sqlite3").string();
+  fs::path folder = fs::weakly_canonical(fs::absolute(gameFolder, ec), ec);
+  if (ec) folder = fs::absolute(gameFolder, ec).lexically_normal();
+  std::string name = folder.filename().string();
+  if (name.empty()) name = "root";
+  return (base / "by-path" / (PathSegment(name) + "-" + HashHex(folder.string())) / "prefs.sqlite3").string();
 }
 
 }  // namespace tv

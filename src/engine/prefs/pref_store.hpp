@@ -1,7 +1,7 @@
 // The preference store: a key-value store of texts and 32-bit integers kept in one
 // SQLite database file per game, with an explicit, atomic Save.
 //
-//   auto prefs = tv::PrefStore::Open(tv::PrefStore::DefaultPath("demo"), &engine.log);
+//   auto prefs = tv::PrefStore::Open(tv::PrefStore::DefaultPath("tovalen-demo", "content"), &engine.log);
 //   prefs->SetInt("volume", 7);  prefs->SetString("name", "林");
 //   prefs->Save();               // one transaction: all changes since the last Save
 //
@@ -48,10 +48,12 @@ class PrefStore {
   static std::unique_ptr<PrefStore> Open(const std::string& path, Log* log);
   // A store that never touches a file (tests, or when no file can be used)
   static std::unique_ptr<PrefStore> OpenInMemory(Log* log = nullptr);
-  // <XDG_DATA_HOME or ~/.local/share>/tovalen/<gameName>/prefs.sqlite3, directories
-  // created; the game name is used as one path segment (separators are replaced).
-  // Empty when no home directory is known.
-  static std::string DefaultPath(std::string_view gameName);
+  // Where a game keeps its store, under <XDG_DATA_HOME or ~/.local/share>/tovalen/:
+  // "<gameId>/prefs.sqlite3" for a game with an id (one path segment, separators
+  // replaced), else "by-path/<folder name>-<hash of the folder's canonical path>/
+  // prefs.sqlite3", so every spelling of one folder finds one store and two folders of
+  // the same name never share one. Creates nothing. Empty when no home directory is known.
+  static std::string DefaultPath(std::string_view gameId, const std::string& gameFolder);
 
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;

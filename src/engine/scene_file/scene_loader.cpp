@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/scene_file/component_registry.hpp"
+#include "engine/scene_file/game_id.hpp"
 #include "engine/scene_file/load_context.hpp"
 #include "engine/scene_file/settings_reader.hpp"
 #include "engine/text/utf8.hpp"
@@ -210,7 +211,9 @@ void ResolveListeners(LoadContext& ctx) {
 
 Scene* Build(LoadContext& ctx, const json& j) {
   if (!j.is_object()) throw SceneError("", "expected a scene (object), found " + Describe(j));
-  CheckKeys(j, "", {"name", "elements", "textAssets"}, "scene");
+  CheckKeys(j, "", {"name", "gameId", "elements", "textAssets"}, "scene");
+  GameIdResult gameId = ReadGameId(j);
+  if (!gameId.error.empty()) throw SceneError("/gameId", gameId.error);
   const json* name = Member(j, "name");
   if (!name || !name->is_string() || name->get_ref<const std::string&>().empty()) {
     throw SceneError("/name", "expected a non-empty scene name, found " + (name ? Describe(*name) : "nothing"));
@@ -227,6 +230,7 @@ Scene* Build(LoadContext& ctx, const json& j) {
     ctx.textAssets = assets;
   }
   ctx.scene = ctx.engine.CreateScene(name->get<std::string>());
+  ctx.scene->gameId = gameId.id;
   ctx.scene->loaded = false;  // not findable until complete
   for (std::size_t i = 0; i < elements->size(); ++i) {
     BuildElement(ctx, (*elements)[i], PointerJoin("/elements", i), nullptr);

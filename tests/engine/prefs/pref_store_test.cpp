@@ -223,24 +223,37 @@ TEST(PrefStore, SaveThatCannotWriteKeepsChangesAndRetries) {
   EXPECT_EQ(reopened->GetString("b"), "x");
 }
 
-TEST(PrefStore, DefaultPathLiesUnderTheUserDataDirectory) {
+TEST(PrefStore, DefaultPathIsKeyedByTheGameIdOrTheCanonicalFolder) {
   TempDir dir;
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");
   std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  std::filesystem::create_directories(dir.File("a/content"));
+  std::filesystem::create_directories(dir.File("b/content"));
+  std::filesystem::create_directory_symlink(dir.File("a/content"), dir.File("link"));
 
   setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
-  std::string path = PrefStore::DefaultPath("demo");
-  EXPECT_EQ(path, dir.File("data/tovalen/demo/prefs.sqlite3"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.File("data/tovalen/demo")));
-  // A game name is one path segment, never a way out of the directory
-  EXPECT_EQ(PrefStore::DefaultPath("../../x"), dir.File("data/tovalen/.._.._x/prefs.sqlite3"));
-  EXPECT_EQ(PrefStore::DefaultPath(".."), dir.File("data/tovalen/game../prefs.sqlite3"));
+  // An id wins over the folder, and creating nothing is part of the contract
+  EXPECT_EQ(PrefStore::DefaultPath("tovalen-demo", dir.File("a/content")),
+            dir.File("data/tovalen/tovalen-demo/prefs.sqlite3"));
+  EXPECT_EQ(PrefStore::DefaultPath("tovalen-demo", dir.File("b/content")),
+            dir.File("data/tovalen/tovalen-demo/prefs.sqlite3"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("data")));
+  // Without an id: one store per folder, however it is spelled
+  const std::string a = PrefStore::DefaultPath("", dir.File("a/content"));
+  EXPECT_EQ(a.rfind(dir.File("data/tovalen/by-path/content-"), 0), 0u) << a;
+  for (const std::string& spelling : {dir.File("a/content/"), dir.File("a/content/."), dir.File("a/../a/content"),
+                                      dir.File("link")}) {
+    EXPECT_EQ(PrefStore::DefaultPath("", spelling), a) << spelling;
+  }
+  EXPECT_NE(PrefStore::DefaultPath("", dir.File("b/content")), a);
+  // A name is one path segment, never a way out of the directory
+  EXPECT_EQ(PrefStore::DefaultPath("../../x", ""), dir.File("data/tovalen/.._.._x/prefs.sqlite3"));
 
   // A relative XDG_DATA_HOME is invalid and ignored
   setenv("XDG_DATA_HOME", "relative", 1);
   setenv("HOME", dir.File("home").c_str(), 1);
-  EXPECT_EQ(PrefStore::DefaultPath("demo"), dir.File("home/.local/share/tovalen/demo/prefs.sqlite3"));
+  EXPECT_EQ(PrefStore::DefaultPath("demo", ""), dir.File("home/.local/share/tovalen/demo/prefs.sqlite3"));
 
   oldXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
   oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");

@@ -125,7 +125,16 @@ TEST_F(SceneErrors, TableOfBrokenFiles) {
       {"no elements", R"({"name": "S"})", "/elements: expected an array of elements, found nothing"},
       {"not an object", R"([1, 2])", "(top level): expected a scene (object), found an array"},
       {"unknown top-level key", R"({"name": "S", "elements": [], "camera": {}})",
-       "/camera: unknown scene key \"camera\" (expected one of \"name\", \"elements\", \"textAssets\")"},
+       "/camera: unknown scene key \"camera\" (expected one of \"name\", \"gameId\", \"elements\", \"textAssets\")"},
+      {"game id with a slash", R"({"name": "S", "gameId": "a/b", "elements": []})",
+       "/gameId: expected a game id (1 to 64 letters, digits, '.', '-' or '_', beginning with a letter or digit), "
+       "found \"a/b\""},
+      {"game id of dots", R"({"name": "S", "gameId": "..", "elements": []})",
+       "/gameId: expected a game id (1 to 64 letters, digits, '.', '-' or '_', beginning with a letter or digit), "
+       "found \"..\""},
+      {"game id that is no text", R"({"name": "S", "gameId": 7, "elements": []})",
+       "/gameId: expected a game id (1 to 64 letters, digits, '.', '-' or '_', beginning with a letter or digit), "
+       "found 7"},
       {"text asset that is no text", R"({"name": "S", "elements": [], "textAssets": {"a": 1}})",
        "/textAssets/a: expected a text, found 1"},
   };
