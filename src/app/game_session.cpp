@@ -1,14 +1,14 @@
 #include "app/game_session.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/audio/headless_mixer.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/platform/android_bridge.hpp"
 #include "engine/scene_file/game_id.hpp"
+#include "engine/scene_file/json_reader.hpp"
 #include "engine/scene_file/scene_loader.hpp"
+#include "engine/text/file_read.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
 #include "game/game_components.hpp"
@@ -21,15 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* StoryType = "TovalenRovuvuDE";
-
-bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  *text = buf.str();
-  return true;
-}
 
 void PatchWalk(nlohmann::json& node, const std::string& type, const std::string& field, const nlohmann::json& value,
                int* count) {
@@ -54,6 +45,10 @@ int PatchComponentSettings(nlohmann::json& scene, const std::string& type, const
   int count = 0;
   PatchWalk(scene, type, field, value, &count);
   return count;
+}
+
+GameServices::~GameServices() {
+  if (prefs) prefs->Close();
 }
 
 GameSession::~GameSession() {
@@ -102,18 +97,17 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
     engine.fonts = services.fonts.get();
   }
   // Scene description first: the game's identity in it says where its store lives
-  std::string text;
-  if (!ReadFile(scenePath, &text)) {
-    *error = scenePath + ": cannot read the scene description";
+  std::string text, readError;
+  if (!tv::ReadWholeFile(scenePath, &text, &readError)) {
+    *error = scenePath + ": cannot read the scene description (" + readError + ")";
     return false;
   }
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    // The loader reports the syntax error with its position
-    tv::scene::LoadResult r = tv::scene::LoadSceneText(engine, text, scenePath);
-    *error = r.error.empty() ? scenePath + ": not valid JSON" : r.error;
+  tv::JsonRead read = tv::ReadJson(tv::text::RepairUtf8(text));
+  if (!read.ok()) {
+    *error = scenePath + ": " + read.error;
     return false;
   }
+  nlohmann::json& json = read.value;
   const tv::scene::GameIdResult gameId = tv::scene::ReadGameId(json);
   if (!gameId.error.empty()) {
     *error = scenePath + ": /gameId: " + gameId.error;

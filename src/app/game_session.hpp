@@ -58,6 +58,10 @@ struct GameOptions {
 
 // What one loaded game holds besides the engine. Outlives the engine it was loaded into.
 struct GameServices {
+  GameServices() = default;
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
+  ~GameServices();  // at quit the store commits once more what a failed save left pending
   std::unique_ptr<tv::PrefStore> prefs;
   std::unique_ptr<tv::ResourceLoader> resources;
   std::unique_ptr<tv::Mixer> mixer;          // only when the engine came without one

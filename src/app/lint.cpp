@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/commands.hpp"
+#include "engine/text/text_decode.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/story/story_component.hpp"
 
@@ -207,6 +208,17 @@ class ScriptLinter {
   std::vector<LintFinding> out_;
 };
 
+// The first bytes of the file, enough for a byte order mark
+bool ReadScriptHead(const std::string& path, std::string* head) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char bytes[4];
+  const std::size_t got = std::fread(bytes, 1, sizeof bytes, f);
+  std::fclose(f);
+  head->assign(bytes, got);
+  return true;
+}
+
 }  // namespace
 
 std::vector<LintFinding> LintScript(const StoryAnalysis& analysis, const std::string& file) {
@@ -292,6 +304,15 @@ int LintCommand(const Args& args) {
   }
   std::vector<LintFinding> own = LintScript(analysis, script);
   findings.insert(findings.begin(), own.begin(), own.end());
+  // The reader takes UTF-16 with a byte order mark as well as UTF-8: say which it read
+  if (std::string head; ReadScriptHead(script, &head)) {
+    const tv::text::Encoding encoding = tv::text::DetectEncoding(head);
+    if (encoding == tv::text::Encoding::Utf16LE || encoding == tv::text::Encoding::Utf16BE) {
+      findings.insert(findings.begin(), {script, 0, LintSeverity::Info, "encoding",
+                                         std::string("read as ") + tv::text::EncodingName(encoding) +
+                                             " and converted to UTF-8"});
+    }
+  }
   SortFindings(findings, script);
 
   if (json) {

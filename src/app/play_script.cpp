@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play_commands.hpp"
+#include "engine/scene_file/json_reader.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tovalen::app {
@@ -109,10 +110,17 @@ bool CheckArgument(const PlayArg& arg, const std::string& word, std::string* rea
       if (word.empty() || word[0] == '/') return true;
       *reason = "expected a JSON pointer starting with '/'" + Found(word);
       return false;
-    case Kind::Json:
-      if (nlohmann::json::accept(word)) return true;
-      *reason = "expected JSON" + Found(word);
+    case Kind::Json: {
+      if (!nlohmann::json::accept(word)) {
+        *reason = "expected JSON" + Found(word);
+        return false;
+      }
+      // Bounded like every reader of outside input: depth, keys given twice
+      tv::JsonRead read = tv::ReadJson(tv::text::RepairUtf8(word));
+      if (read.ok()) return true;
+      *reason = "expected JSON within bounds: " + read.error;
       return false;
+    }
   }
   return false;
 }

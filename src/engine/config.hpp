@@ -30,4 +30,14 @@ inline constexpr unsigned long AudioCacheBytes = 64ul << 20;
 // Entries kept in the in-memory log (older ones are dropped)
 inline constexpr int LogCapacity = 10000;
 
+// Outside input is bounded before anything is allocated for it.
+// Deepest nesting of arrays and objects a JSON reader accepts (a scene is about 30 deep)
+inline constexpr int MaxJsonDepth = 256;
+// Deepest element tree a scene may build (each level is two JSON levels)
+inline constexpr int MaxElementDepth = 100;
+// Largest picture: a side no renderer of a phone refuses, and a pixel budget that keeps
+// one decoded picture at 64 MB
+inline constexpr int MaxPictureSide = 8192;
+inline constexpr long long MaxPicturePixels = 4096LL * 4096LL;
+
 }  // namespace tv::config

@@ -204,6 +204,25 @@ TEST_F(LintCommandTest, InvalidUtf8AndByteOrderMarkAreReadAsTheGameReadsThem) {
   fs::remove(file);
 }
 
+TEST_F(LintCommandTest, Utf16ScriptIsDecodedAndLintSaysSo) {
+  fs::path file = fs::temp_directory_path() / ("tovalen_lint_utf16_" + std::to_string(::getpid()) + ".txt");
+  {
+    const std::u16string text = u"#NODE prologue\n@SHAKE 1\n林：你好\n";
+    std::ofstream o(file, std::ios::binary);
+    o << "\xFF\xFE";
+    for (char16_t c : text) o << static_cast<char>(c & 0xFF) << static_cast<char>(c >> 8);
+  }
+  EXPECT_EQ(Run({file.string(), "--json"}), 1);
+  nlohmann::json j = nlohmann::json::parse(out);
+  ASSERT_EQ(j.size(), 3u) << out;
+  EXPECT_EQ(j[0]["code"], "encoding");
+  EXPECT_EQ(j[0]["message"], "read as UTF-16 LE (byte order mark) and converted to UTF-8");
+  EXPECT_EQ(j[1]["code"], "story-end");
+  EXPECT_EQ(j[2]["code"], "unknown-command");
+  EXPECT_EQ(j[2]["line"], 2);
+  fs::remove(file);
+}
+
 // With a game: the game's registries, resolution, placements and settings
 TEST_F(LintCommandTest, GameChecksUseTheLoadedGame) {
   fs::path game = FixtureDir() / "game";

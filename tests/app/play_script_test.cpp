@@ -64,6 +64,7 @@ TEST(PlayScript, BadLinesNameFileAndLine) {
       // Set-up after the game started, by `start` or by a command that plays
       {"start\nsize 10 10\n", "t.play:2: \"size\" is a set-up command and must come before start"},
       {"frames 1\nads none\n", "t.play:2: \"ads\" is a set-up command and must come before start"},
+      {"set bgmVolume {\"a\": 1, \"a\": 2}\n", "t.play:1: expected JSON within bounds: (top level): the key \"a\" is given twice"},
   };
   for (const Case& c : cases) {
     PlayScript s;
@@ -71,6 +72,16 @@ TEST(PlayScript, BadLinesNameFileAndLine) {
     EXPECT_FALSE(ParsePlayScript(c.text, "t.play", &s, &error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+TEST(PlayScript, DeeplyNestedValueIsAnErrorNotACrash) {
+  // 10^5 levels: a recursive reader or writer overflows its stack on this
+  const std::string value = std::string(100000, '[') + std::string(100000, ']');
+  PlayScript s;
+  std::string error;
+  EXPECT_FALSE(ParsePlayScript("set bgmVolume " + value + "\n", "t.play", &s, &error));
+  EXPECT_EQ(error.rfind("t.play:1: expected JSON within bounds: /0/0/0/", 0), 0u) << error.substr(0, 80);
+  EXPECT_NE(error.find(": nested deeper than 256 levels"), std::string::npos);
 }
 
 }  // namespace

@@ -68,8 +68,24 @@ json ProbeScene(const fs::path& file) {
   engine.mixer = &mixer;
   auto prefs = tv::PrefStore::OpenInMemory(&engine.log);
   engine.prefs = prefs.get();
+  const auto started = std::chrono::steady_clock::now();
   tv::scene::LoadResult r = tv::scene::LoadSceneFile(engine, file.string());
-  return {{"loaded", static_cast<bool>(r)}, {"error", r.error}};
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return {{"loaded", static_cast<bool>(r)}, {"error", r.error}, {"seconds", seconds}};
+}
+
+// A picture through the resource loader, decoded as when first drawn
+json ProbePicture(const fs::path& file) {
+  tv::Log log;
+  log.echoToStderr = false;
+  tv::ResourceLoader loader(&log);
+  loader.SetResourcesRoot(file.parent_path());
+  const auto started = std::chrono::steady_clock::now();
+  std::shared_ptr<tv::Texture> texture = loader.LoadTexture(file.stem().string());
+  const bool drawable = texture && texture->surface() != nullptr;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return {{"width", texture ? texture->width() : 0}, {"height", texture ? texture->height() : 0},
+          {"drawable", drawable}, {"seconds", seconds}, {"warnings", Warnings(log)}};
 }
 
 json ProbeStore(const fs::path& file) {
@@ -108,7 +124,7 @@ long long PeakRss() {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: fault_probe script|scene|store FILE\n");
+    std::fprintf(stderr, "usage: fault_probe script|scene|store|picture FILE\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -120,6 +136,8 @@ int main(int argc, char** argv) {
     out = ProbeScene(file);
   } else if (mode == "store") {
     out = ProbeStore(file);
+  } else if (mode == "picture") {
+    out = ProbePicture(file);
   } else {
     std::fprintf(stderr, "fault_probe: unknown mode \"%s\"\n", mode.c_str());
     return 2;

@@ -8,7 +8,10 @@
 #include "engine/assets/clip_length.hpp"
 #include "engine/assets/image_header.hpp"
 #include "engine/assets/resource_path.hpp"
+#include "engine/config.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/text/file_read.hpp"
+#include "engine/text/text_decode.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tv {
@@ -23,37 +26,26 @@ constexpr std::string_view ImageExtensions[] = {".png", ".jpg", ".jpeg", ".webp"
 constexpr std::string_view AudioExtensions[] = {".ogg", ".wav", ".mp3", ".flac"};
 constexpr std::string_view ExactName[] = {""};
 
-// Whole file as UTF-8: invalid bytes repaired, a byte order mark dropped
+// Whole file as UTF-8: UTF-16 with a byte order mark decoded, invalid bytes repaired,
+// a byte order mark dropped
 std::optional<std::string> ReadUtf8File(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return std::nullopt;
-  // Read into one buffer of the file's size (a file that grows meanwhile is read to its end)
-  std::uintmax_t expected = fs::file_size(file, ec);
-  std::string bytes(ec ? 0 : static_cast<std::size_t>(expected), '\0');
-  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
-  bytes.resize(got);
-  char chunk[1 << 16];
-  while (!std::ferror(in) && !std::feof(in)) {
-    std::size_t n = std::fread(chunk, 1, sizeof chunk, in);
-    bytes.append(chunk, n);
-  }
-  bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) return std::nullopt;
-  std::string_view view(bytes);
-  if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
-  if (!text::IsValidUtf8(view)) return text::RepairUtf8(view);
-  // Valid text stays in its buffer: no second copy of a large script
-  if (view.size() != bytes.size()) bytes.erase(0, 3);
-  return bytes;
+  std::string bytes, error;
+  if (!ReadWholeFile(file, &bytes, &error)) return std::nullopt;
+  // Valid UTF-8 without a mark stays in its buffer: no second copy of a large script
+  if (!std::string_view(bytes).starts_with("\xEF\xBB\xBF") && text::IsValidUtf8(bytes)) return bytes;
+  return text::DecodeTextFile(bytes);
 }
 
 template <class Map>
 typename Map::mapped_type Find(const Map& map, std::string_view key) {
   auto it = map.find(key);
   return it == map.end() ? nullptr : it->second;
+}
+
+bool PictureWithinLimits(long long w, long long h) {
+  return w <= config::MaxPictureSide && h <= config::MaxPictureSide && w * h <= config::MaxPicturePixels;
 }
 
 }  // namespace
@@ -90,15 +82,31 @@ std::shared_ptr<Texture> ResourceLoader::LoadTexture(std::string_view id) {
   auto file = ResolveConfined(resourcesRoot_, id, ImageExtensions);
   if (!file) return nullptr;
   // PNG and JPEG decode when first drawn: starting a game with many registered pictures
-  // then costs a header read each
+  // then costs a header read each. A picture that is too large or cannot be decoded is
+  // there all the same: it draws as nothing, with one warning, and the game goes on.
   int w = 0;
   int h = 0;
-  auto texture = ReadImageSize(*file, &w, &h) ? Texture::Deferred(file->string(), std::string(id), w, h)
-                                              : Texture::FromSurface(IMG_Load(file->c_str()), std::string(id));
-  if (!texture) {
-    Warn("cannot decode " + file->string() + ": " + SDL_GetError());
-    return nullptr;
+  std::shared_ptr<Texture> texture;
+  if (ReadImageSize(*file, &w, &h)) {
+    if (!PictureWithinLimits(w, h)) {
+      Warn("refused " + file->string() + ": " + std::to_string(w) + "x" + std::to_string(h) + " pixels is over the " +
+           "limit of " + std::to_string(config::MaxPictureSide) + " pixels a side and " +
+           std::to_string(config::MaxPicturePixels) + " in all; drawn as nothing");
+    } else {
+      texture = Texture::Deferred(file->string(), std::string(id), w, h, log_);
+    }
+  } else {
+    texture = Texture::FromSurface(IMG_Load(file->c_str()), std::string(id));
+    if (!texture) {
+      Warn("cannot decode " + file->string() + ": " + SDL_GetError() + "; drawn as nothing");
+    } else if (!PictureWithinLimits(texture->width(), texture->height())) {
+      Warn("refused " + file->string() + ": " + std::to_string(texture->width()) + "x" +
+           std::to_string(texture->height()) + " pixels is over the limit; drawn as nothing");
+      texture = nullptr;
+    }
   }
+  if (!texture) texture = Texture::Solid(1, 1, Color::Clear());
+  texture->path = std::string(id);
   textures_.emplace(std::string(id), texture);
   return texture;
 }

@@ -42,7 +42,9 @@ class ResourceLoader {
   // Resources
   // Probes .txt .json .md .csv .xml .bytes, then the exact name
   std::shared_ptr<TextAsset> LoadText(std::string_view id);
-  // Probes .png .jpg .jpeg .webp .bmp; decoded to RGBA32
+  // Probes .png .jpg .jpeg .webp .bmp; decoded to RGBA32. A file that is larger than
+  // config::MaxPictureSide / MaxPicturePixels (checked from its header before anything is
+  // allocated) or cannot be decoded gives a transparent 1x1 texture and one warning.
   std::shared_ptr<Texture> LoadTexture(std::string_view id);
   // The whole texture, pivot at the centre, 100 pixels per unit, named by the id
   std::shared_ptr<Sprite> LoadSprite(std::string_view id);

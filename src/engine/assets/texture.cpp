@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "engine/platform/log.hpp"
 
 namespace tv {
 
@@ -24,6 +27,26 @@ struct SurfaceLock {
     if (locked) SDL_UnlockSurface(s);
   }
 };
+
+// A JPEG ends with its end-of-image marker; the decoder fills a cut file with grey and
+// reports nothing. In the coded data a 0xFF byte is always followed by 0x00 or a restart
+// marker, so FF D9 near the end is the marker itself (a few bytes of padding may follow).
+bool JpegCutShort(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  unsigned char head[2] = {0, 0};
+  unsigned char tail[64];
+  std::size_t got = 0;
+  bool jpeg = std::fread(head, 1, 2, f) == 2 && head[0] == 0xFF && head[1] == 0xD8;
+  if (jpeg && std::fseek(f, -static_cast<long>(sizeof tail), SEEK_END) != 0) std::fseek(f, 0, SEEK_SET);
+  if (jpeg) got = std::fread(tail, 1, sizeof tail, f);
+  std::fclose(f);
+  if (!jpeg) return false;
+  for (std::size_t i = 0; i + 1 < got; ++i) {
+    if (tail[i] == 0xFF && tail[i + 1] == 0xD9) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -52,15 +75,24 @@ std::shared_ptr<Texture> Texture::Solid(int w, int h, Color c) {
   return FromSurface(s, {});
 }
 
-std::shared_ptr<Texture> Texture::Deferred(std::string filePath, std::string path, int w, int h) {
+std::shared_ptr<Texture> Texture::Deferred(std::string filePath, std::string path, int w, int h, Log* log) {
   if (w < 1 || h < 1) return nullptr;
   std::shared_ptr<Texture> t(new Texture(std::move(filePath), w, h));
   t->path = std::move(path);
+  t->log_ = log;
   return t;
 }
 
 SDL_Surface* Texture::Decode() const {
+  auto warn = [&](const std::string& text) {
+    if (log_) {
+      log_->Warning("assets: " + text);
+    } else {
+      std::fprintf(stderr, "warning: assets: %s\n", text.c_str());
+    }
+  };
   SDL_Surface* loaded = IMG_Load(filePath_.c_str());
+  if (loaded && JpegCutShort(filePath_)) warn(filePath_ + " is cut short; its missing part is drawn grey");
   SDL_Surface* converted = nullptr;
   // The header promised this size; anything else would break pictures cut from it
   if (loaded && loaded->w == width_ && loaded->h == height_) {
@@ -70,7 +102,8 @@ SDL_Surface* Texture::Decode() const {
   }
   if (loaded && converted != loaded) SDL_FreeSurface(loaded);
   if (!converted) {
-    std::fprintf(stderr, "warning: assets: cannot decode %s; drawn transparent\n", filePath_.c_str());
+    warn("cannot decode " + filePath_ + (loaded ? std::string(": its size differs from its header") : ": " + std::string(SDL_GetError())) +
+         "; drawn as nothing");
     converted = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (converted) SDL_FillRect(converted, nullptr, 0);
   }

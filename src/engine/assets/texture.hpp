@@ -7,8 +7,9 @@
 // Invariants: the surface is owned, never null and always SDL_PIXELFORMAT_RGBA32 (bytes
 // R, G, B, A in memory). A texture made from a file with Deferred knows its size from
 // the file's header and decodes the pixels at the first surface() call, so loading a
-// game does not decode pictures nobody shows; a file that then fails to decode gives
-// transparent pixels of that size. Pixel rows run top to bottom as in the image file. `version`
+// game does not decode pictures nobody shows; a file that then fails to decode (or a
+// JPEG cut short, which decodes partly) gives one warning "assets: ..." in the log given
+// to Deferred, and a file that fails gives transparent pixels of that size. Pixel rows run top to bottom as in the image file. `version`
 // changes whenever the pixels do; back ends key their GPU copies on pointer + version.
 #pragma once
 
@@ -22,6 +23,8 @@ struct SDL_Surface;
 
 namespace tv {
 
+class Log;
+
 class Texture {
  public:
   Texture(const Texture&) = delete;
@@ -34,8 +37,9 @@ class Texture {
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path);
   // A w x h texture of one colour; null for a size below 1
   static std::shared_ptr<Texture> Solid(int w, int h, Color c);
-  // A texture of the file's pixels, decoded on first use; null for a size below 1
-  static std::shared_ptr<Texture> Deferred(std::string filePath, std::string path, int w, int h);
+  // A texture of the file's pixels, decoded on first use; null for a size below 1.
+  // Decoding problems are logged to log (stderr when null).
+  static std::shared_ptr<Texture> Deferred(std::string filePath, std::string path, int w, int h, Log* log = nullptr);
 
   // Size and pixels
   int width() const;
@@ -62,6 +66,7 @@ class Texture {
   int width_;
   int height_;
   std::string filePath_;  // the file a deferred texture decodes
+  Log* log_ = nullptr;    // where a deferred decode reports problems
 };
 
 }  // namespace tv

@@ -1,5 +1,6 @@
 // Opening a store: checking that the file is one of ours, moving an unreadable file
 // aside, falling back to memory, and the default location.
+#include <errno.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -25,6 +26,14 @@ namespace {
 constexpr int ApplicationId = 0x54765066;
 // How long a Save waits for another process that holds the file (a second game window)
 constexpr int BusyTimeoutMs = 2000;
+// The write-ahead log is copied into the database once it holds this many pages and is
+// then reused from its start, so the files stay a few pages larger than the values and
+// a commit on a full disk needs no new space (SQLite's default lets the log reach 4 MB)
+constexpr int CheckpointPages = 16;
+// Fresh connections that must all find a file damaged before it is moved aside
+constexpr int DamageChecks = 3;
+// A log that one large commit grew past this is cut back to it after the checkpoint
+constexpr int LogSizeLimitBytes = 128 * 1024;
 
 // The value column has no declared type, so SQLite keeps each value's own storage class
 // (a text "007" stays a text); the check keeps it to the two types a key can hold
@@ -37,6 +46,61 @@ constexpr const char* CreateSchema =
 bool IsCorruption(int rc) {
   rc &= 0xff;
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// SQLite codes that mean "cannot read or write now", not "this file is damaged"
+bool IsTransient(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The integrity check reports a page it could not read as a result row ("... unable to
+// get the page. error code=266"), like real damage; such a row is a read failure
+bool MentionsTransientError(const std::string& row) {
+  for (std::size_t at = row.find("error code"); at != std::string::npos; at = row.find("error code", at + 1)) {
+    std::size_t digits = row.find_first_of("0123456789", at);
+    if (digits != std::string::npos && digits <= at + 12 && IsTransient(std::atoi(row.c_str() + digits))) return true;
+  }
+  return row.find("failed to get page") != std::string::npos;
+}
+
+// Whether a read or write of the database file failed on this connection: SQLite
+// reports some failed reads as damage ("database disk image is malformed"), and the file
+// layer keeps the system's error of the last failure of each open file
+bool HadIoError(sqlite3* db) {
+  int lastErrno = 0;
+  return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &lastErrno) == SQLITE_OK &&
+         lastErrno != 0;
+}
+
+// Whether the file could be created later: the nearest existing folder above it is a
+// folder we may write in. Nothing is created here.
+bool CanCreate(const fs::path& file, std::string& reason) {
+  std::error_code ec;
+  fs::path dir = file.parent_path();
+  while (!dir.empty() && !fs::exists(fs::symlink_status(dir, ec))) {
+    if (dir == dir.parent_path()) break;
+    dir = dir.parent_path();
+  }
+  if (!fs::is_directory(dir, ec)) {
+    reason = dir.string() + " is not a folder";
+    return false;
+  }
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    reason = dir.string() + " cannot be written";
+    return false;
+  }
+  return true;
 }
 
 // Runs one statement and collects the first column of its rows
@@ -126,11 +190,38 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log) {
   std::error_code ec;
   fs::path absolute = fs::absolute(path, ec);
   if (ec) absolute = path;
-  if (absolute.has_parent_path()) fs::create_directories(absolute.parent_path(), ec);
   const std::string file = absolute.string();
 
+  // A store that does not exist yet is created with the first change saved: a player
+  // who never agrees to anything leaves no file and no folder behind
+  if (!fs::exists(fs::symlink_status(file, ec))) {
+    std::string reason;
+    if (!CanCreate(absolute, reason)) {
+      store->Warn("prefs: cannot use " + file + " (" + reason + "); preferences are kept in memory for this run");
+      return store;
+    }
+    store->path_ = file;
+    return store;
+  }
+
   std::string reason;
-  OpenResult result = store->OpenFile(file, reason);
+  std::map<std::string, Value, std::less<>> loaded;
+  OpenResult result = store->OpenFile(file, false, reason, loaded);
+  if (result == OpenResult::NoSpace) {
+    // Reading must work on a full disk: without the shared-memory index file that the
+    // log needs, one connection keeps its index in memory and holds the file alone
+    result = store->OpenFile(file, true, reason, loaded);
+  }
+  // Damage is a verdict that fresh connections repeat: SQLite can take a read that
+  // failed for damage too, and an intact store must never be moved aside for that
+  for (int attempt = 1; result == OpenResult::NotAStore && attempt < DamageChecks; ++attempt) {
+    std::string again;
+    OpenResult next = store->OpenFile(file, false, again, loaded);
+    if (next != OpenResult::NotAStore) {
+      result = next;
+      reason = again;
+    }
+  }
   if (result == OpenResult::NotAStore) {
     std::string movedTo, moveError;
     if (!MoveAside(file, movedTo, moveError)) {
@@ -141,28 +232,61 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log) {
     }
     store->Warn("prefs: " + file + " is not a readable preference store (" + reason +
                 "); moved it to " + movedTo + " and started a fresh store");
-    result = store->OpenFile(file, reason);
-  }
-  if (result != OpenResult::Ok) {
-    store->Warn("prefs: cannot use " + file + " (" + reason +
-                "); preferences are kept in memory for this run");
+    store->path_ = file;  // created again with the first change saved
     return store;
   }
+  if (result != OpenResult::Ok) {
+    store->Warn("prefs: cannot use " + file + " now (" + reason +
+                "); the file is left as it is, preferences are kept in memory for this run");
+    return store;
+  }
+  store->values_ = std::move(loaded);
   store->path_ = file;
   return store;
 }
 
-PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& reason) {
+bool PrefStore::CreateFile(std::string& error) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path_).parent_path(), ec);
+  std::string reason;
+  std::map<std::string, Value, std::less<>> loaded;
+  OpenResult result = OpenFile(path_, false, reason, loaded);
+  if (result == OpenResult::NoSpace) result = OpenFile(path_, true, reason, loaded);
+  if (result != OpenResult::Ok) {
+    error = reason;
+    return false;
+  }
+  // A second copy of the game may have created it meanwhile: its values stay unless changed here
+  for (auto& [key, value] : loaded) {
+    if (!dirty_.contains(key) && !values_.contains(key)) values_.emplace(key, std::move(value));
+  }
+  return true;
+}
+
+PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusive, std::string& reason,
+                                          std::map<std::string, Value, std::less<>>& loaded) {
+  loaded.clear();
+  SaveProblem problem = SaveProblem::IoError;  // for a Save that has to create the file
   auto fail = [&](OpenResult result, std::string why) {
     reason = std::move(why);
+    lastProblem_ = problem;
     CloseDb();
-    values_.clear();
+    loaded.clear();
     return result;
+  };
+  auto classify = [&](int rc) {
+    if (IsCorruption(rc) && !HadIoError(db_)) return OpenResult::NotAStore;
+    const int errnoValue = db_ ? sqlite3_system_errno(db_) : 0;
+    const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
+    const bool noSpace = (rc & 0xff) == SQLITE_FULL || errnoValue == ENOSPC || errnoValue == EDQUOT ||
+                         extended == SQLITE_IOERR_SHMSIZE || extended == SQLITE_IOERR_SHMOPEN ||
+                         extended == SQLITE_IOERR_SHMMAP;
+    return noSpace && !exclusive ? OpenResult::NoSpace : OpenResult::Unavailable;
   };
   auto failSql = [&](int rc, const std::string& step) {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    return fail(IsCorruption(rc) ? OpenResult::NotAStore : OpenResult::Unavailable,
-                step + ": " + message);
+    problem = Classify(db_ ? sqlite3_extended_errcode(db_) : rc, db_ ? sqlite3_system_errno(db_) : 0);
+    return fail(classify(rc), step + ": " + message);
   };
 
   // A database is at least one 512-byte page; SQLite takes some shorter files for an
@@ -174,16 +298,30 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& 
 
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return failSql(rc, "open");
+  sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, BusyTimeoutMs);
   if (sqlite3_db_readonly(db_, "main") == 1) {
+    problem = SaveProblem::NoAccess;
     return fail(OpenResult::Unavailable, "the file is read-only");
   }
-
-  // Reads only, until the file is known to be ours or new
   std::vector<std::string> rows;
+  if (exclusive && (rc = Query(db_, "PRAGMA locking_mode = EXCLUSIVE", rows)) != SQLITE_OK) {
+    return failSql(rc, "locking mode");
+  }
+
+  // Reads only, until the file is known to be ours or new. Only a verdict that a second
+  // check repeats is damage: a page that failed to read once is a read failure.
   if ((rc = Query(db_, "PRAGMA quick_check", rows)) != SQLITE_OK) return failSql(rc, "check");
-  if (rows.empty() || rows[0] != "ok") {
-    return fail(OpenResult::NotAStore, "damaged: " + (rows.empty() ? std::string() : rows[0]));
+  for (int attempt = 0; !(rows.size() == 1 && rows[0] == "ok"); ++attempt) {
+    for (const std::string& row : rows) {
+      if (MentionsTransientError(row) || HadIoError(db_)) return fail(OpenResult::Unavailable, "read failure: " + row);
+    }
+    const std::vector<std::string> verdict = rows;
+    if ((rc = Query(db_, "PRAGMA quick_check", rows)) != SQLITE_OK) return failSql(rc, "check");
+    if (rows == verdict) {
+      return fail(OpenResult::NotAStore, "damaged: " + (rows.empty() ? std::string() : rows[0]));
+    }
+    if (attempt == 2) return fail(OpenResult::Unavailable, "the check gave a different answer each time");
   }
   // SQLite writes whole pages and reads past the end as zeros, so a file cut inside its
   // last page passes the check with a changed value. Without a write-ahead log to
@@ -212,9 +350,10 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& 
                                std::to_string(ApplicationId) + "; " + CreateSchema + "; COMMIT";
     if ((rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       std::string message = sqlite3_errmsg(db_);
+      OpenResult result = classify(rc);
+      problem = Classify(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
       if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return fail(IsCorruption(rc) ? OpenResult::NotAStore : OpenResult::Unavailable,
-                  "create: " + message);
+      return fail(result, "create: " + message);
     }
   }
 
@@ -241,6 +380,11 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& 
   if ((rc = Query(db_, "PRAGMA synchronous = FULL", rows)) != SQLITE_OK) {
     return failSql(rc, "synchronous mode");
   }
+  sqlite3_wal_autocheckpoint(db_, CheckpointPages);
+  if ((rc = Query(db_, ("PRAGMA journal_size_limit = " + std::to_string(LogSizeLimitBytes)).c_str(), rows)) !=
+      SQLITE_OK) {
+    return failSql(rc, "log size limit");
+  }
 
   sqlite3_stmt* select = nullptr;
   if (!prepare("SELECT key, value FROM prefs", &select)) return failSql(rc, "prepare");
@@ -250,12 +394,12 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& 
       case SQLITE_INTEGER: {
         sqlite3_int64 v = sqlite3_column_int64(select, 1);
         // Only this store writes the file, and it writes 32-bit values
-        if (v >= INT_MIN && v <= INT_MAX) values_.emplace(std::move(key), static_cast<int>(v));
+        if (v >= INT_MIN && v <= INT_MAX) loaded.emplace(std::move(key), static_cast<int>(v));
         break;
       }
       case SQLITE_TEXT:
-        values_.emplace(std::move(key),
-                        Value(std::in_place_type<std::string>, text::RepairUtf8(ColumnText(select, 1))));
+        loaded.emplace(std::move(key),
+                       Value(std::in_place_type<std::string>, text::RepairUtf8(ColumnText(select, 1))));
         break;
       default:
         break;
@@ -264,8 +408,8 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, std::string& 
   std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) {
-    return fail(IsCorruption(rc) ? OpenResult::NotAStore : OpenResult::Unavailable,
-                "read: " + message);
+    OpenResult result = classify(rc);
+    return fail(result, "read: " + message);
   }
   return OpenResult::Ok;
 }

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <errno.h>
+
 #include <cstdio>
 
 #include "engine/platform/log.hpp"
@@ -100,12 +102,13 @@ void PrefStore::DeleteKey(std::string_view key) {
 
 bool PrefStore::Save() {
   if (dirty_.empty()) return true;
-  if (!db_) {
+  if (path_.empty()) {
     dirty_.clear();
     return true;
   }
   std::string error;
-  if (!WriteChanges(error)) {
+  const bool written = (db_ || CreateFile(error)) && WriteChanges(error);
+  if (!written) {
     // One warning per run of failures: the game saves after every line
     if (!saveFailing_) {
       Warn("prefs: could not save to " + path_ + " (" + error +
@@ -116,12 +119,43 @@ bool PrefStore::Save() {
   }
   dirty_.clear();
   saveFailing_ = false;
+  lastProblem_ = SaveProblem::None;
   return true;
+}
+
+bool PrefStore::Close() {
+  const bool saved = Save();
+  if (!saved) {
+    Warn("prefs: " + std::to_string(dirty_.size()) + " changed key(s) could not be saved to " + path_ +
+         " before closing and are lost");
+  }
+  CloseDb();
+  return saved;
+}
+
+PrefStore::SaveProblem PrefStore::Classify(int rc, int systemErrno) {
+  if (systemErrno == ENOSPC || systemErrno == EDQUOT) return SaveProblem::NoSpace;
+  if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS) return SaveProblem::NoAccess;
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return SaveProblem::NoSpace;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return SaveProblem::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+      return SaveProblem::NoAccess;
+    default:
+      return SaveProblem::IoError;
+  }
 }
 
 bool PrefStore::WriteChanges(std::string& error) {
   auto fail = [&]() {
     error = sqlite3_errmsg(db_);
+    lastProblem_ = Classify(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   };

@@ -8,13 +8,17 @@
 // Invariants:
 // - A key holds one value of one type; setting the other type replaces it. GetInt on a
 //   text key and GetString on an integer key return the fallback.
-// - Changes are visible to reads at once and reach the file only through Save, which
-//   commits every change since the last Save in one transaction (WAL, synchronous FULL):
-//   a crash or kill at any moment leaves either the old or the new values.
-// - Opening never fails: a file that is not a readable store is renamed to
-//   "<path>.corrupt-<UTC time>" and a fresh store started; a file that cannot be opened
-//   or written at all gives a store that lives in memory for this run. Each such event
-//   logs one warning "prefs: ...".
+// - Changes are visible to reads at once and reach the file only through Save (or Close),
+//   which commits every change since the last Save in one transaction (WAL, synchronous
+//   FULL): a crash or kill at any moment leaves either the old or the new values. The log
+//   is checkpointed every few pages, so the files grow by little more than the values.
+// - Nothing is written before the first Save with a change: opening a store that does
+//   not exist creates neither the file nor its folders.
+// - Opening never fails: a file that is damaged (the same verdict from two checks) is
+//   renamed to "<path>.corrupt-<UTC time>" and a fresh store started; a file that cannot
+//   be read now (an I/O error, locked by another program) is left untouched and gives a
+//   store that lives in memory for this run; a full disk does not stop reading. Each such
+//   event logs one warning "prefs: ...".
 // - Texts are UTF-8; invalid UTF-8 in keys and texts is repaired (U+FFFD) where it enters.
 #pragma once
 
@@ -57,7 +61,7 @@ class PrefStore {
 
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
-  ~PrefStore();  // closes without saving
+  ~PrefStore();  // closes without saving; see Close
 
   // Reading
   bool HasKey(std::string_view key) const;
@@ -76,13 +80,21 @@ class PrefStore {
   // Committing
   // Writes every change since the last Save in one transaction. False (and one warning
   // until a later Save succeeds) when the file could not be written; the changes stay
-  // pending and the next Save tries again. A store in memory always succeeds.
+  // pending, the next Save tries again and lastSaveProblem says why. A store in memory
+  // always succeeds.
   bool Save();
   bool hasUnsavedChanges() const { return !dirty_.empty(); }
+  // Why the last Save failed, in kinds a player can be told about; None after a success
+  enum class SaveProblem { None, NoSpace, NoAccess, Busy, IoError };
+  SaveProblem lastSaveProblem() const { return lastProblem_; }
+  // At quit: one more Save of what is still pending, then the file is closed (the values
+  // stay readable in memory, and a later Save opens it again). False when changes stay
+  // unsaved, with one warning naming how many keys were lost.
+  bool Close();
 
   // Where the values live: the file's absolute path, or empty for a store in memory
   const std::string& path() const { return path_; }
-  bool persistent() const { return db_ != nullptr; }
+  bool persistent() const { return !path_.empty(); }
 
  private:
   using Value = std::variant<int, std::string>;
@@ -94,9 +106,14 @@ class PrefStore {
   // Runs the transaction of Save; on failure rolls back and gives SQLite's message
   bool WriteChanges(std::string& error);
   void CloseDb();
-  // Opens the file into this store; see pref_open.cpp
-  enum class OpenResult { Ok, NotAStore, Unavailable };
-  OpenResult OpenFile(const std::string& absolutePath, std::string& reason);
+  // Opens the file; see pref_open.cpp. NoSpace: the disk is too full for the log's
+  // shared index, worth one more try with exclusive set (the index kept in memory).
+  enum class OpenResult { Ok, NotAStore, Unavailable, NoSpace };
+  OpenResult OpenFile(const std::string& absolutePath, bool exclusive, std::string& reason,
+                      std::map<std::string, Value, std::less<>>& loaded);
+  // Creates (or opens) the file at path_ for the first Save
+  bool CreateFile(std::string& error);
+  static SaveProblem Classify(int sqliteCode, int systemErrno);
 
   Log* log_ = nullptr;
   std::string path_;
@@ -106,6 +123,7 @@ class PrefStore {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;  // keys changed or deleted since the last Save
   bool saveFailing_ = false;
+  SaveProblem lastProblem_ = SaveProblem::None;
 };
 
 }  // namespace tv

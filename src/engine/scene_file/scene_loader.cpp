@@ -1,14 +1,15 @@
 #include "engine/scene_file/scene_loader.hpp"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/engine.hpp"
 #include "engine/scene_file/component_registry.hpp"
+#include "engine/config.hpp"
 #include "engine/scene_file/game_id.hpp"
+#include "engine/scene_file/json_reader.hpp"
 #include "engine/scene_file/load_context.hpp"
 #include "engine/scene_file/settings_reader.hpp"
+#include "engine/text/file_read.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tv::scene {
@@ -113,8 +114,11 @@ void BuildComponent(LoadContext& ctx, Element& element, const json& j, const std
   if (enabled) component->SetEnabled(enabled->get<bool>());
 }
 
-void BuildElement(LoadContext& ctx, const json& j, const std::string& pointer, Element* parent) {
+void BuildElement(LoadContext& ctx, const json& j, const std::string& pointer, Element* parent, int depth) {
   if (!j.is_object()) throw SceneError(pointer, "expected an element (object), found " + Describe(j));
+  if (depth > config::MaxElementDepth) {
+    throw SceneError(pointer, "elements nested deeper than " + std::to_string(config::MaxElementDepth) + " levels");
+  }
   CheckKeys(j, pointer, {"name", "active", "hideFlags", "rect", "components", "children"}, "element");
   const json* name = Member(j, "name");
   if (!name) throw SceneError(pointer, "expected a \"name\" for the element");
@@ -158,7 +162,7 @@ void BuildElement(LoadContext& ctx, const json& j, const std::string& pointer, E
   }
   if (const json* children = Member(j, "children")) {
     for (std::size_t i = 0; i < children->size(); ++i) {
-      BuildElement(ctx, (*children)[i], PointerJoin(PointerJoin(pointer, "children"), i), e);
+      BuildElement(ctx, (*children)[i], PointerJoin(PointerJoin(pointer, "children"), i), e, depth + 1);
     }
   }
 }
@@ -233,7 +237,7 @@ Scene* Build(LoadContext& ctx, const json& j) {
   ctx.scene->gameId = gameId.id;
   ctx.scene->loaded = false;  // not findable until complete
   for (std::size_t i = 0; i < elements->size(); ++i) {
-    BuildElement(ctx, (*elements)[i], PointerJoin("/elements", i), nullptr);
+    BuildElement(ctx, (*elements)[i], PointerJoin("/elements", i), nullptr, 1);
   }
   ResolveReferences(ctx);
   ResolveListeners(ctx);
@@ -271,28 +275,16 @@ LoadResult LoadSceneJson(Engine& engine, const json& j, std::string file) {
 }
 
 LoadResult LoadSceneText(Engine& engine, const std::string& text, std::string file) {
-  json j;
-  try {
-    j = json::parse(text::RepairUtf8(text));
-  } catch (const json::exception& e) {
-    // A syntax error, or a number too large for a double (out_of_range)
-    std::string message = e.what();
-    // Drop the library's "[json.exception.parse_error.101] " prefix
-    if (std::size_t close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-      message = message.substr(close + 2);
-    }
-    return {nullptr, file + ": " + message};
-  }
-  return LoadSceneJson(engine, j, std::move(file));
+  // A syntax error, a number too large for a double, nesting too deep or a key given twice
+  JsonRead read = ReadJson(text::RepairUtf8(text));
+  if (!read.ok()) return {nullptr, file + ": " + read.error};
+  return LoadSceneJson(engine, read.value, std::move(file));
 }
 
 LoadResult LoadSceneFile(Engine& engine, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, path + ": cannot read the file"};
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return {nullptr, path + ": cannot read the file"};
-  return LoadSceneText(engine, buffer.str(), path);
+  std::string bytes, error;
+  if (!ReadWholeFile(path, &bytes, &error)) return {nullptr, path + ": cannot read the file (" + error + ")"};
+  return LoadSceneText(engine, bytes, path);
 }
 
 }  // namespace tv::scene

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene_file/json_reader.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tovalen {
@@ -46,8 +47,8 @@ std::string WriteSaveRecord(const VNSave& save) {
 
 VNSave ReadSaveRecord(std::string_view stored, bool* readable) {
   VNSave save;
-  // No exceptions: an unparsable value gives a discarded value
-  nlohmann::json obj = nlohmann::json::parse(stored, nullptr, false);
+  // Bounded and without exceptions: an unreadable value gives null
+  const nlohmann::json obj = tv::ReadJson(tv::text::RepairUtf8(stored)).value;
   if (readable) *readable = obj.is_object();
   if (!obj.is_object()) return save;
   ReadText(obj, "nodeId", save.nodeId);

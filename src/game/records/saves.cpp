@@ -22,7 +22,7 @@ void TovalenRovuvuDE::Save(std::string_view key) {
   save.bgmId = currentBgmId;
   save.ambId = currentAmbId;
   prefs->SetString(key, WriteSaveRecord(save));
-  prefs->Save();
+  if (!prefs->Save()) ShowSaveFailedNotice(prefs->lastSaveProblem());
 }
 
 VNSave TovalenRovuvuDE::ReadStoredSave(std::string_view key, bool* readable) {

@@ -28,6 +28,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/rect_transform.hpp"
+#include "engine/prefs/pref_store.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/ui/text_anchor.hpp"
 #include "game/privacy/privacy_records.hpp"
@@ -344,6 +345,9 @@ class TovalenRovuvuDE : public tv::Component {
   bool endingPlaying = false;
   tv::RoutineHandle introRoutine;
   tv::RoutineHandle endingRoutine;
+  tv::Element* saveFailedNotice = nullptr;  // built with the first failed save
+  tv::Text* saveFailedNoticeLabel = nullptr;
+  tv::RoutineHandle saveFailedNoticeRoutine;
   ClipCache audioCache;                   // by audio id and resource path
   bool firstGameScreenAdRequested = false;
   bool privacyBlockingMode = false;
@@ -475,6 +479,11 @@ class TovalenRovuvuDE : public tv::Component {
   // and one warning per key and run
   VNSave ReadStoredSave(std::string_view key, bool* readable = nullptr);
   void ContinueGame();
+  // A save that could not be committed says so on the screen: "存档失败：" and the
+  // reason in plain words, over every screen for a few seconds (records/save_notice.cpp)
+  static std::string SaveFailedNoticeText(tv::PrefStore::SaveProblem problem);
+  void ShowSaveFailedNotice(tv::PrefStore::SaveProblem problem);
+  tv::Routine HideSaveFailedNoticeLater();
 
   // Records: seen lines (records/)
   bool IsLineSeen(const VNLine& line);

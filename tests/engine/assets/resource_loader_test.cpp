@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/assets/clip_length.hpp"
@@ -181,11 +183,75 @@ TEST_F(ResourceLoaderTest, TextureProbesImageExtensions) {
   EXPECT_EQ(loader.LoadTexture("a"), nullptr);
 }
 
-TEST_F(ResourceLoaderTest, UndecodableImageWarnsAndGivesNull) {
-  WriteResource("broken.png", "not an image");
-  EXPECT_EQ(loader.LoadTexture("broken"), nullptr);
-  EXPECT_EQ(loader.LoadSprite("broken"), nullptr);
-  EXPECT_TRUE(engine.log.Contains("assets: cannot decode"));
+// A PNG signature and an IHDR chunk claiming the size, then nothing that decodes
+std::string PngClaiming(std::uint32_t w, std::uint32_t h) {
+  std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (std::uint32_t v : {w, h}) {
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+  }
+  return s + std::string("\x08\x06\0\0\0", 5) + "junkjunk";
+}
+
+TEST_F(ResourceLoaderTest, UnusablePicturesDrawAsNothingWithOneWarningNamingTheFile) {
+  WritePng("good.png");
+  std::string good;
+  {
+    std::ifstream in(loader.resourcesRoot() / "good.png", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  struct Case {
+    const char* id;
+    std::string bytes;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"not_a_picture.png", "not an image", "cannot decode"},
+      // Before the limit the loader allocated 30000 x 30000 transparent pixels (3.6 GB)
+      {"claims_huge.png", PngClaiming(30000, 30000), "refused"},
+      {"too_wide.png", PngClaiming(9000, 10), "refused"},
+      {"cut_short.png", good.substr(0, good.size() / 2), "cannot decode"},
+  };
+  for (const Case& c : cases) {
+    WriteResource(c.id, c.bytes);
+    const std::string id = std::string(c.id).substr(0, std::string(c.id).size() - 4);
+    const std::size_t warningsBefore = engine.log.entries().size();
+    std::shared_ptr<tv::Texture> t = loader.LoadTexture(id);
+    ASSERT_NE(t, nullptr) << c.id << ": a picture that exists is never \"not found\"";
+    ASSERT_NE(loader.LoadSprite(id), nullptr) << c.id;
+    EXPECT_LE(static_cast<long long>(t->width()) * t->height(), 4096LL * 4096) << c.id;
+    EXPECT_EQ(t->GetPixel(0, 0).a, 0.0f) << c.id << ": drawn as nothing";
+    loader.LoadTexture(id);
+    ASSERT_EQ(engine.log.entries().size(), warningsBefore + 1) << c.id;
+    const std::string& warning = engine.log.entries().back().text;
+    EXPECT_NE(warning.find((loader.resourcesRoot() / c.id).string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+  }
+}
+
+TEST_F(ResourceLoaderTest, JpegCutShortDecodesPartlyAndSaysSo) {
+  // Noise, so the coded data is long and the cut falls inside it
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(s, nullptr);
+  auto* px = static_cast<Uint8*>(s->pixels);
+  for (int i = 0; i < s->pitch * 64; ++i) px[i] = static_cast<Uint8>((i * 2654435761u) >> 13);
+  const fs::path whole = loader.resourcesRoot() / "whole.jpg";
+  fs::create_directories(whole.parent_path());
+  ASSERT_EQ(IMG_SaveJPG(s, whole.c_str(), 90), 0) << SDL_GetError();
+  SDL_FreeSurface(s);
+  std::ifstream in(whole, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  WriteResource("cut.jpg", bytes.substr(0, bytes.size() * 2 / 3));
+
+  std::shared_ptr<tv::Texture> whole_ = loader.LoadTexture("whole");
+  std::shared_ptr<tv::Texture> cut = loader.LoadTexture("cut");
+  ASSERT_NE(cut, nullptr);
+  ASSERT_NE(whole_->surface(), nullptr);
+  EXPECT_EQ(engine.log.entries().size(), 0u) << "a whole JPEG decodes without a word";
+  EXPECT_EQ(cut->GetPixel(0, 0).a, 1.0f) << "the part before the cut is drawn";
+  ASSERT_EQ(engine.log.entries().size(), 1u);
+  EXPECT_NE(engine.log.entries()[0].text.find((loader.resourcesRoot() / "cut.jpg").string() + " is cut short"),
+            std::string::npos)
+      << engine.log.entries()[0].text;
 }
 
 TEST_F(ResourceLoaderTest, GivenTexturesAndClipsWinOverFiles) {

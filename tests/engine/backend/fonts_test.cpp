@@ -5,12 +5,14 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/sdl/glyph_atlas.hpp"
+#include "engine/platform/log.hpp"
 #include "engine/ui/font.hpp"
 
 namespace tv {
@@ -179,6 +181,33 @@ TEST_F(Fonts, GlyphsAreRasterisedOnceAndTheAtlasStartsOverWhenFull) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
+}
+
+TEST_F(Fonts, DamagedFontFileIsSkippedWithOneWarning) {
+  const std::filesystem::path damaged = std::filesystem::temp_directory_path() / "tovalen-damaged-font.ttf";
+  {
+    std::FILE* f = std::fopen(damaged.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("\x00\x01\x00\x00 not really a font", f);
+    std::fclose(f);
+  }
+  auto font = std::make_shared<Font>();
+  font->resolved = true;
+  font->resolvedPath = damaged.string();
+  font->resolvedPaths = {damaged.string()};
+  Log log;
+  log.echoToStderr = false;
+  FontLibrary fonts(resolver);
+  fonts.SetLog(&log);
+  const int chain = fonts.ChainFor(font.get());
+  RichTextStyle style;
+  style.size = 24;
+  // Text still draws, from the next font that opens; the damaged file is named once
+  EXPECT_NE(fonts.GlyphFont(chain, U'你', style).font, nullptr);
+  EXPECT_GT(fonts.Measure(chain, U'A', style).advance, 0);
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_NE(log.entries()[0].text.find("fonts: cannot open " + damaged.string()), std::string::npos);
+  std::filesystem::remove(damaged);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/scene_file/scene_loader.hpp"
 #include "scene_file_test_support.hpp"
@@ -45,6 +46,20 @@ std::string WithComponent(const std::string& component, const std::string& extra
   return R"({"name": "S", "elements": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "A", "components": [)" +
          component + "]}" + extraElements + "]}]}";
+}
+
+// A scene whose only root starts a chain of `depth` elements
+std::string NestedElements(int depth) {
+  std::string text = R"({"name": "S", "elements": [)";
+  for (int i = 1; i < depth; ++i) text += R"({"name": "e", "children": [)";
+  text += R"({"name": "e"})";
+  for (int i = 1; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+std::string NestedPointer(int depth) {
+  std::string p = "/elements/0";
+  for (int i = 0; i < depth; ++i) p += "/children/0";
+  return p;
 }
 
 TEST_F(SceneErrors, TableOfBrokenFiles) {
@@ -137,6 +152,11 @@ TEST_F(SceneErrors, TableOfBrokenFiles) {
        "found 7"},
       {"text asset that is no text", R"({"name": "S", "elements": [], "textAssets": {"a": 1}})",
        "/textAssets/a: expected a text, found 1"},
+      {"a setting given twice (the last would silently win)",
+       WithComponent(R"({"type": "Image", "settings": {"color": [1, 1, 1, 1], "color": [0, 0, 0, 1]}})"),
+       c0 + "/settings: the key \"color\" is given twice"},
+      {"elements nested too deep", NestedElements(config::MaxElementDepth + 1),
+       NestedPointer(config::MaxElementDepth) + ": elements nested deeper than 100 levels"},
   };
   for (const Case& c : cases) {
     scene::LoadResult r = scene::LoadSceneText(engine, c.text, "bad.scene.json");
@@ -163,7 +183,10 @@ TEST_F(SceneErrors, SyntaxErrorsAndMissingFilesNameThePlace) {
   EXPECT_EQ(r.error, "n.json: number overflow parsing '1e400'");
   r = scene::LoadSceneFile(engine, SceneFixture("does-not-exist.json"));
   EXPECT_EQ(r.scene, nullptr);
-  EXPECT_NE(r.error.find("does-not-exist.json: cannot read the file"), std::string::npos);
+  EXPECT_NE(r.error.find("does-not-exist.json: cannot read the file (No such file or directory)"), std::string::npos);
+  // A read that fails part-way is a read error, not a syntax error at some line
+  r = scene::LoadSceneFile(engine, "/proc/self/mem");
+  EXPECT_EQ(r.error, "/proc/self/mem: cannot read the file (Input/output error)");
 }
 
 TEST_F(SceneErrors, NothingIsHalfBuilt) {

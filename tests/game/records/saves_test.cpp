@@ -3,6 +3,8 @@
 #include "game/records/save_record.hpp"
 #include "game/records/save_slots.hpp"
 #include "support/records_fixture.hpp"
+#include "support/sqlite_faults.hpp"
+#include "engine/ui/text.hpp"
 
 namespace tovalen {
 namespace {
@@ -246,6 +248,32 @@ TEST_F(Saves, ContinueWithoutAnAutosaveStartsANewGame) {
   EXPECT_EQ(story->currentNode->nodeId, "b");
   EXPECT_EQ(bodyText->text, "四");
   EXPECT_EQ(ReadSaveRecord(Stored(AutoKey)).nodeId, "b");
+}
+
+TEST_F(Saves, ASaveThatCannotBeCommittedSaysSoAndIsRetried) {
+  const std::string path = UseFileStore();
+  AddRecordsStory(ThreeLines);
+  StartGame("a");
+  ASSERT_FALSE(prefs->hasUnsavedChanges());
+  auto notice = [&]() -> const tv::Element* { return engine.FindActiveElement("SaveFailedNotice"); };
+  EXPECT_EQ(notice(), nullptr);
+  {
+    tv::testing::SqliteFaults faults({.writeFailRate = 1.0});
+    story->Next();                      // the automatic save fails
+    story->Save(SaveSlotKey(2));        // and so does a slot save
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_EQ(notice()->GetComponentInChildren<tv::Text>(false)->text, "存档失败：读写存储时出错");
+    EXPECT_TRUE(prefs->hasUnsavedChanges());
+  }
+  EXPECT_EQ(TovalenRovuvuDE::SaveFailedNoticeText(tv::PrefStore::SaveProblem::NoSpace), "存档失败：存储空间不足");
+  // The next commit carries what failed before; the notice goes after a few seconds
+  story->Next();
+  EXPECT_FALSE(prefs->hasUnsavedChanges());
+  auto other = tv::PrefStore::Open(path, nullptr);
+  EXPECT_EQ(ReadSaveRecord(other->GetString(SaveSlotKey(2))).lineIndex, 1);
+  EXPECT_EQ(ReadSaveRecord(other->GetString(AutoKey)).lineIndex, 2);
+  StepSeconds(4);
+  EXPECT_EQ(notice(), nullptr);
 }
 
 }  // namespace

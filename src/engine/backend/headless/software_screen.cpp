@@ -67,12 +67,14 @@ HeadlessDisplay::~HeadlessDisplay() {
 }
 
 void HeadlessDisplay::Install(Engine& engine) {
+  fonts_.SetLog(&engine.log);
   engine.fonts = &resolver_;
   engine.textMetrics = &metrics_;
   SetCurrentFontResolver(&resolver_);
 }
 
 bool HeadlessDisplay::Screenshot(Engine& engine, const std::string& path, std::string* error) {
+  fonts_.SetLog(&engine.log);
   if (!screen_.Render(engine)) {
     if (error) *error = "screenshot: cannot make a " + std::to_string(engine.screen.width) + "x" +
                         std::to_string(engine.screen.height) + " image for " + path;

@@ -4,7 +4,9 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "engine/platform/log.hpp"
 #include "engine/ui/font.hpp"
 
 namespace tv {
@@ -58,6 +60,9 @@ int FontLibrary::Open(const FontFace& face, int size, bool bold, bool italic) {
   if (auto it = openIndex_.find(key); it != openIndex_.end()) return it->second;
   StyledFace styled = resolver_.StyledVariant(face, bold, italic);
   TTF_Font* font = TTF_OpenFontIndex(styled.face.file.c_str(), size, styled.face.index);
+  if (!font && failedFiles_.insert(styled.face.file).second) {
+    Warn("fonts: cannot open " + styled.face.file + " (" + TTF_GetError() + "); the next font is used");
+  }
   int id = -1;
   if (font) {
     TTF_SetFontStyle(font, (styled.syntheticBold ? TTF_STYLE_BOLD : 0) | (styled.syntheticItalic ? TTF_STYLE_ITALIC : 0));
@@ -97,7 +102,32 @@ FontLibrary::Glyph FontLibrary::GlyphFont(int chain, char32_t cp, const RichText
     int id = Open(face, size, style.bold, style.italic);
     if (id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
   }
+  if (int id = OpenLastResort(size, style.bold, style.italic); id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
   return {};
+}
+
+int FontLibrary::OpenLastResort(int size, bool bold, bool italic) {
+  if (!ttfReady_) return -1;
+  if (!lastResort_) {
+    lastResort_ = FontFace{};
+    for (const FontFace& face : resolver_.AllOutlineFaces()) {
+      if (Open(face, size, bold, italic) >= 0) {
+        lastResort_ = face;
+        break;
+      }
+    }
+    Warn(lastResort_->valid() ? "fonts: none of the fonts asked for opens; text is drawn with " + lastResort_->file
+                              : std::string("fonts: no usable font is installed; text is not drawn"));
+  }
+  return lastResort_->valid() ? Open(*lastResort_, size, bold, italic) : -1;
+}
+
+void FontLibrary::Warn(const std::string& text) {
+  if (log_) {
+    log_->Warning(text);
+  } else {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+  }
 }
 
 GlyphMeasure FontLibrary::Measure(int chain, char32_t cp, const RichTextStyle& style) {

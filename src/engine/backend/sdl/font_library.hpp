@@ -9,13 +9,17 @@
 //   tv::FontLibrary::Glyph g = fonts.GlyphFont(chain, U'你', style);
 //
 // Fonts are opened once per (face, pixel size, style) and kept for the library's life;
-// sizes are pixels (SDL_ttf points at 72 dpi). A library whose TTF_Init failed, or a
-// chain none of whose files opens, measures every glyph as empty and draws nothing.
+// sizes are pixels (SDL_ttf points at 72 dpi). A face whose file does not open is
+// skipped with one warning; a chain none of whose faces opens draws with any installed
+// font that does (one warning). Only with no usable font at all (or TTF_Init failed)
+// is every glyph empty and nothing drawn, and the log says so once.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +32,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace tv {
 
 class Font;
+class Log;
 
 // Pixel sizes are kept within this range so that markup such as <size=100000> cannot
 // make the rasteriser allocate without bound
@@ -37,6 +42,8 @@ inline constexpr int MaxFontPixelSize = 512;
 class FontLibrary {
  public:
   explicit FontLibrary(FontConfigResolver& resolver);
+  // Where problems go: a face that does not open, a chain none of whose faces opens
+  void SetLog(Log* log) { log_ = log; }
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -77,6 +84,9 @@ class FontLibrary {
   };
   // Opens (once) the face at the size in the style; -1 when the file does not open
   int Open(const FontFace& face, int size, bool bold, bool italic);
+  // Any installed font that opens, for a chain none of whose faces does; -1 when none
+  int OpenLastResort(int size, bool bold, bool italic);
+  void Warn(const std::string& text);
 
   FontConfigResolver& resolver_;
   bool ttfReady_ = false;
@@ -86,6 +96,9 @@ class FontLibrary {
   std::map<std::vector<FontFace>, int> chainIndex_;
   std::unordered_map<std::uint64_t, int> glyphFace_;  // (chain, style bits, cp) -> face position, -1 none
   std::unordered_map<std::uint64_t, GlyphMeasure> measures_;  // (font id, cp)
+  Log* log_ = nullptr;
+  std::set<std::string> failedFiles_;  // warned about once each
+  std::optional<FontFace> lastResort_;  // searched once; invalid when nothing opens
 };
 
 // TextMeasurer over one chain of a FontLibrary

@@ -182,6 +182,25 @@ const std::vector<FontFace>& FontConfigResolver::FallbackChain() {
   return chain_;
 }
 
+std::vector<FontFace> FontConfigResolver::AllOutlineFaces() {
+  std::vector<FontFace> chinese, others;
+  PatternPtr pattern(FcPatternCreate());
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_OUTLINE, FC_CHARSET, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern.get(), objects);
+  FcObjectSetDestroy(objects);
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* font = set->fonts[i];
+    if (!IsOutline(font)) continue;
+    FontFace face = FaceOf(font);
+    if (face.valid()) (HasChar(font, 0x4E2D) ? chinese : others).push_back(face);
+  }
+  if (set) FcFontSetDestroy(set);
+  std::sort(chinese.begin(), chinese.end());
+  std::sort(others.begin(), others.end());
+  chinese.insert(chinese.end(), others.begin(), others.end());
+  return chinese;
+}
+
 FontFace FontConfigResolver::DefaultFace() { return FontFace::Parse(ResolveBuiltin("Arial.ttf")); }
 
 StyledFace FontConfigResolver::StyledVariant(const FontFace& regular, bool bold, bool italic) {

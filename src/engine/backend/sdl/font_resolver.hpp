@@ -56,6 +56,9 @@ class FontConfigResolver : public FontResolver {
   const std::vector<FontFace>& FallbackChain();
   // The face to use when nothing at all was requested (the built-in default)
   FontFace DefaultFace();
+  // Every installed outline font, those with Chinese first: the last resort when no face
+  // of a chain opens (a damaged file, an empty font configuration)
+  std::vector<FontFace> AllOutlineFaces();
   // The bold/italic face of the same family, or the face itself with synthetic styling
   StyledFace StyledVariant(const FontFace& regular, bool bold, bool italic);
 

@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/renderer_choice.hpp"
 #include "engine/backend/sdl/sdl_input.hpp"
 #include "engine/backend/sdl/sdl_mixer.hpp"
+#include "engine/backend/sdl/session_bus.hpp"
 #include "engine/backend/sdl/ui_renderer.hpp"
 #include "engine/backend/sdl/viewport.hpp"
 #include "engine/config.hpp"
@@ -108,6 +109,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  KeepBusFromAutolaunching();  // the game leaves no bus daemon behind
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr,
                  "tovalen play: no display available (%s).\n"
@@ -168,6 +170,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   Engine& engine = *s.engine;
   // Game time steps by the clamped frame delta; real time is the wall clock
   engine.clock.FollowMonotonicClock();
+  s.fonts->SetLog(&engine.log);
   s.mixer = std::make_unique<SdlMixer>(&engine.log, !options.mute);
   engine.fonts = s.resolver.get();
   s.metrics = std::make_unique<FontTextMetrics>(*s.fonts);

@@ -1,0 +1,18 @@
+// Reading a whole file, with the system's reason when that fails part-way, so a read
+// error is reported as one and never as damage at some line of the text read so far.
+//
+//   std::string bytes, error;
+//   if (!tv::ReadWholeFile(path, &bytes, &error)) Fail(path + ": cannot read (" + error + ")");
+//
+// error: the system's reason ("No such file or directory", "Input/output error", "Is a
+// directory"). Bytes come back as stored (no decoding).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tv {
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string* bytes, std::string* error);
+
+}  // namespace tv

@@ -1,0 +1,67 @@
+// The failed-save notice: a short line over every screen when a save could not be
+// committed, so a save is never taken for done when it was not. The store keeps the
+// change pending and tries again with the next save and at quit.
+#include "engine/core/element.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen {
+
+namespace {
+
+// Long enough to read while the story goes on; every further failure shows it afresh
+constexpr float NoticeSeconds = 3.5f;
+
+std::string_view Reason(tv::PrefStore::SaveProblem problem) {
+  switch (problem) {
+    case tv::PrefStore::SaveProblem::NoSpace:
+      return "存储空间不足";
+    case tv::PrefStore::SaveProblem::NoAccess:
+      return "没有写入存档的权限";
+    case tv::PrefStore::SaveProblem::Busy:
+      return "存档正被另一个程序占用";
+    case tv::PrefStore::SaveProblem::IoError:
+    case tv::PrefStore::SaveProblem::None:
+      return "读写存储时出错";
+  }
+  return "读写存储时出错";
+}
+
+}  // namespace
+
+std::string TovalenRovuvuDE::SaveFailedNoticeText(tv::PrefStore::SaveProblem problem) {
+  return "存档失败：" + std::string(Reason(problem));
+}
+
+void TovalenRovuvuDE::ShowSaveFailedNotice(tv::PrefStore::SaveProblem problem) {
+  if (!canvas) canvas = engine().FindActiveComponent<tv::Canvas>();
+  if (!canvas) return;
+  if (!saveFailedNotice || saveFailedNotice->destroyed()) {
+    tv::Element* root = CreateUIObject("SaveFailedNotice", canvas->element());
+    StretchRect(&root->rect, {0.25f, 0.05f}, {0.75f, 0.13f}, {0, 0}, {0, 0});
+    auto* background = root->AddComponent<tv::Image>();
+    background->color = {0.55f, 0.08f, 0.08f, 0.92f};
+    background->raycastTarget = false;  // taps go on to the game
+    saveFailedNoticeLabel =
+        CreateText("SaveFailedNoticeText", root, CreateBestChineseFont(), 30, tv::TextAnchor::MiddleCenter, {1, 1, 1, 1});
+    saveFailedNoticeLabel->raycastTarget = false;
+    StretchRect(&saveFailedNoticeLabel->element()->rect, {0.03f, 0}, {0.97f, 1}, {0, 0}, {0, 0});
+    saveFailedNotice = root;
+  }
+  saveFailedNoticeLabel->text = SaveFailedNoticeText(problem);
+  // Above every screen and panel, including those opened since it was built
+  saveFailedNotice->SetSiblingIndex(static_cast<int>(canvas->element()->children().size()) - 1);
+  saveFailedNotice->SetActive(true);
+  if (saveFailedNoticeRoutine) StopRoutine(saveFailedNoticeRoutine);
+  saveFailedNoticeRoutine = StartRoutine(HideSaveFailedNoticeLater());
+}
+
+tv::Routine TovalenRovuvuDE::HideSaveFailedNoticeLater() {
+  co_await tv::WaitForRealSeconds{NoticeSeconds};
+  if (saveFailedNotice) saveFailedNotice->SetActive(false);
+}
+
+}  // namespace tovalen
