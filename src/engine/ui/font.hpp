@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -26,6 +27,14 @@ class FontResolver {
   virtual std::string ResolveFamily(const std::string& family) = 0;
   // Path of the font file that stands for a built-in font name ("Arial.ttf"), or empty
   virtual std::string ResolveBuiltin(const std::string& name) = 0;
+
+  // Font files of the game itself (engine/assets/game_fonts.hpp): drawn before every
+  // label's own families and the system's fallback faces
+  void SetGameFontFiles(std::vector<std::string> files) { gameFontFiles_ = std::move(files); }
+  const std::vector<std::string>& gameFontFiles() const { return gameFontFiles_; }
+
+ private:
+  std::vector<std::string> gameFontFiles_;
 };
 
 // The resolver used by the Font factories; null until a back end sets one

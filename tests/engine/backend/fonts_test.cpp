@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/game_fonts.hpp"
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/sdl/glyph_atlas.hpp"
@@ -208,6 +209,45 @@ TEST_F(Fonts, DamagedFontFileIsSkippedWithOneWarning) {
   ASSERT_EQ(log.entries().size(), 1u);
   EXPECT_NE(log.entries()[0].text.find("fonts: cannot open " + damaged.string()), std::string::npos);
   std::filesystem::remove(damaged);
+}
+
+// A game folder's own font files come first in every label's chain: a dynamic font, a
+// built-in one and a label without a font all draw with them
+TEST_F(Fonts, GameFontFilesComeBeforeTheSystemFamilies) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("tovalen_game_fonts_" + std::to_string(::getpid()));
+  fs::create_directories(root / "Fonts" / "nested");
+  FontFace dejavu = FontFace::Parse(resolver.ResolveFamily("DejaVu Sans"));
+  ASSERT_TRUE(dejavu.valid());
+  fs::copy_file(dejavu.file, root / "Fonts" / "b_game.TTF");
+  fs::copy_file(dejavu.file, root / "Fonts" / "a_game.otf");
+  fs::copy_file(dejavu.file, root / "Fonts" / "nested" / "c.ttf");  // only the folder itself counts
+  std::ofstream(root / "Fonts" / "README.txt") << "not a font";
+
+  std::vector<std::string> files = FindGameFontFiles(root);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(fs::path(files[0]).filename(), "a_game.otf");
+  EXPECT_EQ(fs::path(files[1]).filename(), "b_game.TTF");
+  EXPECT_TRUE(FindGameFontFiles(root / "missing").empty());
+
+  resolver.SetGameFontFiles(files);
+  FontLibrary library(resolver);
+  auto cjk = Font::CreateDynamicFontFromOSFont({"WenQuanYi Micro Hei"}, 24, &resolver);
+  auto builtin = Font::GetBuiltin("Arial.ttf", &resolver);
+  for (const Font* font : std::initializer_list<const Font*>{cjk.get(), builtin.get(), nullptr}) {
+    const std::vector<FontFace>& faces = library.chainFaces(library.ChainFor(font));
+    ASSERT_GE(faces.size(), 3u);
+    EXPECT_EQ(faces[0].file, files[0]);
+    EXPECT_EQ(faces[1].file, files[1]);
+    // The system faces still supply what the game's font lacks
+    FontLibrary::Glyph han = library.GlyphFont(library.ChainFor(font), U'中', RichTextStyle{.size = 20});
+    ASSERT_NE(han.font, nullptr);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(han.font, U'中'));
+  }
+  int chain = library.ChainFor(cjk.get());
+  FontLibrary::Glyph a = library.GlyphFont(chain, U'A', RichTextStyle{.size = 20});
+  EXPECT_EQ(a.fontId, library.GlyphFont(library.ChainFor(nullptr), U'A', RichTextStyle{.size = 20}).fontId);
+  fs::remove_all(root);
 }
 
 }  // namespace

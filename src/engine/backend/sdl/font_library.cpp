@@ -37,21 +37,30 @@ FontLibrary::~FontLibrary() {
 }
 
 int FontLibrary::ChainFor(const Font* font) {
-  std::vector<FontFace> faces;
-  if (font && font->resolved && !font->isBuiltin()) {
-    for (const std::string& path : font->resolvedPaths) faces.push_back(FontFace::Parse(path));
-  } else if (font && font->resolved) {
-    faces.push_back(FontFace::Parse(font->resolvedPath));
-  } else {
-    FontFace def = resolver_.DefaultFace();
-    if (def.valid()) faces.push_back(def);
-  }
+  std::vector<FontFace> faces = LabelFaces(resolver_.gameFontFiles(), font);
   for (const FontFace& face : resolver_.FallbackChain()) {
     if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
   }
   auto [it, added] = chainIndex_.try_emplace(faces, static_cast<int>(chains_.size()));
   if (added) chains_.push_back(std::move(faces));
   return it->second;
+}
+
+std::vector<FontFace> FontLibrary::LabelFaces(const std::vector<std::string>& gameFontFiles, const Font* font) {
+  std::vector<FontFace> faces;
+  for (const std::string& file : gameFontFiles) faces.push_back(FontFace{file, 0});
+  auto add = [&](const FontFace& face) {
+    if (face.valid() && std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+  };
+  if (font && font->resolved && !font->isBuiltin()) {
+    for (const std::string& path : font->resolvedPaths) add(FontFace::Parse(path));
+  } else if (font && font->resolved) {
+    add(FontFace::Parse(font->resolvedPath));
+  } else if (faces.empty()) {
+    // The built-in default stands in only when the game brings no font of its own
+    add(resolver_.DefaultFace());
+  }
+  return faces;
 }
 
 int FontLibrary::Open(const FontFace& face, int size, bool bold, bool italic) {

@@ -1,6 +1,6 @@
 // Opened fonts on SDL2_ttf and per-glyph fallback: a label's font is a chain of faces
-// (the families it asked for, then the system chain: CJK, Latin, emoji) and every code
-// point is drawn with the first face of the chain that has it.
+// (the game's own font files, the families it asked for, then the system chain: CJK,
+// Latin, emoji) and every code point is drawn with the first face of the chain that has it.
 //
 //   tv::FontConfigResolver resolver;
 //   tv::FontLibrary fonts(resolver);
@@ -52,9 +52,12 @@ class FontLibrary {
   FontConfigResolver& resolver() { return resolver_; }
 
   // Chains
-  // The chain for a label's font; a null, unresolved or built-in font starts with the
-  // default face
+  // The chain for a label's font: the game's own font files, the label's resolved
+  // families (a null or unresolved font: the default face, unless the game has fonts),
+  // then the system chain
   int ChainFor(const Font* font);
+  // The faces a label asks for before the system chain, in drawing order
+  std::vector<FontFace> LabelFaces(const std::vector<std::string>& gameFontFiles, const Font* font);
   const std::vector<FontFace>& chainFaces(int chain) const { return chains_[static_cast<std::size_t>(chain)]; }
 
   // Glyphs
