@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include <unicode/uchar.h>
 
 #include "app/commands.hpp"
 #include "engine/text/text_decode.hpp"
@@ -13,7 +17,9 @@ namespace tovalen::app {
 
 namespace {
 
-constexpr const char* LintUsage = "usage: tovalen lint SCRIPT [--game DIR] [--json]\n";
+constexpr const char* LintUsage =
+    "usage: tovalen lint SCRIPT [--game DIR] [--json] [--publish]\n"
+    "       tovalen lint --game DIR [--json] [--publish]   (the script that game loads)\n";
 
 // A script text in a message: quoted, long texts cut at 40 code points
 std::string Quote(std::string_view s) {
@@ -40,6 +46,39 @@ bool StartsWithSeparator(std::string_view id) {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Longer speaker names than this are rarely names
+constexpr int LongestLikelySpeakerName = 8;
+
+// A speaker part that reads like a sentence: longer than a name, with punctuation or
+// spaces in it, or followed by a quotation ("他只说了一句话：“明天见。”", the way prose
+// introduces speech). The player-name placeholder, the middle dots of transcribed
+// foreign names and a closing annotation ("林知夏（短信）") do not count.
+bool LooksLikeNarration(std::string name, std::string_view line, const std::string& playerToken) {
+  for (std::size_t at; !playerToken.empty() && (at = name.find(playerToken)) != std::string::npos;) {
+    name.replace(at, playerToken.size(), "P");
+  }
+  for (auto [open, close] : {std::pair{"（", "）"}, std::pair{"(", ")"}}) {
+    std::size_t at = name.rfind(open);
+    if (at != std::string::npos && at > 0 && name.ends_with(close)) name = std::string(TrimScriptText(name.substr(0, at)));
+  }
+  std::size_t colon = std::min(line.find(':'), line.find("：")), next = colon;
+  if (colon != std::string::npos) {
+    next += line[colon] == ':' ? 1 : 3;
+    std::string_view after = TrimScriptText(line.substr(next));
+    for (const char* quote : {"“", "「", "『", "\"", "‘"}) {
+      if (after.starts_with(quote)) return true;
+    }
+  }
+  int count = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    char32_t cp = tv::text::DecodeNext(name, i);
+    ++count;
+    if (cp == U'\u00B7' || cp == U'\u30FB') continue;
+    if (u_ispunct(static_cast<UChar32>(cp)) || u_isUWhiteSpace(static_cast<UChar32>(cp))) return true;
+  }
+  return count > LongestLikelySpeakerName;
+}
 
 class ScriptLinter {
  public:
@@ -137,6 +176,13 @@ class ScriptLinter {
     const std::string& id = r.value;
     if (name.empty()) return;
     bool bare = name == id;  // no bracket pair: name and id are the whole speaker part
+    if (bare && name.find('[') == std::string::npos && name.find(']') == std::string::npos &&
+        LooksLikeNarration(name, r.text, playerNameToken_)) {
+      Warn(r.number, "colon-narration",
+           "the colon makes this line dialogue spoken by " + Quote(name) +
+               "; for narration that contains a colon write \"旁白：\" before it");
+      return;
+    }
     if (bare && (name.find('[') != std::string::npos || name.find(']') != std::string::npos)) {
       Warn(r.number, "unpaired-speaker-brackets",
            "speaker " + Quote(name) +
@@ -195,16 +241,19 @@ class ScriptLinter {
       }
       const VNNode& node = entry.value();
       if (!node.nextNodeId.empty()) continue;
-      std::string message = "the story ends after node " + Quote(entry.key);
-      if (!node.lines.empty() && !node.lines.back().choices.empty()) {
-        message += " (also when its last line, a choice, is passed by a tap beside the buttons)";
+      Add(line, LintSeverity::Info, "story-end", "the story ends after node " + Quote(entry.key));
+      if (!node.lines.empty() && !node.lines.back().choices.empty() && b && !b->lineNumbers.empty()) {
+        Warn(b->lineNumbers.back(), "choice-passes-to-end",
+             "this choice is the last line of node " + Quote(entry.key) +
+                 ", which has no NEXT: a tap beside the buttons (or Space, auto or skip) passes it and ends the "
+                 "story; give the node a NEXT or add a line after the choice");
       }
-      Add(line, LintSeverity::Info, "story-end", message);
     }
   }
 
   const StoryAnalysis& a_;
   const std::string& file_;
+  const std::string playerNameToken_ = TovalenRovuvuDE().playerNameToken;
   std::vector<LintFinding> out_;
 };
 
@@ -261,14 +310,33 @@ nlohmann::json FindingsToJson(const std::vector<LintFinding>& findings) {
   return out;
 }
 
+namespace {
+
+// A script given beside --game that the game would not load: its findings are about
+// another text than the one the game plays
+void AddScriptIdentity(const std::string& script, const LintedGame& game, std::vector<LintFinding>& findings) {
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  bool same = !game.script.file.empty() && fs::equivalent(script, game.script.file, ec);
+  if (same) return;
+  std::string loads = game.script.found ? "it loads " + game.script.where : "it finds no script and plays its fallback story";
+  findings.push_back(LintFinding{script, 0, LintSeverity::Info, "game-script",
+                                 "the game does not load this file: " + loads});
+}
+
+}  // namespace
+
 int LintCommand(const Args& args) {
   std::string script;
   std::string gameDir;
   bool json = false;
+  bool publish = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--json") {
       json = true;
+    } else if (a == "--publish") {
+      publish = true;
     } else if (a == "--game") {
       if (i + 1 >= args.size()) {
         std::fprintf(stderr, "tovalen lint: --game expects a game folder\n%s", LintUsage);
@@ -285,25 +353,48 @@ int LintCommand(const Args& args) {
       script = a;
     }
   }
-  if (script.empty()) {
+  if (script.empty() && gameDir.empty()) {
     std::fputs(LintUsage, stderr);
     return 2;
   }
 
   std::string error;
-  std::optional<std::string> text = ReadScriptFile(script, &error);
-  if (!text) {
-    std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
-    return 2;
+  std::unique_ptr<LintedGame> game;
+  if (!gameDir.empty()) {
+    game = std::make_unique<LintedGame>();
+    game->publish = publish;
+    if (!LoadGameForLint(gameDir, *game, &error)) {
+      std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  std::vector<LintFinding> findings;
+  std::optional<std::string> text;
+  if (!script.empty()) {
+    text = ReadScriptFile(script, &error);
+    if (!text) {
+      std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
+      return 2;
+    }
+    if (game) AddScriptIdentity(script, *game, findings);
+  } else if (game->script.found) {
+    script = game->script.where;
+    text = game->script.text;
+    findings.push_back(LintFinding{script, 0, LintSeverity::Info, "game-script",
+                                   "the script game " + gameDir + " loads"});
+  } else {
+    script = game->sceneFile;
+    findings.push_back(LintFinding{script, 0, LintSeverity::Warning, "no-script",
+                                   "the game finds no story script (put it at " + ScriptSearchPlaces(game->session) +
+                                       "): it plays a one-line fallback story"});
+    text = "";
   }
   StoryAnalysis analysis = AnalyzeScript(*text, TovalenRovuvuDE().startNodeId);
-  std::vector<LintFinding> findings;
-  if (!gameDir.empty() && !LintWithGame(*text, script, gameDir, analysis, findings, &error)) {
-    std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
-    return 2;
+  if (game) LintWithGame(*text, script, *game, analysis, findings);
+  if (!text->empty() || !game) {
+    std::vector<LintFinding> own = LintScript(analysis, script);
+    findings.insert(findings.end(), own.begin(), own.end());
   }
-  std::vector<LintFinding> own = LintScript(analysis, script);
-  findings.insert(findings.begin(), own.begin(), own.end());
   // The reader takes UTF-16 with a byte order mark as well as UTF-8: say which it read
   if (std::string head; ReadScriptHead(script, &head)) {
     const tv::text::Encoding encoding = tv::text::DetectEncoding(head);

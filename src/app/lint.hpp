@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_script.hpp"
+#include "app/game_session.hpp"
 #include "app/story_analysis.hpp"
 
 namespace tovalen::app {
@@ -33,11 +35,21 @@ struct LintFinding {
 // Findings from the script alone: line readings, dropped commands, nodes and the graph
 std::vector<LintFinding> LintScript(const StoryAnalysis& analysis, const std::string& file);
 
-// Findings that need the game: portraits, backgrounds, audio clips, ad placements and
-// publishing values, through the game's own registries and resolution. False with an
-// error when the game cannot be loaded. `analysis` is rebuilt from the game's start node.
-bool LintWithGame(const std::string& scriptText, const std::string& scriptFile, const std::string& gameDir,
-                  StoryAnalysis& analysis, std::vector<LintFinding>& findings, std::string* error);
+// A game folder loaded as `tovalen play` loads it, with the script it plays
+struct LintedGame {
+  GameSession session;
+  GameScript script;
+  std::string sceneFile;
+  bool publish = false;  // about to publish: every placeholder is a warning
+};
+// False with an error when the game cannot be loaded
+bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* error);
+
+// Findings that need the game: screens that show nothing, portraits, backgrounds, audio
+// clips, ad placements and publishing values, through the game's own registries and
+// resolution. `analysis` is rebuilt from the game's start node.
+void LintWithGame(const std::string& scriptText, const std::string& scriptFile, LintedGame& game,
+                  StoryAnalysis& analysis, std::vector<LintFinding>& findings);
 
 // The script's findings first, then other files by name; by line within a file;
 // findings of one line keep their order

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/game_session.hpp"
+#include "app/scene_check.hpp"
 #include "app/lint.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
@@ -37,8 +38,8 @@ bool IsPlayer(const std::string& speakerId) { return speakerId == "player" || sp
 class GameLinter {
  public:
   GameLinter(const StoryAnalysis& a, TovalenRovuvuDE& story, const TovalenTapTapInterstitialAds* ads,
-             const std::string& scriptFile, const std::string& sceneFile, std::vector<LintFinding>& out)
-      : a_(a), story_(story), ads_(ads), script_(scriptFile), scene_(sceneFile), out_(out) {}
+             const std::string& scriptFile, const std::string& sceneFile, bool publish, std::vector<LintFinding>& out)
+      : a_(a), story_(story), ads_(ads), script_(scriptFile), scene_(sceneFile), publish_(publish), out_(out) {}
 
   void Run() {
     Speakers();
@@ -138,9 +139,12 @@ class GameLinter {
     }
   }
 
+  // Advertising findings matter only to a game that shows advertisements
+  bool AdsOn() const { return ads_ && ads_->enableAds && story_.enableTapTapInterstitialAds; }
+
   // A placement whose trigger no node has never shows (the first-screen trigger aside)
   void AdPlacements() {
-    if (!ads_ || !ads_->enableAds || !story_.enableTapTapInterstitialAds) return;
+    if (!AdsOn()) return;
     for (std::size_t i = 0; i < ads_->placements.size(); ++i) {
       const InterstitialPlacement& p = ads_->placements[i];
       if (!p.enabled || a_.nodes.Contains(p.triggerNodeId)) continue;
@@ -162,13 +166,26 @@ class GameLinter {
         {"privacyContact", &TovalenRovuvuDE::privacyContact},
         {"privacySettingsPanelName", &TovalenRovuvuDE::privacySettingsPanelName},
     };
+    // The privacy panel's names: one reminder while writing the game, one warning each
+    // when it is about to be published
+    std::vector<std::string> placeholders;
     for (const auto& [name, field] : fields) {
       if (story_.*field != defaults.*field) continue;
+      placeholders.push_back(name);
+      if (!publish_) continue;
       Add(scene_, 0, LintSeverity::Warning, "publishing-placeholder",
           "setting " + std::string(name) + " still holds its placeholder " + Quoted(story_.*field) +
               " (see docs/publishing.md)");
     }
-    if (!ads_) return;
+    if (!publish_ && !placeholders.empty()) {
+      std::string names;
+      for (const std::string& name : placeholders) names += (names.empty() ? "" : ", ") + name;
+      Add(scene_, 0, LintSeverity::Info, "publishing-placeholder",
+          std::to_string(placeholders.size()) + " privacy-panel setting" + (placeholders.size() == 1 ? "" : "s") +
+              " still hold placeholders (" + names + "); set them before publishing (docs/publishing.md, "
+              "`tovalen lint --publish` warns)");
+    }
+    if (!AdsOn()) return;
     const TovalenTapTapInterstitialAds adDefaults;
     auto adSetting = [&](const char* name, bool placeholder, const std::string& shown) {
       if (!placeholder) return;
@@ -201,29 +218,33 @@ class GameLinter {
   const TovalenTapTapInterstitialAds* ads_;
   const std::string& script_;
   const std::string& scene_;
+  const bool publish_;
   std::vector<LintFinding>& out_;
 };
 
 }  // namespace
 
-bool LintWithGame(const std::string& scriptText, const std::string& scriptFile, const std::string& gameDir,
-                  StoryAnalysis& analysis, std::vector<LintFinding>& findings, std::string* error) {
+bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* error) {
   GameOptions options;
   options.gameDir = gameDir;
-  options.scriptText = scriptText;
   options.adsMode = "none";
-  GameSession session;
-  session.engine.log.echoToStderr = false;
-  if (!session.Load(options, error)) return false;
-  TovalenRovuvuDE& story = *session.story;
+  game.session.engine.log.echoToStderr = false;
+  if (!game.session.Load(options, error)) return false;
+  game.script = FindGameScript(game.session);
+  game.sceneFile = (std::filesystem::path(gameDir) / "scene" / "default.scene.json").string();
+  return true;
+}
 
+void LintWithGame(const std::string& scriptText, const std::string& scriptFile, LintedGame& game,
+                  StoryAnalysis& analysis, std::vector<LintFinding>& findings) {
+  TovalenRovuvuDE& story = *game.session.story;
+  for (const std::string& problem : ScreensShowingNothing(story)) {
+    findings.push_back(LintFinding{game.sceneFile, 0, LintSeverity::Warning, "scene-shows-nothing", problem});
+  }
   // The game's start node decides what is reachable
   if (story.startNodeId != analysis.startNodeId) analysis = AnalyzeScript(scriptText, story.startNodeId);
-  std::string sceneFile = (std::filesystem::path(gameDir) / "scene" / "default.scene.json").string();
-  const TovalenTapTapInterstitialAds* ads = story.tapTapInterstitialAds;
-  if (!ads) ads = session.engine.FindActiveComponent<TovalenTapTapInterstitialAds>();
-  GameLinter(analysis, story, ads, scriptFile, sceneFile, findings).Run();
-  return true;
+  const TovalenTapTapInterstitialAds* ads = game.session.ads;
+  GameLinter(analysis, story, ads, scriptFile, game.sceneFile, game.publish, findings).Run();
 }
 
 }  // namespace tovalen::app

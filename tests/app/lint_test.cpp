@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/new_game/new_game.hpp"
 
 namespace tovalen::app {
 namespace {
@@ -236,6 +237,7 @@ TEST_F(LintCommandTest, GameChecksUseTheLoadedGame) {
                   f["severity"].get<std::string>());
   }
   std::vector<std::string> expected = {
+      "script:0 game-script info",                  // the game itself finds no script
       // The game starts at "start", so the first node is the unreachable one
       "script:1 unreachable-node warning",
       "script:7 audio-without-clip warning",        // @SFX nope; theme (registry) and rain (Audio/) exist
@@ -244,10 +246,11 @@ TEST_F(LintCommandTest, GameChecksUseTheLoadedGame) {
       "script:12 background-default-guess warning",  // none; harbour_id exact, 雨夜街口 by its guess
       "script:15 story-end info",
       "script:16 background-flat-colour warning",    // 面包店 guesses the bakery, which is not registered
+      "scene:0 scene-shows-nothing warning",         // a canvas with no screens at all
       "scene:0 audio-without-clip warning",          // mainMenuBgmId
       "scene:0 audio-without-clip warning",          // the scene music rule's ambience
       "scene:0 ad-trigger-without-node warning",     // chapter_99; game_entry is the first-screen trigger
-      "scene:0 publishing-placeholder warning",      // privacyContact only
+      "scene:0 publishing-placeholder info",         // privacyContact only, a reminder while writing
   };
   EXPECT_EQ(got, expected) << out;
   EXPECT_NE(out.find("ad_gone"), std::string::npos);
@@ -282,6 +285,38 @@ TEST_F(LintCommandTest, GameWithoutAMediaIdIsReported) {
     }
     EXPECT_EQ(reported, 1) << given << out;
   }
+  fs::remove_all(game);
+}
+
+// Without SCRIPT the game's own script is checked and named; a game made by `new` is
+// clean, and --publish turns the placeholder reminder into one warning per setting
+TEST_F(LintCommandTest, GameAloneChecksTheScriptTheGameLoads) {
+  fs::path game = fs::temp_directory_path() / ("tovalen_lint_new_" + std::to_string(::getpid()));
+  fs::remove_all(game);
+  std::string error;
+  ASSERT_TRUE(WriteNewGame(game, {}, &error)) << error;
+  const std::string script = (game / "resources" / "Tovalen_AllRoutes.txt").string();
+
+  EXPECT_EQ(Run({"--game", game.string()}), 0) << out;
+  EXPECT_NE(out.find(script + ": info: the script game " + game.string() + " loads [game-script]"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("info: 6 privacy-panel settings still hold placeholders"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ad setting"), std::string::npos) << out;  // advertising is off
+
+  EXPECT_EQ(Run({"--game", game.string(), "--publish", "--json"}), 1);
+  int placeholders = 0;
+  for (const auto& f : nlohmann::json::parse(out)) {
+    placeholders += f["code"] == "publishing-placeholder" && f["severity"] == "warning";
+  }
+  EXPECT_EQ(placeholders, 6);
+
+  Run({Fixture("clean.txt"), "--game", game.string()});
+  EXPECT_NE(out.find("clean.txt: info: the game does not load this file: it loads " + script), std::string::npos)
+      << out;
+
+  fs::remove(script);
+  EXPECT_EQ(Run({"--game", game.string()}), 1);
+  EXPECT_NE(out.find("the game finds no story script"), std::string::npos) << out;
   fs::remove_all(game);
 }
 

@@ -76,6 +76,10 @@ std::shared_ptr<TextAsset> ResourceLoader::LoadText(std::string_view id) {
   return asset;
 }
 
+std::optional<fs::path> ResourceLoader::TextFilePath(std::string_view id) const {
+  return ResolveConfined(resourcesRoot_, id, TextExtensions);
+}
+
 std::shared_ptr<Texture> ResourceLoader::LoadTexture(std::string_view id) {
   if (auto given = Find(givenTextures_, id)) return given;
   if (auto cached = Find(textures_, id)) return cached;
@@ -165,6 +169,10 @@ void ResourceLoader::UnloadAll() {
 
 bool ResourceLoader::DataFileExists(std::string_view name) const {
   return ResolveConfined(dataRoot_, name, ExactName).has_value();
+}
+
+std::optional<fs::path> ResourceLoader::DataFilePath(std::string_view name) const {
+  return ResolveConfined(dataRoot_, name, ExactName);
 }
 
 std::optional<std::string> ResourceLoader::ReadDataFile(std::string_view name) const {

@@ -42,6 +42,8 @@ class ResourceLoader {
   // Resources
   // Probes .txt .json .md .csv .xml .bytes, then the exact name
   std::shared_ptr<TextAsset> LoadText(std::string_view id);
+  // The file LoadText reads for an id (texts given in memory have none)
+  std::optional<std::filesystem::path> TextFilePath(std::string_view id) const;
   // Probes .png .jpg .jpeg .webp .bmp; decoded to RGBA32. A file that is larger than
   // config::MaxPictureSide / MaxPicturePixels (checked from its header before anything is
   // allocated) or cannot be decoded gives a transparent 1x1 texture and one warning.
@@ -63,6 +65,7 @@ class ResourceLoader {
   // UTF-8 text (invalid bytes repaired, a leading byte order mark dropped); nullopt when
   // missing or unreadable
   std::optional<std::string> ReadDataFile(std::string_view name) const;
+  std::optional<std::filesystem::path> DataFilePath(std::string_view name) const;
 
  private:
   void Warn(const std::string& text) const;
