@@ -4,6 +4,7 @@
 //   tovalen [play] [--game DIR] ...     a window (default)
 //   tovalen run PLAY_SCRIPT             headless, scripted, prints JSON
 //   tovalen lint|map|parse SCRIPT ...   author tools
+//   tovalen new DIR                     a new game folder
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ int RunCommand(const Args& args);
 int LintCommand(const Args& args);
 int MapCommand(const Args& args);
 int ParseCommand(const Args& args);
+int NewCommand(const Args& args);
 
 // Entry point: picks the sub-command (play when none is given)
 int Main(int argc, char** argv);

@@ -12,7 +12,9 @@ namespace {
 constexpr const char* Usage =
     "usage: tovalen [play] [options]     play a game in a window (default: the bundled demo)\n"
     "       tovalen run PLAY_SCRIPT        play headless, driven by a play script; prints JSON\n"
-    "       tovalen lint SCRIPT [--game DIR] [--json]\n"
+    "       tovalen new DIR [--title TEXT]  write a small game that plays at once\n"
+    "       tovalen lint SCRIPT [--game DIR] [--json] [--publish]\n"
+    "       tovalen lint --game DIR [--json] [--publish]\n"
     "       tovalen map SCRIPT -o FILE.svg|FILE.png|FILE.dot\n"
     "       tovalen parse SCRIPT\n"
     "run `tovalen play --help` for the window options\n";
@@ -40,6 +42,7 @@ int Main(int argc, char** argv) {
   if (first == "lint") return LintCommand(rest());
   if (first == "map") return MapCommand(rest());
   if (first == "parse") return ParseCommand(rest());
+  if (first == "new") return NewCommand(rest());
   if (first == "play") return PlayCommand(rest());
   if (first == "-h" || first == "--help" || first == "help") {
     std::fputs(Usage, stdout);

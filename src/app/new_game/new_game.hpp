@@ -1,0 +1,39 @@
+// `tovalen new DIR [--title TEXT]`: writes a complete small game that plays at once —
+// a scene with every screen and panel, a three-node story, placeholder pictures and a
+// sound made here, privacy texts with marked placeholders, advertising off.
+//
+//   std::string error;
+//   if (!tovalen::app::WriteNewGame("mygame", {.title = "春日来信"}, &error)) ...exit 2...
+//
+// Nothing in it comes from the bundled demo. A folder that exists and is not empty is
+// refused, so an author's work is never overwritten.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tovalen::app {
+
+struct NewGameOptions {
+  std::string title = "我的故事";
+};
+
+bool WriteNewGame(const std::filesystem::path& dir, const NewGameOptions& options, std::string* error);
+
+// The parts, for the writer and for tests
+nlohmann::ordered_json NewGameScene(const NewGameOptions& options);
+std::string NewGameStory(const NewGameOptions& options);
+std::string NewGamePrivacyPolicy(const NewGameOptions& options);
+std::string NewGameSdkDisclosure();
+std::string NewGameReadme(const NewGameOptions& options);
+
+// Scene text for people: indented by two spaces, what fits in 100 columns on one line
+std::string FormatSceneJson(const nlohmann::ordered_json& scene);
+
+// Placeholder media, drawn and synthesised here (no files are copied)
+bool WriteNewGamePictures(const std::filesystem::path& resources, std::string* error);
+bool WriteNewGameSound(const std::filesystem::path& file, std::string* error);
+
+}  // namespace tovalen::app
