@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/game_fonts.hpp"
 #include "engine/audio/headless_mixer.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/platform/android_bridge.hpp"
@@ -96,6 +97,7 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
     tv::SetCurrentFontResolver(services.fonts.get());
     engine.fonts = services.fonts.get();
   }
+  engine.fonts->SetGameFontFiles(tv::FindGameFontFiles(dir / "resources"));
   // Scene description first: the game's identity in it says where its store lives
   std::string text, readError;
   if (!tv::ReadWholeFile(scenePath, &text, &readError)) {

@@ -1,11 +1,17 @@
 // `tovalen play`: the game in a window on the SDL back end.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/commands.hpp"
 #include "app/game_session.hpp"
 #include "app/play_script.hpp"
+#include "app/scene_check.hpp"
+#include "app/story_analysis.hpp"
+#include "app/story_place.hpp"
+#include "app/story_watch.hpp"
 #include "engine/backend/sdl/device_profiles.hpp"
 #include "engine/backend/sdl/sdl_game.hpp"
 
@@ -17,6 +23,10 @@ constexpr const char* PlayUsage =
     "usage: tovalen [play] [options]\n"
     "  --game DIR         game folder (default: the bundled demo)\n"
     "  --scene FILE       scene description (default: DIR/scene/default.scene.json)\n"
+    "  --script FILE      the story script to play instead of the game's own\n"
+    "  --node ID          start a new game at this node (no privacy panel, intro or ads)\n"
+    "  --line N           with --node: at the node's N-th line (1 = its first)\n"
+    "  --watch            reload the story, the scene and resources when they change on disk\n"
     "  --prefs FILE       preference store (default: under the user's data folder)\n"
     "  --size WxH         window size (default 1280x720)\n"
     "  --fullscreen       full screen\n"
@@ -43,6 +53,10 @@ bool ParseSize(const std::string& text, int* w, int* h) {
 }  // namespace
 
 int PlayCommand(const Args& args) {
+  std::optional<std::string> startNode;
+  std::optional<int> startLine;
+  bool watch = false;
+  std::string scriptFile;
   GameOptions options;
   options.gameDir = DefaultGameDir();
   options.inMemoryPrefs = false;
@@ -66,6 +80,26 @@ int PlayCommand(const Args& args) {
       options.gameDir = value("a folder");
     } else if (a == "--scene") {
       options.sceneFile = value("a file");
+    } else if (a == "--node") {
+      startNode = value("a node id");
+    } else if (a == "--line") {
+      long long n = 0;
+      if (!ParseInt(value("a number"), &n) || n < 1 || n > 1000000) {
+        std::fprintf(stderr, "tovalen play: --line expects a line number >= 1\n");
+        return 2;
+      }
+      startLine = static_cast<int>(n);
+    } else if (a == "--watch") {
+      watch = true;
+    } else if (a == "--script") {
+      std::string error;
+      const std::string& file = value("a file");
+      scriptFile = file;
+      options.scriptText = ReadScriptFile(file, &error);
+      if (!options.scriptText) {
+        std::fprintf(stderr, "tovalen play: %s\n", error.c_str());
+        return 2;
+      }
     } else if (a == "--prefs") {
       options.prefsFile = value("a file");
     } else if (a == "--size") {
@@ -117,13 +151,47 @@ int PlayCommand(const Args& args) {
     }
   }
   options.preview = sdl.preview;
+  if (startLine && !startNode) {
+    std::fprintf(stderr, "tovalen play: --line needs --node\n");
+    return 2;
+  }
+  if (startNode) {
+    // An author's look at one line: straight to the game screen
+    for (const char* off : {"forcePrivacyConsentRequired", "requirePrivacyConsent", "playIntroOnLaunch"}) {
+      options.storySettings.emplace_back(off, false);
+    }
+    options.adsMode = "none";
+  }
 
   GameServices services;
   std::string error;
+  std::unique_ptr<StoryWatcher> watcher;
+  int framesRun = 0;
+  if (watch || startNode) {
+    sdl.idleMaxSleep = StoryWatcher::PollSeconds;
+    sdl.afterTick = [&](tv::Engine& engine) {
+      // The first tick ran the start-up; then the game screen shows the asked-for line
+      if (++framesRun == 1 && startNode && services.story) {
+        StoryPlace shown = ShowStoryAt(*services.story, StoryPlace{*startNode, startLine.value_or(1) - 1});
+        if (shown.nodeId != *startNode || shown.line != startLine.value_or(1) - 1) {
+          std::fprintf(stderr, "tovalen play: showing node \"%s\", line %d instead\n", shown.nodeId.c_str(),
+                       shown.line + 1);
+        }
+      }
+      if (watcher) watcher->AfterTick(engine.clock.realTimeSinceStartup());
+    };
+  }
   int status = tv::RunSdlGame(sdl, [&](tv::Engine& engine) {
     if (!PrepareAds(services, options, &error) || !LoadGame(engine, services, options, &error)) {
       std::fprintf(stderr, "tovalen play: %s\n", error.c_str());
       return false;
+    }
+    for (const std::string& problem : ScreensShowingNothing(*services.story)) {
+      std::fprintf(stderr, "tovalen play: warning: %s\n", problem.c_str());
+    }
+    if (watch) {
+      watcher = std::make_unique<StoryWatcher>(engine, services, options, scriptFile);
+      std::fprintf(stderr, "tovalen play: watching %s, the scene and resources\n", watcher->scriptFile().c_str());
     }
     return true;
   });

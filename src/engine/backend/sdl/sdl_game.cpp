@@ -249,7 +249,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     double dt = Seconds(frameStart - last);
     last = frameStart;
     // After an intended idle sleep the clock catches up in full: nothing ran meanwhile
-    dt = frames == 0 ? config::FrameStep : std::min(dt, sleptLastFrame ? IdleMaxSleep + config::MaxFrameDelta
+    dt = frames == 0 ? config::FrameStep : std::min(dt, sleptLastFrame ? options.idleMaxSleep + config::MaxFrameDelta
                                                                         : config::MaxFrameDelta);
 
     // Input of the frame
@@ -287,6 +287,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     // One tick
     engine.Step(dt);
     s.mixer->Update();
+    if (options.afterTick) options.afterTick(engine);
 
     // Platform requests of the game: the on-screen keyboard and IME, screen sleep
     EventSystem* events = EventSystem::current(engine);
@@ -347,7 +348,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     // next event or routine wake-up when nothing is going on
     bool busy = changed || hadInput || input.anythingHeld();
     double frameLeft = config::FrameStep - Seconds(WallClock::now() - frameStart);
-    double idle = busy ? 0 : IdleSleepSeconds(engine.routines(), engine.clock, IdleMaxSleep);
+    double idle = busy ? 0 : IdleSleepSeconds(engine.routines(), engine.clock, options.idleMaxSleep);
     if (options.quitAfterSeconds > 0) idle = std::min(idle, std::max(0.0, options.quitAfterSeconds - running));
     // A run told to stop after N frames wants those frames at the frame rate, idle or not
     if (options.quitAfterFrames > 0) idle = 0;

@@ -27,6 +27,9 @@ namespace tv {
 
 class Engine;
 
+// Longest idle sleep of the loop, in seconds
+inline constexpr double IdleMaxSleep = 0.5;
+
 struct SdlOptions {
   std::string title = "Tovalen";
   // Window size in points; 0 = the default (1280 x 720, or the device fitted to the display)
@@ -49,14 +52,16 @@ struct SdlOptions {
   double quitAfterSeconds = 0;
   // Measurements: print the time from the start of RunSdlGame to the first present
   bool reportFirstFrame = false;
+
+  // Called after every tick, before drawing (the app's file watching)
+  std::function<void(Engine&)> afterTick;
+  // Longest idle sleep; a caller that polls something outside the game wants it shorter
+  double idleMaxSleep = IdleMaxSleep;
 };
 
 // Return value: 0 after a normal quit, 1 when no window could be made (message on
 // stderr), 2 when buildGame returned false, 3 when the screenshot could not be written
 using BuildGame = std::function<bool(Engine&)>;
 int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame);
-
-// Longest idle sleep of the loop, in seconds
-inline constexpr double IdleMaxSleep = 0.5;
 
 }  // namespace tv

@@ -1,0 +1,34 @@
+// Starting the story at a given node and line, as `tovalen play --node ID --line N` and
+// the watcher's reloads do: the game screen, the stage that the node's earlier lines set
+// up (their sound effects left out), then the line itself.
+//
+//   StoryPlace place = CurrentPlace(*session.story);     // before a reload
+//   ...
+//   ShowStoryAt(*session.story, place);                  // the same node and line again
+//
+// A node that no longer exists gives the start node; a line past the node's end gives
+// its last line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tovalen {
+class TovalenRovuvuDE;
+}
+
+namespace tovalen::app {
+
+struct StoryPlace {
+  std::string nodeId;
+  int line = 0;  // 0-based index into the node's lines
+};
+
+// Where the game screen is in the story; nullopt on every other screen
+std::optional<StoryPlace> CurrentPlace(const TovalenRovuvuDE& story);
+
+// Shows the place on the game screen (leaving the intro, menus and overlays); returns
+// the place actually shown
+StoryPlace ShowStoryAt(TovalenRovuvuDE& story, const StoryPlace& place);
+
+}  // namespace tovalen::app
