@@ -7,6 +7,7 @@
 #include "app/play_runner.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
+#include "game/story/story_component.hpp"
 
 namespace tovalen::app {
 
@@ -70,6 +71,20 @@ void RunSafeArea(PlayRunner& r, const ScriptCommand&) {
 }
 
 // Input
+
+// Frames until the current line has typed; an expectation failed when it has not within the limit
+void RunWaitTyped(PlayRunner& r, const ScriptCommand& c) {
+  const double limit = c.args.empty() ? 10 : r.Num(0);
+  const auto maxFrames = static_cast<long long>(std::ceil(limit * 60.0 - 1e-9));
+  const TovalenRovuvuDE* story = r.session->story;
+  for (long long i = 0; i < maxFrames && story->isTyping && !r.quit; ++i) r.Frame();
+  if (!story->isTyping || r.quit) return;
+  const std::string where = story->currentNode ? "node \"" + story->currentNode->nodeId + "\" line " +
+                                                     std::to_string(story->currentLineIndex + 1)
+                                               : std::string("a line");
+  r.Expectation(false, where + " to finish typing within " + (c.args.empty() ? std::string("10") : c.args[0]) + " s",
+                json(story->typingText));
+}
 
 void RunKey(PlayRunner& r, const ScriptCommand& c) {
   tv::Input& input = r.session->engine.input;
@@ -254,9 +269,15 @@ const std::vector<PlayCommandEntry>& Table() {
       {"pref", {{Literal("int"), Word("KEY"), {Kind::Int, "N", {}}}, {Literal("text"), Word("KEY"), AnyText("TEXT")}}, SetUp,
        RunPref},
       {"set", {{Word("FIELD"), Json()}}, SetUp,
-       [](PlayRunner& r, const ScriptCommand& c) { r.options.storySettings.emplace_back(c.args[0], json::parse(c.args[1])); }},
+       [](PlayRunner& r, const ScriptCommand& c) {
+         r.options.storySettings.emplace_back(c.args[0], json::parse(c.args[1]));
+         r.NoteSetting("set " + c.args[0]);
+       }},
       {"set-ads", {{Word("FIELD"), Json()}}, SetUp,
-       [](PlayRunner& r, const ScriptCommand& c) { r.options.adsSettings.emplace_back(c.args[0], json::parse(c.args[1])); }},
+       [](PlayRunner& r, const ScriptCommand& c) {
+         r.options.adsSettings.emplace_back(c.args[0], json::parse(c.args[1]));
+         r.NoteSetting("set-ads " + c.args[0]);
+       }},
       {"ads scripted", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand& c) { r.options.adsMode = c.args[0]; }},
       {"ads simulated", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand& c) { r.options.adsMode = c.args[0]; }},
       {"ads none", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand& c) { r.options.adsMode = c.args[0]; }},
@@ -270,6 +291,7 @@ const std::vector<PlayCommandEntry>& Table() {
        }},
       {"wait", {{{Kind::Seconds, "SECONDS", {}}}}, Play,
        [](PlayRunner& r, const ScriptCommand&) { r.Frames(static_cast<long long>(std::ceil(r.Num(0) * 60.0 - 1e-9))); }},
+      {"wait-typed", {{}, {{Kind::Limit, "MAX_SECONDS", {}}}}, Play, RunWaitTyped},
       // Input
       {"key", {{OneOf("down|up|press"), Word("KEY")}}, Play, RunKey},
       {"mouse", {{OneOf("down|up|move"), Number("X"), Number("Y")}}, Play, RunMouse},

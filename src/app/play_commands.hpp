@@ -29,6 +29,7 @@ struct PlayArg {
     Literal,  // the same, and it tells a command's forms apart ("pref int", "pref text")
     Number,   // plain decimal, finite
     Seconds,  // a number >= 0
+    Limit,    // a number of seconds > 0
     Count,    // a whole number >= 0
     Int,      // a whole number
     Pointer,  // a JSON pointer: empty or starting with '/'

@@ -11,6 +11,7 @@
 #include "app/commands.hpp"
 #include "app/element_path.hpp"
 #include "app/play_commands.hpp"
+#include "app/scene_check.hpp"
 #include "app/snapshot.hpp"
 #include "engine/config.hpp"
 #include "engine/ui/rect_layout.hpp"
@@ -88,9 +89,25 @@ void PlayRunner::Start() {
   std::string error;
   if (!hooks.BeforeLoad(*session, options, &error) || !session->Load(options, &error) ||
       !hooks.AfterLoad(*session, options, &error)) {
-    throw PlayScriptError{error};
+    throw PlayScriptError{SettingErrorAt(error)};
+  }
+  for (const std::string& problem : ScreensShowingNothing(*session->story)) {
+    std::fprintf(stderr, "tovalen run: warning: %s\n", problem.c_str());
   }
   started_ = true;
+}
+
+std::string PlayRunner::SettingErrorAt(const std::string& error) const {
+  for (const auto& [command, line] : settingLines_) {
+    const std::string field = command.substr(command.find(' ') + 1);
+    const bool story = command.starts_with("set ");
+    const bool caused = story ? error.find("/settings/" + field + ":") != std::string::npos ||
+                                    error.find("/settings/" + field + "/") != std::string::npos ||
+                                    error.find("to set " + field) != std::string::npos
+                              : error.starts_with(command + ":");
+    if (caused) return script_.fileName + ":" + std::to_string(line) + ": " + command + ": " + error;
+  }
+  return error;
 }
 
 // Frames

@@ -44,6 +44,8 @@ class PlayRunner {
   bool On(std::size_t i) const { return cmd_->args[i] == "on"; }
   bool started() const { return started_; }
   void Start();
+  // A `set` / `set-ads` of the current line: a load error it causes names that line
+  void NoteSetting(std::string command) { settingLines_.emplace_back(std::move(command), cmd_->line); }
 
   // Frames
   void Frame();
@@ -75,11 +77,13 @@ class PlayRunner {
 
  private:
   void CheckOnScreen(tv::Vec2 p) const;
+  std::string SettingErrorAt(const std::string& error) const;
 
   PlayScript script_;
   const ScriptCommand* cmd_ = nullptr;
   bool started_ = false;
   std::map<int, tv::Touch> touches_;
+  std::vector<std::pair<std::string, int>> settingLines_;  // "set FIELD" / "set-ads FIELD", line
   int expectations_ = 0;
   int failures_ = 0;
 };

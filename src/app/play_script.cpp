@@ -89,12 +89,17 @@ bool CheckArgument(const PlayArg& arg, const std::string& word, std::string* rea
       return false;
     case Kind::Number:
     case Kind::Seconds:
+    case Kind::Limit:
       if (!ParseNumber(word, &number)) {
         *reason = "expected a number" + Found(word);
         return false;
       }
       if (arg.kind == Kind::Seconds && number < 0) {
         *reason = "expected seconds >= 0";
+        return false;
+      }
+      if (arg.kind == Kind::Limit && !(number > 0)) {
+        *reason = "expected seconds > 0";
         return false;
       }
       return true;
