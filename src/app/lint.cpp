@@ -176,8 +176,10 @@ class ScriptLinter {
     const std::string& id = r.value;
     if (name.empty()) return;
     bool bare = name == id;  // no bracket pair: name and id are the whole speaker part
-    if (bare && name.find('[') == std::string::npos && name.find(']') == std::string::npos &&
-        LooksLikeNarration(name, r.text, playerNameToken_)) {
+    // Brackets of either width are a portrait mark gone wrong, reported below
+    const bool brackets = name.find('[') != std::string::npos || name.find(']') != std::string::npos ||
+                          tv::text::Contains(name, "［") || tv::text::Contains(name, "］");
+    if (bare && !brackets && LooksLikeNarration(name, r.text, playerNameToken_)) {
       Warn(r.number, "colon-narration",
            "the colon makes this line dialogue spoken by " + Quote(name) +
                "; for narration that contains a colon write \"旁白：\" before it");

@@ -86,7 +86,8 @@ class GameLinter {
       auto [line, n] = ids.uses[id];
       if (!story_.ResolveBackgroundSprite(id)) {
         Add(script_, line, LintSeverity::Warning, "background-flat-colour",
-            "background " + Quoted(id) + " resolves to no picture and shows a flat colour (" + Times(n) + ")");
+            "background " + Quoted(id) + " resolves to no picture and shows a flat colour (" + Times(n) +
+                "); register a picture for it in backgroundEntries");
         continue;
       }
       if (story_.backgroundCache.contains(id)) continue;

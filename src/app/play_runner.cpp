@@ -105,7 +105,9 @@ std::string PlayRunner::SettingErrorAt(const std::string& error) const {
                                     error.find("/settings/" + field + "/") != std::string::npos ||
                                     error.find("to set " + field) != std::string::npos
                               : error.starts_with(command + ":");
-    if (caused) return script_.fileName + ":" + std::to_string(line) + ": " + command + ": " + error;
+    if (!caused) continue;
+    const std::string at = script_.fileName + ":" + std::to_string(line) + ": ";
+    return error.starts_with(command + ":") ? at + error : at + command + ": " + error;
   }
   return error;
 }

@@ -307,7 +307,9 @@ J StorySettings() {
       {"backgroundEntries",
        J::array({J{{"backgroundId", "小屋"}, {"resourcePath", "Backgrounds/home"}, {"keywords", "屋 房间 家"}},
                  J{{"backgroundId", "河边"}, {"resourcePath", "Backgrounds/street"}, {"keywords", "河 街 路"}}})},
-      {"portraitEntries", J::array({J{{"characterId", "xiaoyu"}, {"resourcePath", "Portraits/xiaoyu"}}})},
+      // By portrait id (小雨[xiaoyu,Left]：) and by name (小雨：)
+      {"portraitEntries", J::array({J{{"characterId", "xiaoyu"}, {"resourcePath", "Portraits/xiaoyu"}},
+                                    J{{"characterId", "小雨"}, {"resourcePath", "Portraits/xiaoyu"}}})},
       {"bgmEntries", J::array({J{{"audioId", "theme"}, {"resourcePath", "Audio/theme"}}})},
   };
 }
