@@ -65,6 +65,8 @@ TEST(PlayScript, BadLinesNameFileAndLine) {
       {"start\nsize 10 10\n", "t.play:2: \"size\" is a set-up command and must come before start"},
       {"frames 1\nads none\n", "t.play:2: \"ads\" is a set-up command and must come before start"},
       {"set bgmVolume {\"a\": 1, \"a\": 2}\n", "t.play:1: expected JSON within bounds: (top level): the key \"a\" is given twice"},
+      {"wait-typed 0\n", "t.play:1: expected seconds > 0"},
+      {"wait-typed 1 2\n", "t.play:1: expected wait-typed or wait-typed MAX_SECONDS"},
   };
   for (const Case& c : cases) {
     PlayScript s;
