@@ -261,11 +261,12 @@ J ConfirmPopup() {
 
 J HistoryPopup() {
   J text = Label("HistoryText", "", 36, Full(), Paper, "UpperLeft");
-  text["rect"]["offsetMin"] = {36, 0};
+  text["rect"]["offsetMin"] = {36, 24};
   text["rect"]["offsetMax"] = {-36, -24};
   text["components"][0]["settings"]["verticalOverflow"] = "Overflow";
-  J content = Element("HistoryContent", Offsets(0.5, 1, 0, -1300, 0, 0), J::array(), J::array({text}));
-  content["rect"] = J{{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"offsetMin", {0, -1300}}, {"offsetMax", {0, 0}},
+  // As tall as its text, so every entry of a page can be scrolled to
+  J content = Element("HistoryContent", nullptr, J::array({J{{"type", "ContentSizeFitter"}}}), J::array({text}));
+  content["rect"] = J{{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"offsetMin", {0, -700}}, {"offsetMax", {0, 0}},
                       {"pivot", {0.5, 1}}};
   J view = Element("HistoryScroll", Rect(0, 0, 1, 1),
                    J::array({Image("#00000038"), J{{"type", "Mask"}, {"settings", {{"showMaskGraphic", true}}}},
@@ -281,14 +282,35 @@ J HistoryPopup() {
                     {"Button_HistoryPrev", "HistoryPageText", "Button_HistoryNext"});
 }
 
+// Rows of caption, two buttons and the value between them: text speed and the three volumes
 J SettingsPopup() {
-  return Popup("SettingsPopup", Rect(0.25, 0.16, 0.75, 0.84),
-               J::array({Label("SettingsTitle", "设置", 52, Rect(0.05, 0.82, 0.95, 0.96), Accent),
-                         Label("TextSpeedLabel", "文字速度", 42, Rect(0.07, 0.57, 0.36, 0.73), Paper, "MiddleLeft"),
-                         Button("Button_TextSlower", "慢一点", Rect(0.38, 0.57, 0.65, 0.73)),
-                         Button("Button_TextFaster", "快一点", Rect(0.68, 0.57, 0.95, 0.73)),
-                         Button("Button_Privacy_Settings", "隐私政策", Rect(0.07, 0.3, 0.95, 0.44)),
-                         Button("Button_Close_Settings", "关闭", Rect(0.33, 0.07, 0.67, 0.21), Accent)}));
+  struct Row {
+    const char* caption;
+    const char* down;
+    const char* downText;
+    const char* up;
+    const char* upText;
+    const char* value;
+  };
+  const Row rows[] = {
+      {"文字速度", "Button_TextSlower", "慢一点", "Button_TextFaster", "快一点", "TextSpeedLevelText"},
+      {"音乐音量", "Button_BgmVolumeDown", "－", "Button_BgmVolumeUp", "＋", "BgmVolumeText"},
+      {"环境音量", "Button_AmbienceVolumeDown", "－", "Button_AmbienceVolumeUp", "＋", "AmbienceVolumeText"},
+      {"音效音量", "Button_SfxVolumeDown", "－", "Button_SfxVolumeUp", "＋", "SfxVolumeText"},
+  };
+  J children = J::array({Label("SettingsTitle", "设置", 52, Rect(0.05, 0.86, 0.95, 0.97), Accent)});
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    const double top = 0.83 - static_cast<double>(i) * 0.15, bottom = top - 0.12;
+    children.push_back(Label(std::string(r.value) + "Caption", r.caption, 40, Rect(0.06, bottom, 0.3, top), Paper,
+                             "MiddleLeft"));
+    children.push_back(Button(r.down, r.downText, Rect(0.32, bottom, 0.52, top)));
+    children.push_back(Label(r.value, "", 38, Rect(0.53, bottom, 0.73, top), Accent));
+    children.push_back(Button(r.up, r.upText, Rect(0.74, bottom, 0.94, top)));
+  }
+  children.push_back(Button("Button_Privacy_Settings", "隐私政策", Rect(0.06, 0.06, 0.6, 0.19)));
+  children.push_back(Button("Button_Close_Settings", "关闭", Rect(0.64, 0.06, 0.94, 0.19), Accent));
+  return Popup("SettingsPopup", Rect(0.22, 0.06, 0.78, 0.94), std::move(children));
 }
 
 J StorySettings() {
@@ -304,6 +326,7 @@ J StorySettings() {
       {"endingBgmId", "theme"},
       {"enableTapTapInterstitialAds", false},
       {"enableCgGallery", false},
+      {"keyboardConfirmsDialogs", true},
       {"backgroundEntries",
        J::array({J{{"backgroundId", "小屋"}, {"resourcePath", "Backgrounds/home"}, {"keywords", "屋 房间 家"}},
                  J{{"backgroundId", "河边"}, {"resourcePath", "Backgrounds/street"}, {"keywords", "河 街 路"}}})},
