@@ -33,7 +33,7 @@ class BoundedSax {
   bool key(json::string_t& k) {
     Frame& f = frames_.back();
     if (!f.keys.insert(k).second) {
-      error_ = Pointer() + ": the key \"" + k + "\" is given twice";
+      error_ = Pointer(false) + ": the key \"" + k + "\" is given twice";
       return false;
     }
     f.key = k;
@@ -77,10 +77,13 @@ class BoundedSax {
     error_ = Pointer() + ": nested deeper than " + std::to_string(maxDepth_) + " levels";
     return false;
   }
-  // The pointer of the value being read ("" at the top)
-  std::string Pointer() const {
+  // The pointer of the value being read ("" at the top); without the member's key, of the
+  // object being read
+  std::string Pointer(bool withMemberKey = true) const {
     std::string out;
-    for (const Frame& f : frames_) {
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      if (!withMemberKey && i + 1 == frames_.size()) break;
       out = f.object ? scene::PointerJoin(out, f.key) : scene::PointerJoin(out, f.index == 0 ? 0 : f.index - 1);
     }
     return out.empty() ? "(top level)" : out;

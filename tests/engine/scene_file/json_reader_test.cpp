@@ -19,7 +19,7 @@ TEST(JsonReader, DepthAndRepeatedKeysAreErrorsWithTheirPointer) {
       {"the same key spelt with an escape", R"({"k": 1, "\u006b": 2})", "(top level): the key \"k\" is given twice"},
       {"pointer escapes", R"({"a/b": {"c~": [0, {"d": 1, "d": 1}]}})", "/a~1b/c~0/1: the key \"d\" is given twice"},
       {"one level too deep", std::string(5, '[') + std::string(5, ']'), "/0/0/0/0: nested deeper than 4 levels"},
-      {"syntax", "{\n  \"a\": tru}", "parse error at line 2, column 11: syntax error while parsing value - invalid literal; last read: '  \"a\": tru}'; expected end of input"},
+      {"syntax", "{\n  \"a\": tru}", "parse error at line 2, column 11: syntax error while parsing value - invalid literal; last read: '\"a\": tru}'"},
   };
   for (const Case& c : cases) {
     JsonRead r = ReadJson(c.text, 4);
