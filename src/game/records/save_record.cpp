@@ -32,6 +32,23 @@ void ReadInt(const nlohmann::json& obj, const char* name, int& out) {
   }
 }
 
+// Members whose name is a variable name and whose value is a whole number, a truth value
+// or a text; anything else is skipped
+void ReadVariables(const nlohmann::json& obj, StoryVariables& out) {
+  auto it = obj.find("variables");
+  if (it == obj.end() || !it->is_object()) return;
+  for (const auto& [name, v] : it->items()) {
+    if (!IsVariableName(name)) continue;
+    if (v.is_boolean()) {
+      out.insert_or_assign(name, StoryValue{v.get<bool>()});
+    } else if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())) {
+      out.insert_or_assign(name, StoryValue{v.get<std::int64_t>()});
+    } else if (v.is_string()) {
+      out.insert_or_assign(name, StoryValue{v.get<std::string>()});
+    }
+  }
+}
+
 }  // namespace
 
 std::string WriteSaveRecord(const VNSave& save) {
@@ -42,6 +59,15 @@ std::string WriteSaveRecord(const VNSave& save) {
   obj["bgId"] = Text(save.bgId);
   obj["bgmId"] = Text(save.bgmId);
   obj["ambId"] = Text(save.ambId);
+  if (!save.variables.empty()) {
+    nlohmann::ordered_json& vars = obj["variables"] = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : save.variables) {
+      nlohmann::ordered_json& v = vars[Text(name).get<std::string>()];
+      if (auto* n = std::get_if<std::int64_t>(&value)) v = *n;
+      else if (auto* b = std::get_if<bool>(&value)) v = *b;
+      else v = Text(std::get<std::string>(value));
+    }
+  }
   return obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -57,6 +83,7 @@ VNSave ReadSaveRecord(std::string_view stored, bool* readable) {
   ReadText(obj, "bgId", save.bgId);
   ReadText(obj, "bgmId", save.bgmId);
   ReadText(obj, "ambId", save.ambId);
+  ReadVariables(obj, save.variables);
   return save;
 }
 

@@ -4,14 +4,17 @@
 //   std::string stored = WriteSaveRecord(s);   // {"nodeId":"chapter_01","lineIndex":3,...}
 //   VNSave back = ReadSaveRecord(stored);      // == s
 //
-// Stored as one compact JSON object with exactly the six members below, in this order,
-// the texts always present. Reading never fails: a member that is missing or of the
+// Stored as one compact JSON object with the six members below, in this order, the
+// texts always present, and a seventh, "variables" (name -> number, truth value or
+// text), only when the playthrough has story variables. Reading never fails: a member that is missing or of the
 // wrong type keeps its creation value, unknown members are ignored, and a value that is
 // not a JSON object reads as a record with creation values throughout.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "game/story/story_variables.hpp"
 
 namespace tovalen {
 
@@ -22,6 +25,7 @@ struct VNSave {
   std::string bgId;
   std::string bgmId;  // empty: no music
   std::string ambId;  // empty: no ambience
+  StoryVariables variables{};  // the playthrough's story variables (not the persist_ ones)
 
   friend bool operator==(const VNSave&, const VNSave&) = default;
 };

@@ -50,6 +50,24 @@ TEST(SaveRecord, InvalidUtf8AndControlCharactersRoundTripAsValidJson) {
   EXPECT_EQ(WriteSaveRecord(back), stored);
 }
 
+TEST(SaveRecord, VariablesAreASeventhMemberOnlyWhenThereAreAny) {
+  VNSave save{"a", 1, "zu", "", "", ""};
+  save.variables = {{"好感度", std::int64_t{-3}}, {"flag", true}, {"name", std::string("林\"")}};
+  const char* stored =
+      R"({"nodeId":"a","lineIndex":1,"playerName":"zu","bgId":"","bgmId":"","ambId":"",)"
+      R"("variables":{"flag":true,"name":"林\"","好感度":-3}})";
+  EXPECT_EQ(WriteSaveRecord(save), stored);
+  EXPECT_EQ(ReadSaveRecord(stored), save);
+
+  // Members that are no variable or hold no usable value are skipped
+  VNSave back = ReadSaveRecord(
+      R"({"nodeId":"a","variables":{"ok":7,"9bad":1,"a b":2,"x":1.5,"y":null,"z":[1],"w":{},)"
+      R"("big":18446744073709551615,"neg":-9223372036854775808}})");
+  StoryVariables expected{{"ok", std::int64_t{7}}, {"neg", std::int64_t{-9223372036854775807 - 1}}};
+  EXPECT_EQ(back.variables, expected);
+  EXPECT_TRUE(ReadSaveRecord(R"({"nodeId":"a","variables":[1]})").variables.empty());
+}
+
 TEST(SaveRecord, UnreadableValuesReadAsCreationValues) {
   struct Case {
     const char* stored;
