@@ -6,8 +6,9 @@
     python3 tools/gen_content/main.py --only 03_rainy_night_street,cg12_rain_lookback
     python3 tools/gen_content/main.py --out /tmp/res  # somewhere else
 
-Groups: backgrounds, portraits, cgs, audio. Needs ImageMagick (convert or magick)
-and sox with Ogg Vorbis support (Debian: imagemagick, sox, libsox-fmt-base).
+Groups: backgrounds, portraits, cgs, audio, voices. Needs ImageMagick (convert or magick),
+sox with Ogg Vorbis support and espeak-ng (Debian: imagemagick, sox, libsox-fmt-base,
+espeak-ng).
 Output is reproducible: every random choice comes from a fixed seed.
 """
 
@@ -23,6 +24,7 @@ import audio  # noqa: E402
 import backgrounds  # noqa: E402
 import cgs  # noqa: E402
 import portraits  # noqa: E402
+import voices  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -47,13 +49,13 @@ def run_picture(job):
 
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    ap.add_argument("groups", nargs="*", help="backgrounds, portraits, cgs, audio (default: all)")
+    ap.add_argument("groups", nargs="*", help="backgrounds, portraits, cgs, audio, voices (default: all)")
     ap.add_argument("--only", default="", help="comma-separated item names")
     ap.add_argument("--out", default=os.path.join(ROOT, "content", "resources"))
     ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     args = ap.parse_args(argv)
-    groups = set(args.groups or ["backgrounds", "portraits", "cgs", "audio"])
-    unknown = groups - {"backgrounds", "portraits", "cgs", "audio"}
+    groups = set(args.groups or ["backgrounds", "portraits", "cgs", "audio", "voices"])
+    unknown = groups - {"backgrounds", "portraits", "cgs", "audio", "voices"}
     if unknown:
         ap.error("unknown group(s): " + ", ".join(sorted(unknown)))
     only = {s for s in args.only.split(",") if s}
@@ -66,8 +68,11 @@ def main(argv):
     audio_jobs = []
     if "audio" in groups:
         audio_jobs = [(n, fn) for n, fn in audio.JOBS.items() if not only or n in only]
+    voice_jobs = []
+    if "voices" in groups:
+        voice_jobs = [(n, t) for n, t in voices.LINES.items() if not only or n in only]
     if only:
-        found = {j[1] for j in jobs} | {n for n, _ in audio_jobs}
+        found = {j[1] for j in jobs} | {n for n, _ in audio_jobs} | {n for n, _ in voice_jobs}
         missing = only - found
         if missing:
             ap.error("no such item(s): " + ", ".join(sorted(missing)))
@@ -77,6 +82,8 @@ def main(argv):
         futs = {pool.submit(run_picture, j): j for j in jobs}
         for n, fn in audio_jobs:
             futs[pool.submit(audio.render, n, fn, os.path.join(args.out, "Audio"))] = ("audio", n)
+        for n, text in voice_jobs:
+            futs[pool.submit(voices.render, n, text, os.path.join(args.out, "Audio", "Voice"))] = ("voices", n)
         for f in concurrent.futures.as_completed(futs):
             try:
                 name, secs = f.result()
