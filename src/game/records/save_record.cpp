@@ -32,12 +32,26 @@ void ReadInt(const nlohmann::json& obj, const char* name, int& out) {
   }
 }
 
+nlohmann::ordered_json VariablesJson(const StoryVariables& vars) {
+  nlohmann::ordered_json obj = nlohmann::ordered_json::object();
+  for (const auto& [name, value] : vars) {
+    nlohmann::ordered_json& v = obj[Text(name).get<std::string>()];
+    if (auto* n = std::get_if<std::int64_t>(&value)) {
+      v = *n;
+    } else if (auto* b = std::get_if<bool>(&value)) {
+      v = *b;
+    } else {
+      v = Text(std::get<std::string>(value));
+    }
+  }
+  return obj;
+}
+
 // Members whose name is a variable name and whose value is a whole number, a truth value
 // or a text; anything else is skipped
-void ReadVariables(const nlohmann::json& obj, StoryVariables& out) {
-  auto it = obj.find("variables");
-  if (it == obj.end() || !it->is_object()) return;
-  for (const auto& [name, v] : it->items()) {
+void ReadVariables(const nlohmann::json& vars, StoryVariables& out) {
+  if (!vars.is_object()) return;
+  for (const auto& [name, v] : vars.items()) {
     if (!IsVariableName(name)) continue;
     if (v.is_boolean()) {
       out.insert_or_assign(name, StoryValue{v.get<bool>()});
@@ -59,15 +73,7 @@ std::string WriteSaveRecord(const VNSave& save) {
   obj["bgId"] = Text(save.bgId);
   obj["bgmId"] = Text(save.bgmId);
   obj["ambId"] = Text(save.ambId);
-  if (!save.variables.empty()) {
-    nlohmann::ordered_json& vars = obj["variables"] = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : save.variables) {
-      nlohmann::ordered_json& v = vars[Text(name).get<std::string>()];
-      if (auto* n = std::get_if<std::int64_t>(&value)) v = *n;
-      else if (auto* b = std::get_if<bool>(&value)) v = *b;
-      else v = Text(std::get<std::string>(value));
-    }
-  }
+  if (!save.variables.empty()) obj["variables"] = VariablesJson(save.variables);
   return obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -83,8 +89,18 @@ VNSave ReadSaveRecord(std::string_view stored, bool* readable) {
   ReadText(obj, "bgId", save.bgId);
   ReadText(obj, "bgmId", save.bgmId);
   ReadText(obj, "ambId", save.ambId);
-  ReadVariables(obj, save.variables);
+  if (auto it = obj.find("variables"); it != obj.end()) ReadVariables(*it, save.variables);
   return save;
+}
+
+std::string WriteStoryVariables(const StoryVariables& vars) {
+  return VariablesJson(vars).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+StoryVariables ReadStoryVariables(std::string_view stored) {
+  StoryVariables vars;
+  ReadVariables(nlohmann::json::parse(stored, nullptr, false), vars);
+  return vars;
 }
 
 }  // namespace tovalen

@@ -36,6 +36,11 @@ std::string WriteSaveRecord(const VNSave& save);
 // readable (when given) is false for a value that is not a JSON object at all
 VNSave ReadSaveRecord(std::string_view stored, bool* readable = nullptr);
 
+// Story variables on their own, as the same JSON object the record's "variables" member
+// holds; reading skips what is no variable, as the record reader does
+std::string WriteStoryVariables(const StoryVariables& vars);
+StoryVariables ReadStoryVariables(std::string_view stored);
+
 // Action waiting for confirmation in the save/load popup
 enum class ConfirmAction : int {
   None = 0,

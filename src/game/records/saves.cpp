@@ -21,7 +21,14 @@ void TovalenRovuvuDE::Save(std::string_view key) {
   save.bgId = currentBgId;
   save.bgmId = currentBgmId;
   save.ambId = currentAmbId;
+  save.variables = PlaythroughVariables();
   prefs->SetString(key, WriteSaveRecord(save));
+  // Device-wide variables go into the same commit, so a kill loses no more of them than
+  // of the save itself
+  if (persistentVariablesChanged) {
+    prefs->SetString(PersistentVariablesKey, WriteStoryVariables(PersistentVariables()));
+    persistentVariablesChanged = false;
+  }
   if (!prefs->Save()) ShowSaveFailedNotice(prefs->lastSaveProblem());
 }
 
@@ -35,6 +42,38 @@ VNSave TovalenRovuvuDE::ReadStoredSave(std::string_view key, bool* readable) {
   }
   if (readable) *readable = ok;
   return save;
+}
+
+StoryVariables TovalenRovuvuDE::PlaythroughVariables() const {
+  StoryVariables out;
+  for (const auto& [name, value] : variables) {
+    if (!IsPersistentVariable(name)) out.emplace(name, value);
+  }
+  return out;
+}
+
+StoryVariables TovalenRovuvuDE::PersistentVariables() const {
+  StoryVariables out;
+  for (const auto& [name, value] : variables) {
+    if (IsPersistentVariable(name)) out.emplace(name, value);
+  }
+  return out;
+}
+
+void TovalenRovuvuDE::BeginPlaythroughVariables(const StoryVariables& playthrough) {
+  if (!persistentVariablesLoaded) {
+    persistentVariablesLoaded = true;
+    tv::PrefStore* prefs = engine().prefs;
+    if (prefs && prefs->HasKey(PersistentVariablesKey)) {
+      for (auto& [name, value] : ReadStoryVariables(prefs->GetString(PersistentVariablesKey))) {
+        if (IsPersistentVariable(name)) variables.insert_or_assign(name, std::move(value));
+      }
+    }
+  }
+  std::erase_if(variables, [](const auto& entry) { return !IsPersistentVariable(entry.first); });
+  for (const auto& [name, value] : playthrough) {
+    if (!IsPersistentVariable(name)) variables.insert_or_assign(name, value);
+  }
 }
 
 bool TovalenRovuvuDE::Load(std::string_view key) {
@@ -52,11 +91,13 @@ bool TovalenRovuvuDE::Load(std::string_view key) {
   currentBgId = save.bgId;
   currentBgmId = save.bgmId;
   currentAmbId = save.ambId;
+  BeginPlaythroughVariables(save.variables);
 
   // The lines shown on the way write no automatic save: it is written once the saved
-  // stage is back, so it records that stage
+  // stage is back, so it records that stage. The node is entered without running its
+  // commands: the record holds their outcome
   restoringSave = true;
-  StartNode(save.nodeId);
+  EnterNode(save.nodeId);
   if (currentNode) {
     const int lastLine = std::max(static_cast<int>(currentNode->lines.size()) - 1, 0);
     currentLineIndex = std::clamp(save.lineIndex, 0, lastLine);

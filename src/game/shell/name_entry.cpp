@@ -81,6 +81,7 @@ void TovalenRovuvuDE::BeginNewGameAfterName() {
   ShowOnly(gameRoot);
   CloseAllOverlays();
   if (!defaultGameBgmId.empty()) PlayBgm(defaultGameBgmId);
+  BeginPlaythroughVariables({});
   StartNode(startNodeId);
   TryShowTapTapInterstitialOnFirstGameScreen();
 }

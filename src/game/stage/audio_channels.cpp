@@ -1,4 +1,4 @@
-// Audio channels: music, ambience and effects on three sources of the story element,
+// Audio channels: music, ambience, effects and voice on four sources of the story element,
 // clips found through the registry or at "Audio/" + id, and the ids that are playing.
 #include <algorithm>
 
@@ -50,6 +50,7 @@ void TovalenRovuvuDE::EnsureAudioSources() {
   if (!bgmSource) bgmSource = AddSource(element(), true);
   if (!ambienceSource) ambienceSource = AddSource(element(), true);
   if (!sfxSource) sfxSource = AddSource(element(), false);
+  if (!voiceSource) voiceSource = AddSource(element(), false);
 }
 
 void TovalenRovuvuDE::PrepareAudio() {
@@ -118,6 +119,25 @@ void TovalenRovuvuDE::PlaySfx(const std::string& id) {
   EnsureAudioSources();
   auto clip = GetAudioClip(id);
   if (clip && sfxSource) sfxSource->PlayOneShot(clip, sfxVolume);
+}
+
+}  // namespace tovalen
+
+namespace tovalen {
+
+void TovalenRovuvuDE::PlayVoice(const std::string& id) {
+  if (!enableBgm || id.empty()) return;
+  EnsureAudioSources();
+  auto clip = GetAudioClip(id);
+  if (!clip || !voiceSource) return;
+  voiceSource->clip = clip;
+  voiceSource->loop = false;
+  voiceSource->volume = voiceVolume;
+  voiceSource->Play();
+}
+
+void TovalenRovuvuDE::StopVoice() {
+  if (voiceSource && voiceSource->isPlaying()) voiceSource->Stop();
 }
 
 }  // namespace tovalen

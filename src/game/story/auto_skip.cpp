@@ -45,6 +45,7 @@ void TovalenRovuvuDE::SetSkip(bool v) {
   if (skipButtonText) skipButtonText->text = skipMode ? "快进中" : "快进";
   if (skipMode) {
     SetAuto(false);
+    StopVoice();
     if (!skipRoutine || !engine().routines().IsRunning(skipRoutine)) skipRoutine = StartRoutine(SkipLoop());
   } else if (skipRoutine) {
     StopRoutine(skipRoutine);

@@ -1,12 +1,13 @@
 // Choices: one button per choice under the choice container, built in code each time a
-// choice line is shown (or copied from the scene's "ChoiceButtonTemplate" when it has
-// one); taking one starts its target node.
+// choice line is shown (only the choices whose condition holds; copied from the scene's
+// "ChoiceButtonTemplate" when it has one); taking one starts its target node.
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/font.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/story/story_component.hpp"
+#include "game/story/story_variables.hpp"
 
 namespace tovalen {
 
@@ -14,10 +15,19 @@ void TovalenRovuvuDE::BuildChoices(const std::vector<VNChoice>& choices) {
   if (!choiceContainer) return;
   choiceContainer->SetActive(true);
   for (const VNChoice& choice : choices) {
-    tv::Button* button = CreateChoiceButton(choice.text);
+    tv::Button* button = CreateChoiceButton(InterpolateVariables(choice.text, variables));
     std::string target = choice.targetNodeId;
     button->onClick.AddListener([this, target] { OnChoiceClicked(target); });
   }
+}
+
+std::vector<VNChoice> TovalenRovuvuDE::OfferedChoices(const std::vector<VNChoice>& choices) const {
+  std::vector<VNChoice> offered;
+  offered.reserve(choices.size());
+  for (const VNChoice& choice : choices) {
+    if (!choice.condition || choice.condition->Holds(variables)) offered.push_back(choice);
+  }
+  return offered;
 }
 
 tv::Button* TovalenRovuvuDE::CreateChoiceButton(const std::string& text) {
@@ -42,7 +52,7 @@ tv::Button* TovalenRovuvuDE::CreateChoiceButton(const std::string& text) {
   labelEl->rect.offsetMax = {0, 0};
   auto* label = labelEl->AddComponent<tv::Text>();
   label->font = CreateBestChineseFont();
-  label->text = text;  // as written: the player-name placeholder stays
+  label->text = text;  // the player-name placeholder stays as written
   label->fontSize = 26;
   label->alignment = tv::TextAnchor::MiddleCenter;
   label->color = tv::Color::Black();
@@ -66,7 +76,8 @@ bool TovalenRovuvuDE::ChoicesWaitingForPick() const {
   // Without a container there are no buttons to pick: the line can only be passed
   if (!choicesWaitForPick || !choiceContainer || !currentNode) return false;
   if (currentLineIndex < 0 || currentLineIndex >= static_cast<int>(currentNode->lines.size())) return false;
-  return !currentNode->lines[static_cast<std::size_t>(currentLineIndex)].choices.empty();
+  // A choice line whose conditions all fail shows as a plain line and is passed as one
+  return !OfferedChoices(currentNode->lines[static_cast<std::size_t>(currentLineIndex)].choices).empty();
 }
 
 }  // namespace tovalen

@@ -7,12 +7,12 @@
 namespace tovalen {
 
 LineStage LineStage::Of(const VNLine& line) {
-  return {line.clearCharacters, line.backgroundId, line.bgmId, line.ambId, line.sfxId, line.choices};
+  return {line.clearCharacters, line.backgroundId, line.bgmId, line.ambId, line.sfxId, line.voiceId, line.choices};
 }
 
 LineStage LineStage::Of(VNLine&& line) {
   return {line.clearCharacters,     std::move(line.backgroundId), std::move(line.bgmId), std::move(line.ambId),
-          std::move(line.sfxId), std::move(line.choices)};
+          std::move(line.sfxId), std::move(line.voiceId), std::move(line.choices)};
 }
 
 void LineStage::ApplyTo(VNLine& line) const& {
@@ -21,6 +21,7 @@ void LineStage::ApplyTo(VNLine& line) const& {
   line.bgmId = bgmId;
   line.ambId = ambId;
   line.sfxId = sfxId;
+  line.voiceId = voiceId;
   line.choices = choices;
 }
 
@@ -30,12 +31,13 @@ void LineStage::ApplyTo(VNLine& line) && {
   line.bgmId = std::move(bgmId);
   line.ambId = std::move(ambId);
   line.sfxId = std::move(sfxId);
+  line.voiceId = std::move(voiceId);
   line.choices = std::move(choices);
 }
 
 bool LineStage::empty() const {
   return !clearCharacters && backgroundId.empty() && bgmId.empty() && ambId.empty() && sfxId.empty() &&
-         choices.empty();
+         voiceId.empty() && choices.empty();
 }
 
 LineList::LineList() : speakers_(1) {}

@@ -4,6 +4,7 @@
 #include "engine/text/utf8.hpp"
 #include "engine/ui/text.hpp"
 #include "game/story/story_component.hpp"
+#include "game/story/story_variables.hpp"
 
 namespace tovalen {
 namespace {
@@ -19,6 +20,11 @@ bool IsStop(const std::string& id) { return tv::text::EqualsIgnoreCase(id, "stop
 }  // namespace
 
 void TovalenRovuvuDE::StartNode(const std::string& nodeId) {
+  if (!EnterNode(nodeId)) return;
+  PlayOn(false);
+}
+
+bool TovalenRovuvuDE::EnterNode(const std::string& nodeId) {
   std::string id = nodeId;
   if ((id.empty() || !nodes.Contains(id)) && !nodes.empty()) id = nodes.First()->key;
   std::shared_ptr<VNNode> node = id.empty() ? nullptr : nodes.Share(id);
@@ -27,14 +33,80 @@ void TovalenRovuvuDE::StartNode(const std::string& nodeId) {
       bodyText->text = NothingToPlay;
       bodyText->visibleCharacters = -1;
     }
-    return;
+    return false;
   }
   TryShowTapTapInterstitialForNode(id);
   currentNodeOwner = std::move(node);
   currentNode = currentNodeOwner.get();
   currentLineIndex = 0;
   ClearCharacters();
-  ShowCurrentLine();
+  return true;
+}
+
+void TovalenRovuvuDE::PlayOn(bool advanced) {
+  // A jump chain is bounded: a routing loop that never reaches a line would hang the game
+  for (int steps = 0;; ++steps) {
+    std::string target;
+    const bool jumped = RunStoryCommands(target);
+    if (!jumped) {
+      const int lineCount = static_cast<int>(currentNode->lines.size());
+      if (currentLineIndex < lineCount) {
+        ShowCurrentLine();
+        return;
+      }
+      // The node's end. A node without lines or commands waits for the next advance.
+      if (!advanced && currentNode->commands.empty()) return;
+      if (currentNode->nextNodeId.empty()) {
+        EndStory();
+        return;
+      }
+      target = currentNode->nextNodeId;
+    }
+    if (steps >= MaxStorySteps) {
+      engine().log.Warning("story: more than " + std::to_string(MaxStorySteps) + " jumps in node " +
+                           currentNode->nodeId + " without a line to show; the story ends here");
+      EndStory();
+      return;
+    }
+    if (!EnterNode(target)) return;
+    advanced = false;
+  }
+}
+
+bool TovalenRovuvuDE::RunStoryCommands(std::string& jumpTarget) {
+  // Held by value: the commands belong to the node, which a jump replaces
+  std::shared_ptr<VNNode> keep = currentNodeOwner;
+  const auto before = static_cast<std::uint32_t>(currentLineIndex);
+  for (const VNNodeCommand& command : currentNode->commands) {
+    if (command.beforeLine < before) continue;
+    if (command.beforeLine > before) break;
+    switch (command.kind) {
+      case VNNodeCommand::Kind::Set:
+        ApplySet(command.set, variables);
+        if (IsPersistentVariable(command.set.name)) persistentVariablesChanged = true;
+        break;
+      case VNNodeCommand::Kind::Jump:
+        jumpTarget = command.targetNodeId;
+        return true;
+      case VNNodeCommand::Kind::If:
+        if (command.condition.Holds(variables)) {
+          jumpTarget = command.targetNodeId;
+          return true;
+        }
+        break;
+    }
+  }
+  return false;
+}
+
+void TovalenRovuvuDE::EndStory() {
+  Save(AutoSaveKey);
+  if (playEndingAfterStory) {
+    ShowEnding();
+  } else {
+    if (nameText) nameText->text.clear();
+    SetBodyText(EndMessage);
+  }
 }
 
 void TovalenRovuvuDE::ShowCurrentLine() {
@@ -47,9 +119,10 @@ void TovalenRovuvuDE::ShowCurrentLine() {
 
   ApplyLineVisuals(line);
   ClearChoices();
-  if (line.choices.empty()) {
-    std::string speaker = ReplacePlayerName(line.speakerName);
-    std::string body = ReplacePlayerName(line.text);
+  std::vector<VNChoice> offered = OfferedChoices(line.choices);
+  if (offered.empty()) {
+    std::string speaker = ShownText(line.speakerName);
+    std::string body = ShownText(line.text);
     std::string shownName = speaker.empty() ? NarratorName : speaker;
     if (nameText) nameText->text = shownName;
     SetBodyText(body);
@@ -57,7 +130,7 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   } else {
     if (nameText) nameText->text = ChoiceName;
     SetBodyText(ChoicePrompt);
-    BuildChoices(line.choices);
+    BuildChoices(offered);
   }
   // The seen mark goes to storage in the autosave's commit
   if (skipSeenOnly) RecordSeenLine(line);
@@ -88,6 +161,8 @@ void TovalenRovuvuDE::ApplyLineVisuals(const VNLine& line) {
   }
   if (!line.sfxId.empty()) PlaySfx(line.sfxId);
   if (!line.speakerId.empty()) ShowCharacter(line.speakerId, line.position, line.expression);
+  StopVoice();
+  if (!line.voiceId.empty() && !skipMode) PlayVoice(line.voiceId);
 }
 
 void TovalenRovuvuDE::SetBodyText(const std::string& text) {
@@ -105,6 +180,10 @@ void TovalenRovuvuDE::SetBodyText(const std::string& text) {
   }
   typingText = text;
   typingRoutine = StartRoutine(TypeText(text));
+}
+
+std::string TovalenRovuvuDE::ShownText(const std::string& s) const {
+  return InterpolateVariables(ReplacePlayerName(s), variables);
 }
 
 std::string TovalenRovuvuDE::ReplacePlayerName(const std::string& s) const {
@@ -131,21 +210,9 @@ void TovalenRovuvuDE::Next() {
     return;
   }
   if (ChoicesWaitingForPick()) return;
+  StopVoice();
   ++currentLineIndex;
-  if (currentLineIndex < static_cast<int>(currentNode->lines.size())) {
-    ShowCurrentLine();
-  } else if (!currentNode->nextNodeId.empty()) {
-    std::string next = currentNode->nextNodeId;
-    StartNode(next);
-  } else {
-    Save(AutoSaveKey);
-    if (playEndingAfterStory) {
-      ShowEnding();
-    } else {
-      if (nameText) nameText->text.clear();
-      SetBodyText(EndMessage);
-    }
-  }
+  PlayOn(true);
 }
 
 }  // namespace tovalen

@@ -65,6 +65,32 @@ std::size_t WhiteSpaceBefore(std::string_view s, std::size_t end) {
   return ws ? 3 : 0;
 }
 
+// The first " if " (any letter case, white space on both sides) in a choice's target part
+std::size_t FindChoiceIf(std::string_view target) {
+  for (std::size_t i = 1; i + 3 < target.size(); ++i) {
+    if ((target[i] == 'i' || target[i] == 'I') && (target[i + 1] == 'f' || target[i + 1] == 'F') &&
+        IsAsciiSpace(static_cast<unsigned char>(target[i - 1])) && IsAsciiSpace(static_cast<unsigned char>(target[i + 2])))
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+VNChoice ParseChoice(std::string_view text, std::string_view targetPart) {
+  VNChoice choice{std::string(text), {}};
+  std::size_t at = FindChoiceIf(targetPart);
+  if (at == std::string_view::npos) {
+    choice.targetNodeId.assign(TrimScriptText(targetPart));
+  } else {
+    choice.targetNodeId.assign(TrimScriptText(targetPart.substr(0, at)));
+    choice.condition = ParseCondition(TrimScriptText(targetPart.substr(at + 2)));
+  }
+  return choice;
+}
+
+namespace {
+
 }  // namespace
 
 std::string_view TrimScriptText(std::string_view s) {
@@ -225,7 +251,11 @@ class ScriptReader {
       if (observer_) event_.openedPrologue = true;
     }
     if (first == '@') {
+      const std::size_t commandsBefore = current_->commands.size();
       CommandKeyword keyword = ParseCommand(line, *current_, pending_, hasPending_);
+      if (current_->commands.size() != commandsBefore) {
+        current_->commands.back().scriptLine = static_cast<std::uint32_t>(number_);
+      }
       if (observer_) event_.keyword = keyword;
       return Report(ScriptLineKind::Command);
     }

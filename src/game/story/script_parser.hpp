@@ -57,6 +57,9 @@ VNNode ParseNode(std::string_view line);
 // command table; returns the keyword it matched
 CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending);
 
+// A choice from its text and the part after "->": the target, and after " if " a condition
+VNChoice ParseChoice(std::string_view text, std::string_view targetPart);
+
 // Fills the speaker fields and the text of `d` from one dialogue line
 void ParseDialogue(std::string_view raw, VNLine& d);
 

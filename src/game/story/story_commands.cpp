@@ -6,6 +6,14 @@
 namespace tovalen {
 namespace {
 
+// A node command standing before the node's next line
+VNNodeCommand& AddNodeCommand(VNNode& node, VNNodeCommand::Kind kind) {
+  VNNodeCommand& c = node.commands.emplace_back();
+  c.kind = kind;
+  c.beforeLine = static_cast<std::uint32_t>(node.lines.size());
+  return c;
+}
+
 // A command that sets one field of the pending line to its argument
 template <std::string VNLine::*Field, CommandKeyword Keyword>
 constexpr StoryCommand PendingId(std::string_view word) {
@@ -39,13 +47,40 @@ const StoryCommand Table[] = {
      [](std::string_view arg, VNNode&, VNLine& pending) {
        std::size_t arrow = arg.find("->");
        if (arrow == std::string_view::npos) return CommandKeyword::ChoiceWithoutArrow;
-       pending.choices.push_back(VNChoice{std::string(TrimScriptText(arg.substr(0, arrow))),
-                                          std::string(TrimScriptText(arg.substr(arrow + 2)))});
+       pending.choices.push_back(ParseChoice(TrimScriptText(arg.substr(0, arrow)), arg.substr(arrow + 2)));
        return CommandKeyword::Choice;
      },
      [](const VNNode&, const VNLine& pending, std::string* value, std::string* label) {
        *value = pending.choices.back().targetNodeId;
        *label = pending.choices.back().text;
+     }},
+    PendingId<&VNLine::voiceId, CommandKeyword::Voice>("@VOICE"),
+    {CommandKeyword::Set, "@SET", false,
+     [](std::string_view arg, VNNode& node, VNLine&) {
+       ParsedSet parsed = ParseSet(arg);
+       if (!parsed.set) return CommandKeyword::SetMalformed;
+       AddNodeCommand(node, VNNodeCommand::Kind::Set).set = std::move(*parsed.set);
+       return CommandKeyword::Set;
+     },
+     [](const VNNode& node, const VNLine&, std::string* value, std::string*) { *value = node.commands.back().set.name; }},
+    {CommandKeyword::Jump, "@JUMP", false,
+     [](std::string_view arg, VNNode& node, VNLine&) {
+       AddNodeCommand(node, VNNodeCommand::Kind::Jump).targetNodeId.assign(arg);
+       return CommandKeyword::Jump;
+     },
+     [](const VNNode& node, const VNLine&, std::string* value, std::string*) { *value = node.commands.back().targetNodeId; }},
+    {CommandKeyword::If, "@IF", false,
+     [](std::string_view arg, VNNode& node, VNLine&) {
+       std::size_t arrow = arg.find("->");
+       if (arrow == std::string_view::npos) return CommandKeyword::IfWithoutArrow;
+       VNNodeCommand& c = AddNodeCommand(node, VNNodeCommand::Kind::If);
+       c.condition = ParseCondition(TrimScriptText(arg.substr(0, arrow)));
+       c.targetNodeId.assign(TrimScriptText(arg.substr(arrow + 2)));
+       return CommandKeyword::If;
+     },
+     [](const VNNode& node, const VNLine&, std::string* value, std::string* label) {
+       *value = node.commands.back().targetNodeId;
+       *label = node.commands.back().condition.text;
      }},
 };
 

@@ -19,8 +19,12 @@
 
 namespace tovalen {
 
-// The keyword a command line matched; the last two are lines the parser ignores
-enum class CommandKeyword : std::uint8_t { Clear, Bgm, Amb, Sfx, Bg, Next, Choice, ChoiceWithoutArrow, Unknown };
+// The keyword a command line matched. ChoiceWithoutArrow, Unknown, SetMalformed and
+// IfWithoutArrow are lines the parser ignores
+enum class CommandKeyword : std::uint8_t {
+  Clear, Bgm, Amb, Sfx, Bg, Next, Choice, ChoiceWithoutArrow, Unknown,
+  Set, Jump, If, Voice, SetMalformed, IfWithoutArrow
+};
 
 struct StoryCommand {
   CommandKeyword keyword;
@@ -44,7 +48,7 @@ std::span<const StoryCommand> StoryCommands();
 // The command a line starting with '@' names; null when it names none
 const StoryCommand* MatchStoryCommand(std::string_view line);
 
-// The row of a keyword; null for the two ignored kinds
+// The row of a keyword; null for the ignored kinds
 const StoryCommand* FindStoryCommand(CommandKeyword keyword);
 
 // The command words separated by spaces, in the manual's order

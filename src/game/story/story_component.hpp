@@ -37,6 +37,7 @@
 #include "game/shell/transition_state.hpp"
 #include "game/stage/stage_records.hpp"
 #include "game/story/story_model.hpp"
+#include "game/story/story_variables.hpp"
 
 namespace tv {
 class AudioSource;
@@ -125,6 +126,7 @@ class TovalenRovuvuDE : public tv::Component {
   float bgmVolume = 0.55f;       // range 0..1
   float ambienceVolume = 0.32f;  // range 0..1
   float sfxVolume = 0.65f;       // range 0..1
+  float voiceVolume = 1.0f;      // range 0..1
   std::string introBgmId = "opening_tovalen";
   std::string mainMenuBgmId = "main_loop";
   std::string defaultGameBgmId = "daily_loop";
@@ -134,6 +136,7 @@ class TovalenRovuvuDE : public tv::Component {
   tv::AudioSource* bgmSource = nullptr;  // the three channels; created when missing
   tv::AudioSource* ambienceSource = nullptr;
   tv::AudioSource* sfxSource = nullptr;
+  tv::AudioSource* voiceSource = nullptr;  // the voice of a line (@VOICE); created when missing
 
   // TapTap Interstitial Ads
   bool enableTapTapInterstitialAds = true;
@@ -302,11 +305,16 @@ class TovalenRovuvuDE : public tv::Component {
   static constexpr std::string_view SavePrefix = "TovalenRovuvuDE_Save_";  // + slot number
   static constexpr std::string_view AutoSaveKey = "TovalenRovuvuDE_AutoSave";
   static constexpr std::string_view LastPlayerNameKey = "TovalenRovuvuDE_LastPlayerName";
+  // The persist_ story variables, one JSON object, written with the automatic save
+  static constexpr std::string_view PersistentVariablesKey = "TovalenRovuvuDE_PersistentVariables";
   static constexpr std::string_view PrivacyConsentKey = "TovalenRovuvuDE_PrivacyConsent_20260707_AndroidGate_v2";
   // Volumes in percent, written only by a scene's volume buttons
   static constexpr std::string_view BgmVolumeKey = "TovalenRovuvuDE_BgmVolume";
   static constexpr std::string_view AmbienceVolumeKey = "TovalenRovuvuDE_AmbienceVolume";
   static constexpr std::string_view SfxVolumeKey = "TovalenRovuvuDE_SfxVolume";
+
+  // Most jumps and node changes one advance may take without reaching a line to show
+  static constexpr int MaxStorySteps = 10000;
 
   // Tap detection: farthest move (compared squared, 3025) and longest real time
   static constexpr float TapMaxMovePixels = 55;
@@ -365,6 +373,11 @@ class TovalenRovuvuDE : public tv::Component {
   bool restoringSave = false;
   std::set<std::string, std::less<>> damagedSavesReported;  // keys warned about in this run
 
+  // The story variables of this playthrough and the device's persist_ ones
+  StoryVariables variables;
+  bool persistentVariablesLoaded = false;   // the persist_ ones were read from the store
+  bool persistentVariablesChanged = false;  // a persist_ one changed since the last commit
+
   // Keeps currentNode alive when a reload clears `nodes` mid-story
   std::shared_ptr<VNNode> currentNodeOwner;
   // The whole text the running typewriter types (FinishTypingImmediately shows it)
@@ -397,14 +410,28 @@ class TovalenRovuvuDE : public tv::Component {
 
   // Story: line playback (story/)
   void StartNode(const std::string& nodeId);
+  // Makes the node current at its first line without showing it or running its commands;
+  // a missing node is the first node. False when there is no node at all.
+  bool EnterNode(const std::string& nodeId);
+  // From the current position: runs the commands that stand there, follows jumps and the
+  // successors of nodes that end, until a line is shown or the story ends. `advanced`: the
+  // position was reached by passing a line (an empty node then passes on, too).
+  void PlayOn(bool advanced);
+  // Runs the commands before the current line; true with the target when one jumps
+  bool RunStoryCommands(std::string& jumpTarget);
+  void EndStory();
   void ShowCurrentLine();
   void Next();
   void ApplyLineVisuals(const VNLine& line);
   void SetBodyText(const std::string& text);
   std::string ReplacePlayerName(const std::string& s) const;
+  // A text as the player sees it: the player's name and {NAME} values filled in
+  std::string ShownText(const std::string& s) const;
 
   // Story: choices (story/)
   void BuildChoices(const std::vector<VNChoice>& choices);
+  // The choices whose condition holds now
+  std::vector<VNChoice> OfferedChoices(const std::vector<VNChoice>& choices) const;
   tv::Button* CreateChoiceButton(const std::string& text);
   void ClearChoices();
   void OnChoiceClicked(const std::string& targetNodeId);
@@ -455,6 +482,8 @@ class TovalenRovuvuDE : public tv::Component {
   void PlayAmbience(const std::string& id);
   void StopAmbience();
   void PlaySfx(const std::string& id);
+  void PlayVoice(const std::string& id);
+  void StopVoice();
 
   // Stage: scene music rules (stage/)
   void ApplySceneMusicForBackground(const std::string& backgroundId);
@@ -478,6 +507,12 @@ class TovalenRovuvuDE : public tv::Component {
   // The stored record of key; one that does not read as a record gives creation values
   // and one warning per key and run
   VNSave ReadStoredSave(std::string_view key, bool* readable = nullptr);
+
+  // Variables of a new playthrough: these (persist_ names skipped) and the device's
+  // persist_ ones, read from the store the first time
+  void BeginPlaythroughVariables(const StoryVariables& playthrough);
+  StoryVariables PlaythroughVariables() const;
+  StoryVariables PersistentVariables() const;
   void ContinueGame();
   // A save that could not be committed says so on the screen: "存档失败：" and the
   // reason in plain words, over every screen for a few seconds (records/save_notice.cpp)

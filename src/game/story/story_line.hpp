@@ -8,14 +8,18 @@
 // LineStage and its Of/ApplyTo, and everything else (the clone, the node's storage) follows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/story/story_variables.hpp"
 
 namespace tovalen {
 
 struct VNChoice {
   std::string text;
   std::string targetNodeId;
+  std::optional<ParsedCondition> condition{};  // "-> target if CONDITION": offered only when it holds
 
   friend bool operator==(const VNChoice&, const VNChoice&) = default;
 };
@@ -29,6 +33,7 @@ struct LineStage {
   std::string bgmId;
   std::string ambId;
   std::string sfxId;
+  std::string voiceId;
   std::vector<VNChoice> choices;
 
   // The stage fields of `line`; the rvalue form moves them out
@@ -59,6 +64,7 @@ struct VNLine {
   std::string bgmId;  // "stop" in any letter case stops the music
   std::string ambId;  // "stop" in any letter case stops the ambience
   std::string sfxId;
+  std::string voiceId;      // the line's voice clip (@VOICE)
   std::string speakerName;  // empty: narration
   std::string speakerId;    // empty: portraits stay as they are
   std::string position = "Center";

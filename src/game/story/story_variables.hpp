@@ -33,6 +33,10 @@ enum class StoryValueKind : std::uint8_t { Number, Truth, Text };
 StoryValueKind KindOf(const StoryValue& v);
 const char* KindName(StoryValueKind kind);
 
+// Variables whose name starts with this live across playthroughs on the device
+constexpr std::string_view PersistentVariablePrefix = "persist_";
+inline bool IsPersistentVariable(std::string_view name) { return name.starts_with(PersistentVariablePrefix); }
+
 // Letters of any script, digits and '_', not starting with a digit
 bool IsVariableName(std::string_view name);
 // A whole number, true / false, or a text in ASCII ("...") or full-width (“...”) quotes
@@ -89,6 +93,11 @@ struct ParsedCondition {
   std::string text;                            // the condition as written
   std::string error;
   int column = 0;  // 1-based, of the error
+
+  // A condition that did not parse holds for nobody
+  bool Holds(const StoryVariables& vars) const { return condition && condition->Holds(vars); }
+  // The tree follows from the text
+  friend bool operator==(const ParsedCondition& a, const ParsedCondition& b) { return a.text == b.text; }
 };
 
 // Deepest nesting of parentheses and `not` a condition may have
