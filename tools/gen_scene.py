@@ -373,12 +373,13 @@ SETTINGS_ROWS = [
     ("音乐音量", "Button_BgmVolumeDown", "－", "Button_BgmVolumeUp", "＋", "BgmVolumeText"),
     ("环境音量", "Button_AmbienceVolumeDown", "－", "Button_AmbienceVolumeUp", "＋", "AmbienceVolumeText"),
     ("音效音量", "Button_SfxVolumeDown", "－", "Button_SfxVolumeUp", "＋", "SfxVolumeText"),
+    ("语音音量", "Button_VoiceVolumeDown", "－", "Button_VoiceVolumeUp", "＋", "VoiceVolumeText"),
 ]
 
 
 def settings_rows():
     rows = []
-    top, height, gap = 0.83, 0.12, 0.03
+    top, height, gap = 0.84, 0.1, 0.025
     for i, (caption, down, down_text, up, up_text, value) in enumerate(SETTINGS_ROWS):
         y1 = top - i * (height + gap)
         y0 = y1 - height

@@ -36,6 +36,8 @@ constexpr VolumeControl VolumeControls[] = {
      &S::ambienceVolume, &S::ambienceSource},
     // Effects play as one-shots scaled by sfxVolume when they start
     {S::SfxVolumeKey, "Button_SfxVolumeDown", "Button_SfxVolumeUp", "SfxVolumeText", &S::sfxVolume, nullptr},
+    {S::VoiceVolumeKey, "Button_VoiceVolumeDown", "Button_VoiceVolumeUp", "VoiceVolumeText", &S::voiceVolume,
+     &S::voiceSource},
 };
 
 constexpr int VolumeSteps = 10;  // 10 % each

@@ -312,6 +312,7 @@ class TovalenRovuvuDE : public tv::Component {
   static constexpr std::string_view BgmVolumeKey = "TovalenRovuvuDE_BgmVolume";
   static constexpr std::string_view AmbienceVolumeKey = "TovalenRovuvuDE_AmbienceVolume";
   static constexpr std::string_view SfxVolumeKey = "TovalenRovuvuDE_SfxVolume";
+  static constexpr std::string_view VoiceVolumeKey = "TovalenRovuvuDE_VoiceVolume";
 
   // Most jumps and node changes one advance may take without reaching a line to show
   static constexpr int MaxStorySteps = 10000;
