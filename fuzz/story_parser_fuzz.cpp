@@ -1,5 +1,6 @@
 // Story parser: any bytes are a script. Parsing never fails, gives the same nodes each
-// time, and each node is stored under its own id.
+// time, and each node is stored under its own id; its commands and conditions run on any
+// variables.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,6 +14,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tovalen::ParseScript(text, nodes);
   for (const auto& entry : nodes) {
     FUZZ_CHECK(entry.value().nodeId == entry.key, "a node is stored under its own id");
+  }
+
+  // Commands and conditions run on any variables; a text keeps its length bound
+  tovalen::StoryVariables vars{{"a", std::int64_t{1}}, {"s", std::string("x")}};
+  for (const auto& entry : nodes) {
+    for (const tovalen::VNNodeCommand& c : entry.value().commands) {
+      if (c.kind == tovalen::VNNodeCommand::Kind::Set) tovalen::ApplySet(c.set, vars);
+      (void)c.condition.Holds(vars);
+    }
+    for (const tovalen::VNLine& l : entry.value().lines) {
+      for (const tovalen::VNChoice& ch : l.choices) {
+        if (ch.condition) (void)ch.condition->Holds(vars);
+      }
+      std::string shown = tovalen::InterpolateVariables(l.text, {});
+      FUZZ_CHECK(shown.size() <= l.text.size(), "texts without values only shrink");
+    }
   }
 
   tovalen::NodeMap again;

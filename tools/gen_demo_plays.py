@@ -2,7 +2,8 @@
 """Writes the play scripts that play the bundled demo to its ending: tests/e2e/demo_*.play.
 
 Play scripts have no loops, so the route through the story is worked out here, from the
-story as the game parses it (`tovalen parse`), and written out as frames and checks. Each
+story as the game parses it (`tovalen parse`), following its variables, jumps and
+conditional choices, and written out as frames and checks. Each
 run turns skip mode on with a skip delay of 0, which shows exactly one line per frame, so
 the frame count to any line is known. At a choice line the run turns skipping off, checks
 the buttons, presses the chosen one and turns skipping on again.
@@ -10,7 +11,7 @@ the buttons, presses the chosen one and turns skipping on again.
 At the lines that set them, every run checks that the background resolves to its picture
 (not the flat-colour fallback), the music and ambience to their clips, the effect to a
 played clip and the speaker to a portrait; and that every node starts where expected. The
-three runs together visit every node, so every line of the story is checked on some run;
+runs together visit every node, so every line of the story is checked on some run;
 the generator refuses to write them otherwise.
 
 Run: tools/gen_demo_plays.py [--tovalen BUILD/tovalen]   (deterministic; commit the output)
@@ -56,11 +57,14 @@ BACKGROUNDS = {
     "云栈科技会议室": "Backgrounds/12_office_meeting_room",
 }
 
-# The three runs: which option each choice line takes (by its node), the first otherwise
+# The runs: which offered option each choice line takes (by its node), the default
+# otherwise, and the story variables a run starts with
 RUNS = [
-    ("demo_first_choices", "the first option at every choice", {}, 0),
-    ("demo_second_choices", "the second option at every choice", {}, 1),
-    ("demo_studio_route", "the first options, and the studio (third option) at chapter_44", {"chapter_44": 2}, 0),
+    ("demo_first_choices", "the first option at every choice", {}, 0, {}),
+    ("demo_second_choices", "the second option at every choice", {}, 1, {}),
+    ("demo_studio_route", "the first options, and the studio (third option) at chapter_44", {"chapter_44": 2}, 0, {}),
+    ("demo_lamp_route", "every lamp-raising choice, after a first ending (the letters, the extra scene)",
+     {"chapter_08": 1, "chapter_35": 1, "chapter_71": 2}, 0, {"persist_first_ending": True}),
 ]
 
 SLOTS = ("Left", "Center", "Right")
@@ -99,23 +103,112 @@ def portrait_picture(speaker, expression):
     return "Portraits/" + speaker
 
 
-def walk(start, nodes, picks, default_pick):
-    """The lines one run shows, in order: (node id, line index, line, chosen option or None)."""
+def holds(condition, variables):
+    """Evaluates a condition of the story script the way the game does (an independent
+    reading: NAME, not, == != < <= > >=, and, or, parentheses)."""
+    import re
+    tokens = re.findall(r'"[^"]*"|\u201c[^\u201d]*\u201d|==|!=|<=|>=|<|>|\(|\)|[^\s()<>=!]+', condition)
+    pos = [0]
+
+    def peek():
+        return tokens[pos[0]] if pos[0] < len(tokens) else None
+
+    def take():
+        pos[0] += 1
+        return tokens[pos[0] - 1]
+
+    def value(text):
+        if text[0] in '"\u201c':
+            return text[1:-1]
+        if text.lower() in ("true", "false"):
+            return text.lower() == "true"
+        return int(text)
+
+    def unary():
+        t = take()
+        if t.lower() == "not":
+            return not unary()
+        if t == "(":
+            v = disjunction()
+            assert take() == ")", condition
+            return v
+        current = variables.get(t)
+        if peek() in ("==", "!=", "<", "<=", ">", ">="):
+            op, want = take(), value(take())
+            have = {bool: False, int: 0, str: ""}[type(want)] if current is None else current
+            if type(have) is not type(want):
+                return op == "!="
+            return {"==": have == want, "!=": have != want, "<": have < want, "<=": have <= want,
+                    ">": have > want, ">=": have >= want}[op]
+        return bool(current)
+
+    def conjunction():
+        v = unary()
+        while (peek() or "").lower() == "and":
+            take()
+            v = unary() and v
+        return v
+
+    def disjunction():
+        v = conjunction()
+        while (peek() or "").lower() == "or":
+            take()
+            v = conjunction() or v
+        return v
+
+    result = disjunction()
+    assert pos[0] == len(tokens), condition
+    return result
+
+
+def run_commands(node, before, variables):
+    """Runs the node's commands that stand before line `before`; the node a jump goes to, or None."""
+    for c in node["commands"]:
+        if c["beforeLine"] != before:
+            continue
+        if c["kind"] == "set":
+            old = variables.get(c["name"])
+            if c["operator"] == "=":
+                variables[c["name"]] = c["value"]
+            else:
+                base = old if isinstance(old, int) else 0
+                variables[c["name"]] = base + (c["value"] if c["operator"] == "+=" else -c["value"])
+        elif c["kind"] == "jump" or holds(c["condition"]["text"], variables):
+            return c["targetNodeId"]
+    return None
+
+
+def offered(line, variables):
+    return [ch for ch in line["choices"] if "condition" not in ch or holds(ch["condition"]["text"], variables)]
+
+
+def walk(start, nodes, picks, default_pick, variables):
+    """The lines one run shows, in order: (node id, line index, line, offered choices, chosen
+    option or None), following the story's commands with these starting variables."""
     shown, node_id = [], start
     while node_id:
         node = nodes[node_id]
         lines = node["lines"]
-        assert lines, "node %s has no lines" % node_id
-        following = node["nextNodeId"] or None
-        for i, line in enumerate(lines):
-            pick = None
-            if line["choices"]:
-                pick = picks.get(node_id, default_pick)
-                assert pick < len(line["choices"]), (node_id, pick)
-            shown.append((node_id, i, line, pick))
-            if pick is not None:
-                following = line["choices"][pick]["targetNodeId"]
+        following = None
+        for i in range(len(lines) + 1):
+            jump = run_commands(node, i, variables)
+            if jump:
+                following = jump
                 break
+            if i == len(lines):
+                following = node["nextNodeId"] or None
+                break
+            line = lines[i]
+            choices = offered(line, variables)
+            pick = None
+            if choices:
+                pick = picks.get(node_id, default_pick)
+                assert pick < len(choices), (node_id, pick)
+            shown.append((node_id, i, line, choices, pick))
+            if pick is not None:
+                following = choices[pick]["targetNodeId"]
+                break
+        assert following is None or following in nodes, following
         node_id = following
     return shown
 
@@ -174,7 +267,7 @@ class Writer:
             if self.slots[slot] != picture:
                 c.append('expect /elements/Portrait_%s/sprite "%s"' % (slot, picture))
                 self.slots[slot] = picture
-        if not self.name_checked and PLAYER_TOKEN in line["text"] and not line["choices"]:
+        if not self.name_checked and PLAYER_TOKEN in line["text"] and not offered(line, {}):
             c.append('expect-contains /elements/DialogueText/text "%s"' % PLAYER)
             self.name_checked = True
         return c
@@ -194,7 +287,7 @@ class Writer:
 
     def play(self, shown):
         """From the first line on screen, skip mode off, to the ending."""
-        for g, (node_id, index, line, pick) in enumerate(shown):
+        for g, (node_id, index, line, choices, pick) in enumerate(shown):
             checks = self.checks(node_id, index, line)
             if pick is None:
                 if checks:
@@ -205,8 +298,8 @@ class Writer:
             if self.skipping:
                 self.emit("press Button_Skip", "expect /story/skipMode false")
                 self.skipping = False
-            names = ["Choice_" + ch["text"] for ch in line["choices"]]
-            self.emit("# %s: %s" % (node_id, line["choices"][pick]["text"]), *checks,
+            names = ["Choice_" + ch["text"] for ch in choices]
+            self.emit("# %s: %s" % (node_id, choices[pick]["text"]), *checks,
                       "expect /elements/ChoiceContainer/children %s" % json.dumps(names, ensure_ascii=False),
                       "press ChoiceContainer/#%d" % pick)
             self.pos = g + 1  # the chosen node's first line
@@ -252,13 +345,14 @@ def opening(first_run):
     ]
 
 
-def build_run(title, start, nodes, picks, default_pick, first_run, pictures, portraits):
-    shown = walk(start, nodes, picks, default_pick)
+def build_run(title, start, nodes, picks, default_pick, variables, first_run, pictures, portraits):
+    shown = walk(start, nodes, picks, default_pick, dict(variables))
     w = Writer(pictures, portraits)
     w.emit("# Generated by tools/gen_demo_plays.py from the demo story: do not edit by hand.",
            "# The whole demo in skip mode, %s (%d lines, %d nodes); every node start," % (
                title, len(shown), len({s[0] for s in shown})),
            "# background picture, music and ambience clip, effect and portrait is checked where it is set.")
+    w.emit(*["var %s %s" % (name, json.dumps(value, ensure_ascii=False)) for name, value in sorted(variables.items())])
     w.emit(*opening(first_run))
     w.emit("type PlayerNameInput " + PLAYER, "press Button_NameConfirm", 'expect /screen "game"',
            'expect /story/playerName "%s"' % PLAYER)
@@ -274,8 +368,8 @@ def main():
     pictures = dict(BACKGROUNDS, **cg_pictures())
     portraits = portrait_ids()
     visited, bg_lines, texts = set(), set(), {}
-    for i, (stem, title, picks, default_pick) in enumerate(RUNS):
-        w, nodes_seen = build_run(title, start, nodes, picks, default_pick, i == 0, pictures, portraits)
+    for i, (stem, title, picks, default_pick, variables) in enumerate(RUNS):
+        w, nodes_seen = build_run(title, start, nodes, picks, default_pick, variables, i == 0, pictures, portraits)
         visited |= nodes_seen
         bg_lines |= w.checked_bg_lines
         texts[stem] = "\n".join(w.out) + "\n"

@@ -157,6 +157,7 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
     *error = scenePath + ": the scene has no " + std::string(StoryType) + " component";
     return false;
   }
+  for (const auto& [name, value] : options.newGameVariables) services.story->newGameVariables.insert_or_assign(name, value);
   // The story's controller: from the scene, or made by the story's creation steps
   services.ads = services.story->tapTapInterstitialAds;
   if (!services.ads) services.ads = engine.FindActiveComponent<TovalenTapTapInterstitialAds>();

@@ -25,6 +25,7 @@
 #include "engine/platform/android_bridge.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/ui/font.hpp"
+#include "game/story/story_variables.hpp"
 
 namespace tovalen {
 class TovalenRovuvuDE;
@@ -51,6 +52,8 @@ struct GameOptions {
   // Designer settings over the scene's, by field name
   std::vector<std::pair<std::string, nlohmann::json>> storySettings;
   std::vector<std::pair<std::string, nlohmann::json>> adsSettings;
+  // Story variables every new playthrough starts with
+  StoryVariables newGameVariables;
   std::string adsMode = "scripted";  // scripted | simulated | scene | none
   // The engine belongs to a window back end that set screen and device itself
   bool windowed = false;

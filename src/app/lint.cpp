@@ -10,6 +10,7 @@
 
 #include "app/commands.hpp"
 #include "engine/text/text_decode.hpp"
+#include "app/lint_variables.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/story/story_component.hpp"
 
@@ -92,6 +93,7 @@ class ScriptLinter {
     for (const ScriptLineRecord& r : a_.lines) LineChecks(r);
     NodeChecks();
     GraphChecks();
+    LintStoryVariables(a_, file_, out_);
     return std::move(out_);
   }
 
@@ -211,13 +213,26 @@ class ScriptLinter {
                "node " + Quote(b.id) + " is defined again: the block at line " + std::to_string(b.header) + " (" +
                    lost + ") is lost");
         }
-      } else if (b.lineNumbers.empty()) {
+      } else if (b.lineNumbers.empty() && !HasNodeCommands(b)) {
         Warn(b.firstLine, "node-without-lines",
              (b.automatic ? std::string("the automatic node \"prologue\" (commands before the first header)")
                           : "node " + Quote(b.id)) +
                  " has no lines: entering it shows nothing and the next advance leaves it");
       }
     }
+  }
+
+  static bool EndsWithJump(const VNNode& node) {
+    for (const VNNodeCommand& c : node.commands) {
+      if (c.kind == VNNodeCommand::Kind::Jump && c.beforeLine == node.lines.size()) return true;
+    }
+    return false;
+  }
+
+  // A node of commands alone routes the story; it is no empty node
+  bool HasNodeCommands(const NodeBlock& b) const {
+    const VNNode* n = a_.nodes.Find(b.id);
+    return n && !n->commands.empty();
   }
 
   void GraphChecks() {
@@ -228,7 +243,7 @@ class ScriptLinter {
     }
     for (const StoryEdge& e : a_.edges) {
       if (!e.fallback) continue;
-      std::string what = e.choice ? "choice " + Quote(e.label) : std::string("the next node");
+      std::string what = e.choice ? "choice " + Quote(e.label) : e.jump ? std::string("the jump") : std::string("the next node");
       std::string target = e.target.empty() ? " has an empty target" : " " + Quote(e.target) + " names no node";
       if (e.choice && !e.target.empty()) target = " leads to " + Quote(e.target) + ", which names no node";
       Warn(e.line, "missing-target", what + target + ": the first node " + Quote(e.to) + " starts instead");
@@ -242,7 +257,7 @@ class ScriptLinter {
         continue;
       }
       const VNNode& node = entry.value();
-      if (!node.nextNodeId.empty()) continue;
+      if (!node.nextNodeId.empty() || EndsWithJump(node)) continue;
       Add(line, LintSeverity::Info, "story-end", "the story ends after node " + Quote(entry.key));
       if (!node.lines.empty() && !node.lines.back().choices.empty() && b && !b->lineNumbers.empty()) {
         Warn(b->lineNumbers.back(), "choice-passes-to-end",

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/commands.hpp"
+#include "app/story_value_json.hpp"
 
 namespace tovalen::app {
 
@@ -10,15 +11,54 @@ namespace {
 
 constexpr const char* ParseUsage = "usage: tovalen parse SCRIPT\n";
 
+// The condition as written; "error" and "column" when it does not parse
+nlohmann::ordered_json ConditionJson(const ParsedCondition& c) {
+  nlohmann::ordered_json j = {{"text", c.text}};
+  if (!c.condition) {
+    j["error"] = c.error;
+    j["column"] = c.column;
+  }
+  return j;
+}
+
+nlohmann::ordered_json CommandJson(const VNNodeCommand& c) {
+  nlohmann::ordered_json j = {{"line", c.scriptLine}, {"beforeLine", c.beforeLine}};
+  switch (c.kind) {
+    case VNNodeCommand::Kind::Set: {
+      static constexpr const char* Operators[] = {"=", "+=", "-="};
+      j["kind"] = "set";
+      j["name"] = c.set.name;
+      j["operator"] = Operators[static_cast<int>(c.set.op)];
+      j["value"] = StoryValueToJson(c.set.value);
+      break;
+    }
+    case VNNodeCommand::Kind::Jump:
+      j["kind"] = "jump";
+      j["targetNodeId"] = c.targetNodeId;
+      break;
+    case VNNodeCommand::Kind::If:
+      j["kind"] = "if";
+      j["condition"] = ConditionJson(c.condition);
+      j["targetNodeId"] = c.targetNodeId;
+      break;
+  }
+  return j;
+}
+
 nlohmann::ordered_json LineJson(const VNLine& l, std::size_t line) {
   nlohmann::ordered_json choices = nlohmann::ordered_json::array();
-  for (const VNChoice& c : l.choices) choices.push_back({{"text", c.text}, {"targetNodeId", c.targetNodeId}});
+  for (const VNChoice& c : l.choices) {
+    nlohmann::ordered_json choice = {{"text", c.text}, {"targetNodeId", c.targetNodeId}};
+    if (c.condition) choice["condition"] = ConditionJson(*c.condition);
+    choices.push_back(std::move(choice));
+  }
   return {{"line", line},
           {"clearCharacters", l.clearCharacters},
           {"backgroundId", l.backgroundId},
           {"bgmId", l.bgmId},
           {"ambId", l.ambId},
           {"sfxId", l.sfxId},
+          {"voiceId", l.voiceId},
           {"speakerName", l.speakerName},
           {"speakerId", l.speakerId},
           {"position", l.position},
@@ -39,12 +79,15 @@ nlohmann::ordered_json ParsedStoryJson(const StoryAnalysis& a) {
     for (std::size_t i = 0; i < n.lines.size(); ++i) {
       lines.push_back(LineJson(n.lines[i], block && i < block->lineNumbers.size() ? block->lineNumbers[i] : 0));
     }
+    nlohmann::ordered_json commands = nlohmann::ordered_json::array();
+    for (const VNNodeCommand& c : n.commands) commands.push_back(CommandJson(c));
     ids.push_back(entry.key);
     nodes.push_back({{"nodeId", n.nodeId},
                      {"title", n.title},
                      {"nextNodeId", n.nextNodeId},
                      {"line", block ? block->header : 0},
-                     {"lines", std::move(lines)}});
+                     {"lines", std::move(lines)},
+                     {"commands", std::move(commands)}});
   }
   return {{"nodeIds", std::move(ids)}, {"nodes", std::move(nodes)}};
 }

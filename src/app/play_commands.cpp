@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/play_runner.hpp"
+#include "app/story_value_json.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
 #include "game/story/story_component.hpp"
@@ -277,6 +278,10 @@ const std::vector<PlayCommandEntry>& Table() {
        [](PlayRunner& r, const ScriptCommand& c) {
          r.options.adsSettings.emplace_back(c.args[0], json::parse(c.args[1]));
          r.NoteSetting("set-ads " + c.args[0]);
+       }},
+      {"var", {{{Kind::Variable, "NAME", {}}, {Kind::Value, "JSON", {}}}}, SetUp,
+       [](PlayRunner& r, const ScriptCommand& c) {
+         r.options.newGameVariables.insert_or_assign(c.args[0], *StoryValueFromJson(json::parse(c.args[1])));
        }},
       {"ads scripted", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand& c) { r.options.adsMode = c.args[0]; }},
       {"ads simulated", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand& c) { r.options.adsMode = c.args[0]; }},

@@ -34,6 +34,8 @@ struct PlayArg {
     Int,      // a whole number
     Pointer,  // a JSON pointer: empty or starting with '/'
     Json,     // the rest of the line, JSON
+    Variable, // a story variable's name
+    Value,    // the rest of the line, a story value in JSON: a whole number, true, false or a text
     Text,     // the rest of the line, not empty
     AnyText,  // the rest of the line, may be empty
   };

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play_commands.hpp"
+#include "app/story_value_json.hpp"
 #include "engine/scene_file/json_reader.hpp"
 #include "engine/text/utf8.hpp"
 
@@ -18,7 +19,9 @@ namespace {
 
 using Kind = PlayArg::Kind;
 
-bool TakesRest(const PlayArg& a) { return a.kind == Kind::Json || a.kind == Kind::Text || a.kind == Kind::AnyText; }
+bool TakesRest(const PlayArg& a) {
+  return a.kind == Kind::Json || a.kind == Kind::Value || a.kind == Kind::Text || a.kind == Kind::AnyText;
+}
 
 bool IsOption(std::string_view word, std::string_view options) {
   std::size_t start = 0;
@@ -115,15 +118,24 @@ bool CheckArgument(const PlayArg& arg, const std::string& word, std::string* rea
       if (word.empty() || word[0] == '/') return true;
       *reason = "expected a JSON pointer starting with '/'" + Found(word);
       return false;
-    case Kind::Json: {
+    case Kind::Variable:
+      if (IsVariableName(word)) return true;
+      *reason = "\"" + word + "\" is no variable name";
+      return false;
+    case Kind::Json:
+    case Kind::Value: {
       if (!nlohmann::json::accept(word)) {
         *reason = "expected JSON" + Found(word);
         return false;
       }
       // Bounded like every reader of outside input: depth, keys given twice
       tv::JsonRead read = tv::ReadJson(tv::text::RepairUtf8(word));
-      if (read.ok()) return true;
-      *reason = "expected JSON within bounds: " + read.error;
+      if (!read.ok()) {
+        *reason = "expected JSON within bounds: " + read.error;
+        return false;
+      }
+      if (arg.kind == Kind::Json || StoryValueFromJson(read.value)) return true;
+      *reason = "expected a whole number, true, false or a text, found " + word;
       return false;
     }
   }

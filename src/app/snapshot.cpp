@@ -4,6 +4,7 @@
 
 #include "app/element_path.hpp"
 #include "app/game_session.hpp"
+#include "app/story_value_json.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/headless_mixer.hpp"
 #include "engine/backend/text/shown_text.hpp"
@@ -110,6 +111,7 @@ json StoryJson(const TovalenRovuvuDE& s, tv::Engine& engine) {
   j["savePanelModeSave"] = s.savePanelModeSave;
   j["savePage"] = s.savePage;
   j["historyPage"] = s.historyPage;
+  j["variables"] = StoryVariablesToJson(s.variables);
   j["pendingConfirmAction"] = ConfirmName(s.pendingConfirmAction);
   j["pendingConfirmSlot"] = s.pendingConfirmSlot;
   j["currentBgId"] = s.currentBgId;
@@ -187,6 +189,7 @@ json BuildSnapshot(GameSession& session, bool quit) {
   audio["bgm"] = SourceJson(story.bgmSource);
   audio["ambience"] = SourceJson(story.ambienceSource);
   audio["sfx"] = SourceJson(story.sfxSource);
+  audio["voice"] = SourceJson(story.voiceSource);
   json shots = json::array();
   if (auto* headless = dynamic_cast<tv::HeadlessMixer*>(session.mixer.get())) {
     for (const auto& shot : headless->oneShots()) {

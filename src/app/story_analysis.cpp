@@ -107,6 +107,16 @@ class Recorder : public ScriptObserver {
   std::vector<std::size_t> pending_;  // records of commands waiting for a dialogue line
 };
 
+// The condition of the node's choice with this text and target, or "" when it has none
+std::string ChoiceCondition(const VNNode& node, const std::string& text, const std::string& target) {
+  for (const VNLine& l : node.lines) {
+    for (const VNChoice& c : l.choices) {
+      if (c.text == text && c.targetNodeId == target && c.condition) return c.condition->text;
+    }
+  }
+  return "";
+}
+
 void BuildGraph(StoryAnalysis& a) {
   if (const auto* first = a.nodes.First()) a.firstNode = first->key;
   a.startNode = a.nodes.Contains(a.startNodeId) && !a.startNodeId.empty() ? a.startNodeId : a.firstNode;
@@ -135,7 +145,14 @@ void BuildGraph(StoryAnalysis& a) {
       // The live block's choice commands that reached a line are the node's choices, in order
       for (const ScriptLineRecord* r : choicesByBlock[static_cast<std::size_t>(block - a.blocks.data())]) {
         edge(entry.key, r->value, true, r->label, r->number);
+        a.edges.back().condition = ChoiceCondition(node, r->label, r->value);
       }
+    }
+    for (const VNNodeCommand& c : node.commands) {
+      if (c.kind == VNNodeCommand::Kind::Set) continue;
+      edge(entry.key, c.targetNodeId, false, "", c.scriptLine);
+      a.edges.back().jump = true;
+      if (c.kind == VNNodeCommand::Kind::If) a.edges.back().condition = c.condition.text;
     }
     if (!node.nextNodeId.empty()) edge(entry.key, node.nextNodeId, false, "", block ? block->nextLine : 0);
   }

@@ -64,6 +64,8 @@ struct StoryEdge {
   std::string label;       // choice text
   std::size_t line = 0;    // the line that set it
   bool fallback = false;   // target names no node: the first node starts instead
+  bool jump = false;       // a @JUMP or an @IF
+  std::string condition;   // @IF and conditional choices: the condition as written
 };
 
 struct StoryAnalysis {

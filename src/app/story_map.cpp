@@ -19,7 +19,8 @@ constexpr const char* Font = "WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
 constexpr std::size_t MaxBackgroundsShown = 6;
 constexpr int WrapWidth = 14;  // code points per label line
 constexpr const char* Legend =
-    "black: NEXT   blue: choice   red dashed: target names no node (the first node starts)\n"
+    "black: NEXT   blue: choice   purple: @JUMP / @IF (with its condition)\n"
+    "red dashed: target names no node (the first node starts)   "
     "orange: ad placement   grey: unreachable from the start node";
 
 // Text inside a Graphviz HTML-like label
@@ -143,7 +144,14 @@ std::string StoryMapDot(const StoryAnalysis& a, const std::vector<AdMark>& ads) 
   }
   for (const StoryEdge& e : a.edges) {
     std::string attrs;
-    if (e.choice) attrs = "color=\"#1f5fa8\", fontcolor=\"#1f5fa8\", label=<" + HtmlWrapped(e.label, WrapWidth) + ">";
+    std::string condition = e.condition.empty() ? "" : "if " + Html(e.condition);
+    if (e.choice) {
+      attrs = "color=\"#1f5fa8\", fontcolor=\"#1f5fa8\", label=<" + HtmlWrapped(e.label, WrapWidth) +
+              (condition.empty() ? "" : "<BR/><I>" + condition + "</I>") + ">";
+    } else if (e.jump) {
+      attrs = "color=\"#7b1fa2\", fontcolor=\"#7b1fa2\", style=bold, label=<" +
+              (condition.empty() ? std::string("jump") : condition) + ">";
+    }
     if (e.fallback) {
       std::string what = e.target.empty() ? "empty target" : "no node " + Html(e.target);
       attrs = "color=\"#c62828\", fontcolor=\"#c62828\", style=dashed, label=<" +

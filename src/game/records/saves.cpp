@@ -71,9 +71,7 @@ void TovalenRovuvuDE::BeginPlaythroughVariables(const StoryVariables& playthroug
     }
   }
   std::erase_if(variables, [](const auto& entry) { return !IsPersistentVariable(entry.first); });
-  for (const auto& [name, value] : playthrough) {
-    if (!IsPersistentVariable(name)) variables.insert_or_assign(name, value);
-  }
+  for (const auto& [name, value] : playthrough) variables.insert_or_assign(name, value);
 }
 
 bool TovalenRovuvuDE::Load(std::string_view key) {

@@ -81,7 +81,7 @@ void TovalenRovuvuDE::BeginNewGameAfterName() {
   ShowOnly(gameRoot);
   CloseAllOverlays();
   if (!defaultGameBgmId.empty()) PlayBgm(defaultGameBgmId);
-  BeginPlaythroughVariables({});
+  BeginPlaythroughVariables(newGameVariables);
   StartNode(startNodeId);
   TryShowTapTapInterstitialOnFirstGameScreen();
 }

@@ -62,7 +62,7 @@ const StoryCommand Table[] = {
        AddNodeCommand(node, VNNodeCommand::Kind::Set).set = std::move(*parsed.set);
        return CommandKeyword::Set;
      },
-     [](const VNNode& node, const VNLine&, std::string* value, std::string*) { *value = node.commands.back().set.name; }},
+     [](const VNNode&, const VNLine&, std::string*, std::string*) {}},
     {CommandKeyword::Jump, "@JUMP", false,
      [](std::string_view arg, VNNode& node, VNLine&) {
        AddNodeCommand(node, VNNodeCommand::Kind::Jump).targetNodeId.assign(arg);
@@ -78,10 +78,7 @@ const StoryCommand Table[] = {
        c.targetNodeId.assign(TrimScriptText(arg.substr(arrow + 2)));
        return CommandKeyword::If;
      },
-     [](const VNNode& node, const VNLine&, std::string* value, std::string* label) {
-       *value = node.commands.back().targetNodeId;
-       *label = node.commands.back().condition.text;
-     }},
+     [](const VNNode& node, const VNLine&, std::string* value, std::string*) { *value = node.commands.back().targetNodeId; }},
 };
 
 }  // namespace

@@ -378,6 +378,7 @@ class TovalenRovuvuDE : public tv::Component {
   StoryVariables variables;
   bool persistentVariablesLoaded = false;   // the persist_ ones were read from the store
   bool persistentVariablesChanged = false;  // a persist_ one changed since the last commit
+  StoryVariables newGameVariables;          // what a new playthrough starts with (tovalen run's var)
 
   // Keeps currentNode alive when a reload clears `nodes` mid-story
   std::shared_ptr<VNNode> currentNodeOwner;
@@ -509,8 +510,9 @@ class TovalenRovuvuDE : public tv::Component {
   // and one warning per key and run
   VNSave ReadStoredSave(std::string_view key, bool* readable = nullptr);
 
-  // Variables of a new playthrough: these (persist_ names skipped) and the device's
-  // persist_ ones, read from the store the first time
+
+  // Variables of a new playthrough: the device's persist_ ones (read from the store the
+  // first time), then these over them
   void BeginPlaythroughVariables(const StoryVariables& playthrough);
   StoryVariables PlaythroughVariables() const;
   StoryVariables PersistentVariables() const;

@@ -122,6 +122,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.Read("bgmVolume", s.bgmVolume);
   r.Read("ambienceVolume", s.ambienceVolume);
   r.Read("sfxVolume", s.sfxVolume);
+  r.Read("voiceVolume", s.voiceVolume);
   r.Read("introBgmId", s.introBgmId);
   r.Read("mainMenuBgmId", s.mainMenuBgmId);
   r.Read("defaultGameBgmId", s.defaultGameBgmId);
@@ -131,6 +132,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.ReadRef("bgmSource", s.bgmSource);
   r.ReadRef("ambienceSource", s.ambienceSource);
   r.ReadRef("sfxSource", s.sfxSource);
+  r.ReadRef("voiceSource", s.voiceSource);
 
   // TapTap Interstitial Ads
   r.Read("enableTapTapInterstitialAds", s.enableTapTapInterstitialAds);
