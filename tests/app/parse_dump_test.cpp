@@ -35,7 +35,7 @@ TEST(ParseDump, NodesInIterationOrderWithEveryField) {
   EXPECT_EQ(lone["nodes"][0]["nextNodeId"], "b");
   EXPECT_EQ(lone["nodes"][0]["lines"][0], nlohmann::ordered_json::parse(R"({
     "line": 7, "clearCharacters": true, "backgroundId": "雨夜", "bgmId": "night", "ambId": "rain",
-    "sfxId": "door", "speakerName": "林", "speakerId": "lin", "position": "Left", "expression": "smile",
+    "sfxId": "door", "voiceId": "", "speakerName": "林", "speakerId": "lin", "position": "Left", "expression": "smile",
     "text": "你好", "choices": []})"));
 }
 

@@ -92,11 +92,12 @@ bool TovalenRovuvuDE::Load(std::string_view key) {
   BeginPlaythroughVariables(save.variables);
 
   // The lines shown on the way write no automatic save: it is written once the saved
-  // stage is back, so it records that stage. The node is entered without running its
-  // commands: the record holds their outcome
+  // stage is back, so it records that stage. The node starts at its first line as a
+  // started node does, but without running its commands: the record holds their outcome
   restoringSave = true;
   EnterNode(save.nodeId);
   if (currentNode) {
+    ShowCurrentLine();
     const int lastLine = std::max(static_cast<int>(currentNode->lines.size()) - 1, 0);
     currentLineIndex = std::clamp(save.lineIndex, 0, lastLine);
     ShowCurrentLine();

@@ -31,7 +31,7 @@ class AudioChannels : public StageFixture {
   std::shared_ptr<tv::AudioClip> daily, rain, theme, click;
 };
 
-TEST_F(AudioChannels, ThreeSourcesAreMadeOnTheStoryElement) {
+TEST_F(AudioChannels, FourSourcesAreMadeOnTheStoryElement) {
   tv::AudioSource* given = nullptr;
   AddAudio([&](TovalenRovuvuDE& s) {
     given = storyElement->AddComponent<tv::AudioSource>();
@@ -40,6 +40,7 @@ TEST_F(AudioChannels, ThreeSourcesAreMadeOnTheStoryElement) {
   });
   ASSERT_NE(story->bgmSource, nullptr);
   ASSERT_NE(story->sfxSource, nullptr);
+  ASSERT_NE(story->voiceSource, nullptr);
   EXPECT_EQ(story->bgmSource->element(), storyElement);
   EXPECT_TRUE(story->bgmSource->loop);
   EXPECT_FALSE(story->bgmSource->playOnAwake);
@@ -50,7 +51,7 @@ TEST_F(AudioChannels, ThreeSourcesAreMadeOnTheStoryElement) {
   story->EnsureAudioSources();
   int sources = 0;
   for (const auto& c : storyElement->components()) sources += dynamic_cast<tv::AudioSource*>(c.get()) != nullptr;
-  EXPECT_EQ(sources, 3);
+  EXPECT_EQ(sources, 4);  // music, ambience, effects, voice
 }
 
 TEST_F(AudioChannels, RegistryKeysAreIdAndPathAndMissesAreRetried) {
