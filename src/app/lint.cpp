@@ -164,6 +164,14 @@ class ScriptLinter {
       case CommandKeyword::Sfx:
       case CommandKeyword::Bg:
       case CommandKeyword::Choice:
+      case CommandKeyword::Voice:
+        break;
+      // Variables, conditions and jumps: lint_variables.cpp
+      case CommandKeyword::Set:
+      case CommandKeyword::Jump:
+      case CommandKeyword::If:
+      case CommandKeyword::SetMalformed:
+      case CommandKeyword::IfWithoutArrow:
         break;
     }
     if (r.dropped) {

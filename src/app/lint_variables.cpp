@@ -70,7 +70,17 @@ class VariableLinter {
         ReadTexts(choice.text, r.number);
         break;
       }
-      default:
+      case CommandKeyword::Clear:
+      case CommandKeyword::Bgm:
+      case CommandKeyword::Amb:
+      case CommandKeyword::Sfx:
+      case CommandKeyword::Bg:
+      case CommandKeyword::Next:
+      case CommandKeyword::ChoiceWithoutArrow:
+      case CommandKeyword::Unknown:
+      case CommandKeyword::Set:
+      case CommandKeyword::Jump:
+      case CommandKeyword::Voice:
         break;
     }
   }

@@ -134,7 +134,7 @@ bool CheckArgument(const PlayArg& arg, const std::string& word, std::string* rea
         *reason = "expected JSON within bounds: " + read.error;
         return false;
       }
-      if (arg.kind == Kind::Json || StoryValueFromJson(read.value)) return true;
+      if (arg.kind == Kind::Json || IsStoryValueJson(read.value)) return true;
       *reason = "expected a whole number, true, false or a text, found " + word;
       return false;
     }

@@ -30,6 +30,12 @@ inline std::optional<StoryValue> StoryValueFromJson(const nlohmann::json& j) {
   return std::nullopt;
 }
 
+// Whether StoryValueFromJson takes the value
+inline bool IsStoryValueJson(const nlohmann::json& j) {
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  return j.is_boolean() || j.is_number_integer() || j.is_string();
+}
+
 inline nlohmann::json StoryVariablesToJson(const StoryVariables& vars) {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [name, value] : vars) out[name] = StoryValueToJson(value);
