@@ -18,7 +18,13 @@ namespace tovalen::app {
 
 struct NewGameOptions {
   std::string title = "我的故事";
+  // The scene's gameId, which keys where the game keeps its saves; empty: WriteNewGame
+  // makes one from the folder's name and a random part, once
+  std::string gameId;
 };
+
+// "<ASCII letters and digits of the name, lower case, or game>-<8 random hex digits>"
+std::string MakeNewGameId(const std::string& folderName);
 
 bool WriteNewGame(const std::filesystem::path& dir, const NewGameOptions& options, std::string* error);
 

@@ -327,6 +327,13 @@ J StorySettings() {
       {"enableTapTapInterstitialAds", false},
       {"enableCgGallery", false},
       {"keyboardConfirmsDialogs", true},
+      // A finished game's feel: choices wait for a pick, skip stops at unread text, fades
+      {"choicesWaitForPick", true},
+      {"skipSeenOnly", true},
+      {"backgroundFadeSeconds", 0.4},
+      {"portraitFadeSeconds", 0.3},
+      {"screenFadeSeconds", 0.35},
+      {"musicFadeSeconds", 0.5},
       {"backgroundEntries",
        J::array({J{{"backgroundId", "小屋"}, {"resourcePath", "Backgrounds/home"}, {"keywords", "屋 房间 家"}},
                  J{{"backgroundId", "河边"}, {"resourcePath", "Backgrounds/street"}, {"keywords", "河 街 路"}}})},
@@ -351,8 +358,10 @@ J NewGameScene(const NewGameOptions& options) {
                      J::array({IntroRoot(options.title), MainMenuRoot(options.title), NameInputRoot(), GameRoot(),
                                EndingRoot(options.title), SaveLoadPopup(SlotsPerPage), ConfirmPopup(), HistoryPopup(),
                                SettingsPopup()}));
-  return J{{"name", "Main"},
-           {"elements",
+  J scene = J::object();
+  if (!options.gameId.empty()) scene["gameId"] = options.gameId;
+  scene["name"] = "Main";
+  scene["elements"] =
             J::array({Element("Main Camera", nullptr,
                               J::array({J{{"type", "Camera"},
                                           {"settings",
@@ -361,7 +370,8 @@ J NewGameScene(const NewGameOptions& options) {
                                             {"backgroundColor", Ink}}}}})),
                       canvas, Element("EventSystem", nullptr, J::array({J{{"type", "EventSystem"}}})),
                       Element("Story", nullptr,
-                              J::array({J{{"type", "TovalenRovuvuDE"}, {"settings", StorySettings()}}}))})}};
+                              J::array({J{{"type", "TovalenRovuvuDE"}, {"settings", StorySettings()}}}))});
+  return scene;
 }
 
 }  // namespace tovalen::app

@@ -1,6 +1,7 @@
 // Writes a new game folder, and the `tovalen new` command.
 #include <cstdio>
 #include <fstream>
+#include <random>
 
 #include "app/commands.hpp"
 #include "app/new_game/new_game.hpp"
@@ -65,6 +66,20 @@ bool WriteText(const fs::path& file, const std::string& text, std::string* error
 
 }  // namespace
 
+std::string MakeNewGameId(const std::string& folderName) {
+  std::string slug;
+  for (char c : folderName) {
+    if (slug.size() == 40) break;
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) slug += c;
+    if (c >= 'A' && c <= 'Z') slug += static_cast<char>(c - 'A' + 'a');
+  }
+  if (slug.empty()) slug = "game";
+  std::random_device random;
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(random()));
+  return slug + "-" + hex;
+}
+
 std::string FormatSceneJson(const J& scene) {
   std::string out;
   Format(scene, 0, 0, out);
@@ -92,7 +107,9 @@ bool WriteNewGame(const fs::path& dir, const NewGameOptions& options, std::strin
       return false;
     }
   }
-  return WriteText(dir / "scene" / "default.scene.json", FormatSceneJson(NewGameScene(options)), error) &&
+  NewGameOptions withId = options;
+  if (withId.gameId.empty()) withId.gameId = MakeNewGameId(fs::absolute(dir, ec).lexically_normal().filename().string());
+  return WriteText(dir / "scene" / "default.scene.json", FormatSceneJson(NewGameScene(withId)), error) &&
          WriteText(resources / "Tovalen_AllRoutes.txt", NewGameStory(options), error) &&
          WriteText(resources / "PrivacyPolicy.txt", NewGamePrivacyPolicy(options), error) &&
          WriteText(resources / "ThirdPartySDKDisclosure.txt", NewGameSdkDisclosure(), error) &&
