@@ -458,6 +458,7 @@ def story_component():
         "useDefaultCgData": True,
         # Player feel: a choice is never lost to a mis-tap or skip, skip stops at unread text
         "choicesWaitForPick": True,
+        "playerNameInChoices": True,
         "skipSeenOnly": True,
         # Soft changes instead of hard cuts (drawing and volume only; skip mode cuts)
         "backgroundFadeSeconds": 0.4,

@@ -406,7 +406,7 @@ int LintCommand(const Args& args) {
     script = game->script.where;
     text = game->script.text;
     findings.push_back(LintFinding{script, 0, LintSeverity::Info, "game-script",
-                                   "the script game " + gameDir + " loads"});
+                                   "the script that game " + gameDir + " loads"});
   } else {
     script = game->sceneFile;
     findings.push_back(LintFinding{script, 0, LintSeverity::Warning, "no-script",

@@ -45,6 +45,7 @@ class GameLinter {
     Speakers();
     Backgrounds();
     Audio();
+    ChoiceTexts();
     AdPlacements();
     Publishing();
   }
@@ -100,19 +101,32 @@ class GameLinter {
     }
   }
 
+  // Buttons show their text as written unless the scene asks for the player name in them
+  void ChoiceTexts() {
+    const std::string& token = story_.playerNameToken;
+    if (story_.playerNameInChoices || !story_.replacePlayerName || token.empty()) return;
+    for (const ScriptLineRecord& r : a_.lines) {
+      if (r.kind != ScriptLineKind::Command || r.keyword != CommandKeyword::Choice || !Plays(r) || r.label.find(token) == std::string::npos) continue;
+      Add(script_, r.number, LintSeverity::Warning, "player-name-in-choice",
+          "the choice button shows " + Quoted(token) + " as written, not the player's name: set \"playerNameInChoices\": "
+          "true in the scene's story settings");
+    }
+  }
+
   void Audio() {
     IdUses ids;
     std::map<std::string, const char*> kind;
     for (const ScriptLineRecord& r : a_.lines) {
       if (r.kind != ScriptLineKind::Command || r.value.empty() || !Plays(r)) continue;
       bool channel = r.keyword == CommandKeyword::Bgm || r.keyword == CommandKeyword::Amb;
-      if (!channel && r.keyword != CommandKeyword::Sfx) continue;
+      if (!channel && r.keyword != CommandKeyword::Sfx && r.keyword != CommandKeyword::Voice) continue;
       // "stop" stops music and ambience; for effects it is an id like any other
       if (channel && tv::text::EqualsIgnoreCase(r.value, "stop")) continue;
       ids.Add(r.value, r.number);
       kind.try_emplace(r.value, r.keyword == CommandKeyword::Bgm   ? "music"
                                 : r.keyword == CommandKeyword::Amb ? "ambience"
-                                                                   : "sound effect");
+                                : r.keyword == CommandKeyword::Sfx ? "sound effect"
+                                                                   : "voice");
     }
     for (const std::string& id : ids.order) {
       if (story_.GetAudioClip(id)) continue;

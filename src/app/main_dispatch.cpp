@@ -15,7 +15,7 @@ constexpr const char* Usage =
     "       tovalen new DIR [--title TEXT]  write a small game that plays at once\n"
     "       tovalen lint SCRIPT [--game DIR] [--json] [--publish]\n"
     "       tovalen lint --game DIR [--json] [--publish]\n"
-    "       tovalen map SCRIPT -o FILE.svg|FILE.png|FILE.dot\n"
+    "       tovalen map SCRIPT -o FILE.svg|FILE.png|FILE.dot [--game DIR]\n"
     "       tovalen parse SCRIPT\n"
     "run `tovalen play --help` for the window options\n";
 

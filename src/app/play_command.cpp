@@ -173,9 +173,12 @@ int PlayCommand(const Args& args) {
       // The first tick ran the start-up; then the game screen shows the asked-for line
       if (++framesRun == 1 && startNode && services.story) {
         StoryPlace shown = ShowStoryAt(*services.story, StoryPlace{*startNode, startLine.value_or(1) - 1});
-        if (shown.nodeId != *startNode || shown.line != startLine.value_or(1) - 1) {
-          std::fprintf(stderr, "tovalen play: showing node \"%s\", line %d instead\n", shown.nodeId.c_str(),
-                       shown.line + 1);
+        if (shown.nodeId != *startNode) {
+          std::fprintf(stderr, "tovalen play: the story has no node \"%s\" (`tovalen parse` lists them); showing node \"%s\", line %d instead\n",
+                       startNode->c_str(), shown.nodeId.c_str(), shown.line + 1);
+        } else if (shown.line != startLine.value_or(1) - 1) {
+          std::fprintf(stderr, "tovalen play: node \"%s\" has no line %d; showing line %d instead\n", shown.nodeId.c_str(),
+                       startLine.value_or(1), shown.line + 1);
         }
       }
       if (watcher) watcher->AfterTick(engine.clock.realTimeSinceStartup());

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/play_runner.hpp"
+#include "app/story_place.hpp"
 #include "app/story_value_json.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
@@ -87,6 +88,17 @@ void RunWaitTyped(PlayRunner& r, const ScriptCommand& c) {
                 json(story->typingText));
 }
 
+// The game screen at a node's line, as `tovalen play --node ID --line N` opens it; a node
+// or line that does not exist is an error naming what was shown instead
+void RunOpen(PlayRunner& r, const ScriptCommand& c) {
+  long long line = 1;
+  if (c.args.size() > 1) ParseInt(c.args[1], &line);
+  if (line < 1) r.Fail("expected a line number >= 1");
+  const StoryPlace shown = ShowStoryAt(*r.session->story, StoryPlace{c.args[0], static_cast<int>(line - 1)});
+  if (shown.nodeId != c.args[0]) r.Fail("the story has no node \"" + c.args[0] + "\"");
+  if (shown.line != line - 1) r.Fail("node \"" + c.args[0] + "\" has no line " + std::to_string(line));
+}
+
 void RunKey(PlayRunner& r, const ScriptCommand& c) {
   tv::Input& input = r.session->engine.input;
   tv::KeyCode key = r.KeyArg(c.args[1]);
@@ -157,6 +169,12 @@ void RunTap(PlayRunner& r, const ScriptCommand& c) {
 void RunPress(PlayRunner& r, const ScriptCommand& c) {
   auto* button = r.ElementArg(c.args[0])->GetComponent<tv::Button>();
   if (!button) r.Fail("element \"" + c.args[0] + "\" has no button");
+  // Most buttons are wired by the scene's start steps, which run in the first frame
+  if (button->onClick.runtimeListenerCount() + button->onClick.GetPersistentEventCount() == 0) {
+    std::fprintf(stderr, "tovalen run: warning: %s:%d: press %s: the button has no click listener%s\n",
+                 r.fileName().c_str(), c.line, c.args[0].c_str(),
+                 r.session->engine.frame() == 0 ? " yet (run `frames 1` after start: the scene wires its buttons in the first frame)" : "");
+  }
   if (!r.quit) button->onClick.Invoke();
   r.NoteQuit();
 }
@@ -296,6 +314,7 @@ const std::vector<PlayCommandEntry>& Table() {
        }},
       {"wait", {{{Kind::Seconds, "SECONDS", {}}}}, Play,
        [](PlayRunner& r, const ScriptCommand&) { r.Frames(static_cast<long long>(std::ceil(r.Num(0) * 60.0 - 1e-9))); }},
+      {"open", {{Word("NODE")}, {Word("NODE"), Count("LINE")}}, Play, RunOpen},
       {"wait-typed", {{}, {{Kind::Limit, "MAX_SECONDS", {}}}}, Play, RunWaitTyped},
       // Input
       {"key", {{OneOf("down|up|press"), Word("KEY")}}, Play, RunKey},

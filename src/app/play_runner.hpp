@@ -43,6 +43,7 @@ class PlayRunner {
   double Num(std::size_t i) const;
   bool On(std::size_t i) const { return cmd_->args[i] == "on"; }
   bool started() const { return started_; }
+  const std::string& fileName() const { return script_.fileName; }
   void Start();
   // A `set` / `set-ads` of the current line: a load error it causes names that line
   void NoteSetting(std::string command) { settingLines_.emplace_back(std::move(command), cmd_->line); }

@@ -298,7 +298,7 @@ TEST_F(LintCommandTest, GameAloneChecksTheScriptTheGameLoads) {
   const std::string script = (game / "resources" / "Tovalen_AllRoutes.txt").string();
 
   EXPECT_EQ(Run({"--game", game.string()}), 0) << out;
-  EXPECT_NE(out.find(script + ": info: the script game " + game.string() + " loads [game-script]"), std::string::npos)
+  EXPECT_NE(out.find(script + ": info: the script that game " + game.string() + " loads [game-script]"), std::string::npos)
       << out;
   EXPECT_NE(out.find("info: 6 privacy-panel settings still hold placeholders"), std::string::npos) << out;
   EXPECT_EQ(out.find("ad setting"), std::string::npos) << out;  // advertising is off

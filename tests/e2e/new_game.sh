@@ -10,7 +10,7 @@ game="$dir/我的游戏"
 
 "$tovalen" new "$game" --title "春日来信" >/dev/null
 "$tovalen" lint --game "$game" >"$dir/lint.txt" || { echo "lint --game is not clean:" >&2; cat "$dir/lint.txt" >&2; exit 1; }
-grep -q "Tovalen_AllRoutes.txt: info: the script game" "$dir/lint.txt" || { cat "$dir/lint.txt" >&2; exit 1; }
+grep -q "Tovalen_AllRoutes.txt: info: the script that game" "$dir/lint.txt" || { cat "$dir/lint.txt" >&2; exit 1; }
 # Its own identity keys where its saves live
 grep -Eq '^  "gameId": "[a-z0-9]+-[0-9a-f]{8}",$' "$game/scene/default.scene.json" || { echo "no gameId in the new scene" >&2; exit 1; }
 

@@ -329,6 +329,7 @@ J StorySettings() {
       {"keyboardConfirmsDialogs", true},
       // A finished game's feel: choices wait for a pick, skip stops at unread text, fades
       {"choicesWaitForPick", true},
+      {"playerNameInChoices", true},
       {"skipSeenOnly", true},
       {"backgroundFadeSeconds", 0.4},
       {"portraitFadeSeconds", 0.3},

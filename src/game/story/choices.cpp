@@ -15,7 +15,8 @@ void TovalenRovuvuDE::BuildChoices(const std::vector<VNChoice>& choices) {
   if (!choiceContainer) return;
   choiceContainer->SetActive(true);
   for (const VNChoice& choice : choices) {
-    tv::Button* button = CreateChoiceButton(InterpolateVariables(choice.text, variables));
+    const std::string text = playerNameInChoices ? ReplacePlayerName(choice.text) : choice.text;
+    tv::Button* button = CreateChoiceButton(InterpolateVariables(text, variables));
     std::string target = choice.targetNodeId;
     button->onClick.AddListener([this, target] { OnChoiceClicked(target); });
   }

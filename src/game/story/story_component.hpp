@@ -81,6 +81,8 @@ class TovalenRovuvuDE : public tv::Component {
   std::string playerName = "zu";
   std::string playerNameToken = "【玩家名】";
   bool replacePlayerName = true;
+  // Choice buttons show the player name in place of the token too (with replacePlayerName)
+  bool playerNameInChoices = false;
 
   // 【开局命名环节】 naming at the start of a game
   bool askNameBeforeNewGame = true;

@@ -82,6 +82,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   r.Read("playerName", s.playerName);
   r.Read("playerNameToken", s.playerNameToken);
   r.Read("replacePlayerName", s.replacePlayerName);
+  r.Read("playerNameInChoices", s.playerNameInChoices);
 
   // 【开局命名环节】
   r.Read("askNameBeforeNewGame", s.askNameBeforeNewGame);

@@ -187,6 +187,19 @@ TEST_F(StoryVariablesPlayback, ChoicesOfferedByTheirConditions) {
   EXPECT_EQ(bodyText->text, "之后");
 }
 
+// The player name on a button only with playerNameInChoices; variables either way
+TEST_F(StoryVariablesPlayback, ChoiceButtonsShowThePlayerNameOnlyWhenAsked) {
+  AddInstantStory("#NODE a\n@CHOICE 【玩家名】的{n}号 -> a\n问题\n");
+  story->playerName = "小林";
+  for (bool on : {false, true}) {
+    story->playerNameInChoices = on;
+    story->variables = {{"n", std::int64_t{3}}};
+    StartGame("a");
+    ASSERT_EQ(ChoiceButtons().size(), 1u);
+    EXPECT_EQ(ChoiceButtons()[0]->GetComponentInChildren<tv::Text>(true)->text, on ? "小林的3号" : "【玩家名】的3号");
+  }
+}
+
 TEST_F(StoryVariablesPlayback, AVoicePlaysWithItsLineAndStopsOnAdvanceNotInSkip) {
   const char* script = "#NODE a\n@VOICE v1\n林：一\n二\n@VOICE v2\n林：三\n四";
   auto v1 = std::make_shared<tv::AudioClip>(tv::AudioClip{"v1", "", 30});
