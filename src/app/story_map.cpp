@@ -4,12 +4,10 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "app/graphviz_plugin.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
 
-#if TOVALEN_HAVE_GVC
-#include <graphviz/gvc.h>
-#endif
 
 namespace tovalen::app {
 
@@ -189,31 +187,16 @@ bool RenderStoryMap(const std::string& dot, const std::string& path, std::string
     *error = path + ": unknown format (expected .svg, .png or .dot)";
     return false;
   }
-#if TOVALEN_HAVE_GVC
-  // One context for the process: the Pango plugin keeps a pointer into the context's
-  // font-name cache, so a second context after freeing the first reads freed memory
-  static GVC_t* const gvc = gvContext();
-  Agraph_t* g = agmemread(dot.c_str());
-  if (!g) {
-    *error = "graphviz could not read the graph";
+  GraphvizRenderFn render = LoadGraphvizRenderer(error);
+  if (!render) return false;
+  // Cairo renders the Chinese text through Pango; the core renderer writes the SVG
+  const char* format = ext == ".png" ? "png:cairo" : "svg";
+  char message[1200] = "";
+  if (render(dot.c_str(), format, path.c_str(), message, sizeof message) != 0) {
+    *error = message;
     return false;
   }
-  bool ok = gvLayout(gvc, g, "dot") == 0;
-  if (!ok) {
-    *error = "graphviz layout failed";
-  } else {
-    // Cairo renders the Chinese text through Pango; the core renderer writes the SVG
-    const char* format = ext == ".png" ? "png:cairo" : "svg";
-    ok = gvRenderFilename(gvc, g, format, path.c_str()) == 0;
-    if (!ok) *error = path + ": graphviz could not render " + format;
-    gvFreeLayout(gvc, g);
-  }
-  agclose(g);
-  return ok;
-#else
-  *error = "this build has no Graphviz library; write a .dot file instead";
-  return false;
-#endif
+  return true;
 }
 
 }  // namespace tovalen::app
