@@ -19,8 +19,11 @@ inline constexpr double MaxFrameDelta = 0.25;
 // absorbs float rounding of intervals such as 0.025 s summed over many waits
 inline constexpr double WaitTolerance = 1e-4;
 
-// Glyph atlas: side of one atlas page in pixels and the most pages kept
+// Glyph atlas: the largest page's side in pixels, the first page's (pages double as
+// glyphs come, so a screen of a few labels needs no 16 MB page), and the budget in pages
+// of the largest size before the atlas starts over
 inline constexpr int GlyphAtlasSize = 2048;
+inline constexpr int GlyphAtlasFirstPageSize = 256;
 inline constexpr int GlyphAtlasMaxPages = 8;
 
 // Decoded sound clips kept for reuse beyond those playing or about to play, in bytes

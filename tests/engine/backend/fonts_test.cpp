@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/assets/game_fonts.hpp"
 #include "engine/backend/sdl/font_library.hpp"
@@ -155,7 +156,7 @@ TEST_F(Fonts, GlyphsAreRasterisedOnceAndTheAtlasStartsOverWhenFull) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(renderer, nullptr);
   {
-    GlyphAtlas atlas(renderer, 128, 1);
+    GlyphAtlas atlas(renderer, 128, 1, 128);
     int chain = library.ChainFor(nullptr);
     RichTextStyle style{.size = 40};
     FontLibrary::Glyph g = library.GlyphFont(chain, U'你', style);
@@ -179,6 +180,42 @@ TEST_F(Fonts, GlyphsAreRasterisedOnceAndTheAtlasStartsOverWhenFull) {
     }
     EXPECT_GT(atlas.generation(), generation);
     EXPECT_EQ(atlas.pageCount(), 1);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
+TEST_F(Fonts, GlyphAtlasGrowsItsPagesWithinItsBudget) {
+  FontLibrary library(resolver);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    // Pages of 64, 128 and 256 pixels fit a budget of two 256-pixel pages; a fourth does not
+    GlyphAtlas atlas(renderer, 256, 2, 64);
+    int chain = library.ChainFor(nullptr);
+    RichTextStyle style{.size = 40};
+    FontLibrary::Glyph g = library.GlyphFont(chain, U'你', style);
+    const AtlasGlyph* first = atlas.Get(g.font, g.fontId, U'你');
+    ASSERT_TRUE(first && first->page);
+    EXPECT_EQ(atlas.pagePixels(), 64 * 64);
+    std::uint64_t generation = atlas.generation();
+    std::vector<int> sides(1);
+    SDL_QueryTexture(first->page, nullptr, nullptr, &sides[0], nullptr);
+    for (char32_t cp = U'一'; atlas.generation() == generation; ++cp) {
+      ASSERT_LT(cp, U'一' + 200) << "never started over";
+      FontLibrary::Glyph h = library.GlyphFont(chain, cp, style);
+      const AtlasGlyph* placed = atlas.Get(h.font, h.fontId, cp);
+      ASSERT_TRUE(placed && placed->page);
+      if (atlas.generation() != generation) break;
+      int side = 0;
+      SDL_QueryTexture(placed->page, nullptr, nullptr, &side, nullptr);
+      if (sides.empty() || sides.back() != side) sides.push_back(side);
+      // Earlier glyphs stay where they are while the atlas grows
+      EXPECT_EQ(atlas.Get(g.font, g.fontId, U'你'), first);
+    }
+    EXPECT_EQ(sides, (std::vector<int>{64, 128, 256}));
+    EXPECT_LE(atlas.pagePixels(), 256 * 256);  // started over with small pages again
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);

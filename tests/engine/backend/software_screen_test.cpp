@@ -9,6 +9,7 @@
 
 #include "engine/backend/sdl/ui_renderer.hpp"
 #include "engine/backend/text/rich_text.hpp"
+#include "engine/ui/mask.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "support/headless_fixture.hpp"
 #include "support/ui_test_scene.hpp"
@@ -211,6 +212,56 @@ TEST_F(SoftwareScreenTest, PartialRedrawEqualsAFullRedraw) {
     display.screen().Render(engine);  // full
     ASSERT_EQ(partial, snapshot());
   }
+}
+
+// A long text in a masked viewport: only the lines in view are rasterised, the rest as
+// they scroll in, and what is drawn equals a full redraw at every step
+TEST_F(SoftwareScreenTest, TextBelowTheViewportIsRasterisedWhenItScrollsIn) {
+  using testing::AddImage, testing::AddLabel, testing::Place, testing::Stretch;
+  Element* view = Place(engine.CreateElement("LongView", scene.canvas), 1100, 620, 700, 200);
+  Element* viewport = Stretch(engine.CreateElement("Viewport", view));
+  AddImage(viewport, Color::White());
+  viewport->AddComponent<Mask>()->showMaskGraphic = false;
+  Element* content = Place(engine.CreateElement("Content", viewport), 0, -1800, 700, 2000);
+  // 40 lines of 12 characters each, no character used twice
+  std::string text;
+  for (char32_t cp = U'丁'; cp < U'丁' + 40 * 12; ++cp) {
+    char utf8[4] = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F)), 0};
+    text += utf8;
+    if ((cp - U'丁') % 12 == 11) text += "\n";
+  }
+  AddLabel(content, text, 36, TextAnchor::UpperLeft, Color::White(), testing::GameLikeFont());
+  UiRenderer* ui = display.screen().renderer();
+  SDL_Surface* s = display.screen().surface();
+  auto snapshot = [&] {
+    std::vector<Uint32> pixels(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      std::copy(row, row + s->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+    }
+    return pixels;
+  };
+  int before = ui->atlas().rasterisedCount();
+  Step();
+  display.screen().Render(engine);
+  // About four lines show in the 200-unit viewport: far fewer than 480 glyphs
+  int first = ui->atlas().rasterisedCount() - before;
+  EXPECT_GT(first, 3 * 12);
+  EXPECT_LT(first, 10 * 12);
+  for (float up : {300.0f, 800.0f, 1800.0f, 0.0f}) {  // content moved up by this much
+    content->rect.offsetMin.y = -1800 + up;
+    content->rect.offsetMax.y = 200 + up;
+    Step();
+    display.screen().Render(engine);
+    std::vector<Uint32> drawn = snapshot();
+    ui->Invalidate();
+    display.screen().Render(engine);
+    ASSERT_EQ(drawn, snapshot()) << up;
+  }
+  // Scrolled through to the end: every line has been rasterised, once
+  int all = ui->atlas().rasterisedCount() - before;
+  EXPECT_GT(all, first);
+  EXPECT_LE(all, 40 * 12);
 }
 
 // A label revealing a prefix of its text draws exactly the finished text's pixels there

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/backend/sdl/font_tables.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/ui/font.hpp"
 
@@ -80,6 +81,10 @@ int FontLibrary::Open(const FontFace& face, int size, bool bold, bool italic) {
     opened.metrics.ascent = TTF_FontAscent(font);
     opened.metrics.descent = -TTF_FontDescent(font);
     opened.metrics.lineSkip = std::max(TTF_FontLineSkip(font), opened.metrics.ascent + opened.metrics.descent);
+    // FreeType's pair kerning reads only the 'kern' table: without one every look-up is 0
+    auto [known, added] = kerningTables_.try_emplace(styled.face, true);
+    if (added) known->second = SfntHasTable(styled.face.file, styled.face.index, "kern").value_or(true);
+    opened.kerning = known->second;
     id = static_cast<int>(fonts_.size());
     fonts_.push_back(opened);
   }
@@ -161,7 +166,7 @@ GlyphMeasure FontLibrary::Measure(int chain, char32_t cp, const RichTextStyle& s
 float FontLibrary::Kerning(int chain, char32_t left, char32_t right, const RichTextStyle& style) {
   Glyph a = GlyphFont(chain, left, style);
   Glyph b = GlyphFont(chain, right, style);
-  if (!a.font || a.fontId != b.fontId) return 0;
+  if (!a.font || a.fontId != b.fontId || !fonts_[static_cast<std::size_t>(a.fontId)].kerning) return 0;
   return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(a.font, left, right));
 }
 

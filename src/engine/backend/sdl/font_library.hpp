@@ -84,6 +84,7 @@ class FontLibrary {
   struct Opened {
     TTF_Font* font = nullptr;
     FontMetrics metrics;
+    bool kerning = true;  // false: the face has no kerning table, look-ups are skipped
   };
   // Opens (once) the face at the size in the style; -1 when the file does not open
   int Open(const FontFace& face, int size, bool bold, bool italic);
@@ -99,6 +100,7 @@ class FontLibrary {
   std::map<std::vector<FontFace>, int> chainIndex_;
   std::unordered_map<std::uint64_t, int> glyphFace_;  // (chain, style bits, cp) -> face position, -1 none
   std::unordered_map<std::uint64_t, GlyphMeasure> measures_;  // (font id, cp)
+  std::map<FontFace, bool> kerningTables_;  // read once per face, whatever its sizes
   Log* log_ = nullptr;
   std::set<std::string> failedFiles_;  // warned about once each
   std::optional<FontFace> lastResort_;  // searched once; invalid when nothing opens

@@ -12,20 +12,26 @@ constexpr int Padding = 1;  // transparent border so linear sampling never bleed
 }
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer)
-    : GlyphAtlas(renderer, config::GlyphAtlasSize, config::GlyphAtlasMaxPages) {}
+    : GlyphAtlas(renderer, config::GlyphAtlasSize, config::GlyphAtlasMaxPages, config::GlyphAtlasFirstPageSize) {}
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize, int maxPages)
-    : renderer_(renderer), pageSize_(pageSize), maxPages_(std::max(1, maxPages)) {}
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize, int maxPages, int firstPageSize)
+    : renderer_(renderer),
+      pageSize_(pageSize),
+      maxPages_(std::max(1, maxPages)),
+      firstPageSize_(std::clamp(firstPageSize, 1, pageSize)) {}
 
 GlyphAtlas::~GlyphAtlas() {
   for (SDL_Texture* page : pages_) SDL_DestroyTexture(page);
 }
 
 bool GlyphAtlas::AddPage() {
-  if (static_cast<int>(pages_.size()) >= maxPages_) return false;
-  SDL_Texture* page =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
+  int side = pages_.empty() ? firstPageSize_ : std::min(pageSize_, side_ * 2);
+  std::int64_t budget = std::int64_t(maxPages_) * pageSize_ * pageSize_;
+  if (pagePixels_ + std::int64_t(side) * side > budget) return false;
+  SDL_Texture* page = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
   if (!page) return false;
+  side_ = side;
+  pagePixels_ += std::int64_t(side) * side;
   SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
   // Not cleared: only glyph slots, written with their transparent border, are ever read
   SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
@@ -39,6 +45,8 @@ void GlyphAtlas::StartOver() {
   pages_.clear();
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
+  side_ = 0;
+  pagePixels_ = 0;
   ++generation_;
 }
 
@@ -46,14 +54,15 @@ void GlyphAtlas::StartOver() {
 // row is full, a new page when the page is full
 bool GlyphAtlas::Place(int w, int h, SDL_Rect* where) {
   if (w > pageSize_ || h > pageSize_) return false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!pages_.empty()) {
-      if (shelfX_ + w > pageSize_) {
+  // Pages grow: a glyph wider than the current page waits for a page that holds it
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    if (!pages_.empty() && w <= side_ && h <= side_) {
+      if (shelfX_ + w > side_) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
       }
-      if (shelfY_ + h <= pageSize_) {
+      if (shelfY_ + h <= side_) {
         *where = {shelfX_, shelfY_, w, h};
         shelfX_ += w;
         shelfHeight_ = std::max(shelfHeight_, h);
@@ -61,8 +70,8 @@ bool GlyphAtlas::Place(int w, int h, SDL_Rect* where) {
       }
     }
     if (!AddPage()) {
+      if (pages_.empty()) return false;
       StartOver();
-      if (!AddPage()) return false;
     }
   }
   return false;

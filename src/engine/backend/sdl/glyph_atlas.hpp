@@ -6,9 +6,11 @@
 //   if (g && g->page) SDL_RenderCopy(renderer, g->page, &g->source, &dest);   // dest at pen + offset
 //
 // Keyed by (opened font, code point); an opened font stands for one face, pixel size and
-// style. Pages are config::GlyphAtlasSize square; when config::GlyphAtlasMaxPages are
-// full the atlas starts over (generation() changes) and glyphs are rasterised again as
-// they are drawn. Pointers returned by Get stay valid until the next start-over.
+// style. The atlas grows as glyphs come: the first page is config::GlyphAtlasFirstPageSize
+// square, each next one twice as wide up to config::GlyphAtlasSize; when the pages would
+// exceed config::GlyphAtlasMaxPages pages of the largest size, the atlas starts over
+// (generation() changes) and glyphs are rasterised again as they are drawn. Pointers
+// returned by Get stay valid until the next start-over.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -31,7 +33,9 @@ struct AtlasGlyph {
 class GlyphAtlas {
  public:
   explicit GlyphAtlas(SDL_Renderer* renderer);
-  GlyphAtlas(SDL_Renderer* renderer, int pageSize, int maxPages);
+  // Pages from firstPageSize (at most pageSize) doubling to pageSize, within maxPages of
+  // pageSize x pageSize pixels
+  GlyphAtlas(SDL_Renderer* renderer, int pageSize, int maxPages, int firstPageSize);
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -41,7 +45,8 @@ class GlyphAtlas {
 
   // Statistics
   int pageCount() const { return static_cast<int>(pages_.size()); }
-  int pageSize() const { return pageSize_; }
+  int pageSize() const { return pageSize_; }  // the largest page's side
+  std::int64_t pagePixels() const { return pagePixels_; }  // of every page made
   int rasterisedCount() const { return rasterised_; }
   std::uint64_t generation() const { return generation_; }
 
@@ -53,7 +58,10 @@ class GlyphAtlas {
   SDL_Renderer* renderer_;
   int pageSize_;
   int maxPages_;
+  int firstPageSize_;
   std::vector<SDL_Texture*> pages_;
+  int side_ = 0;  // of the current (last) page
+  std::int64_t pagePixels_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
   std::vector<Uint32> scratch_;  // one glyph with its border, for the upload

@@ -20,6 +20,29 @@ int PixelSize(float size, float scale) {
   return static_cast<int>(std::min<float>(px, MaxFontPixelSize));
 }
 
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  if (inner.w <= 0 || inner.h <= 0) return true;
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether a line's ink may reach into the region: its box widened by a line height on
+// every side, more than any glyph's overhang (italics, a tall run in a short line)
+bool LineReaches(const LaidLine& line, const SDL_Rect& region) {
+  if (region.w <= 0 || region.h <= 0) return false;
+  float margin = line.height + 2;
+  return line.x - margin < float(region.x + region.w) && line.x + line.width + margin > float(region.x) &&
+         line.top - margin < float(region.y + region.h) && line.top + line.height + margin > float(region.y);
+}
+
 }  // namespace
 
 HAlign HorizontalOf(TextAnchor anchor) {
@@ -38,7 +61,8 @@ VAlign VerticalOf(TextAnchor anchor) {
   }
 }
 
-const TextCache::Entry& TextCache::Get(const Text& label, int width, int height, float scale, std::uint64_t frame) {
+const TextCache::Entry& TextCache::Get(const Text& label, int width, int height, float scale, const SDL_Rect& visible,
+                                       std::uint64_t frame) {
   auto [it, added] = entries_.try_emplace(&label);
   Entry& entry = it->second;
   entry.lastUsed = frame;
@@ -52,11 +76,19 @@ const TextCache::Entry& TextCache::Get(const Text& label, int width, int height,
               key.truncate == (label.verticalOverflow == VerticalWrapMode::Truncate) &&
               key.lineSpacing == label.lineSpacing && key.text == label.text;
   if (same) {
-    if (entry.atlasGeneration != atlas_.generation()) BuildQuads(entry);
+    if (entry.atlasGeneration != atlas_.generation()) {
+      // The atlas started over: rasterise again only what is visible now
+      entry.covered = visible;
+      BuildQuads(entry);
+    } else if (!entry.allLines && !Contains(entry.covered, visible)) {
+      entry.covered = Union(entry.covered, visible);
+      BuildQuads(entry);
+    }
     return entry;
   }
   if (!sameFont) entry.font = label.font;
   key = TextKeyOf(label, sameFont ? key.chain : fonts_.ChainFor(font), width, height, scale);
+  entry.covered = visible;
   Build(entry);
   return entry;
 }
@@ -110,17 +142,14 @@ void TextCache::BuildQuads(Entry& entry) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     entry.quads.clear();
     entry.quads.reserve(entry.layout.glyphs.size());
+    entry.allLines = true;
     std::uint64_t generation = atlas_.generation();
-    bool restarted = false;
-    for (const LaidGlyph& g : entry.layout.glyphs) {
+    auto add = [&](const LaidGlyph& g) {
       const RichTextStyle& style = entry.layout.styles[static_cast<std::size_t>(g.style)];
       FontLibrary::Glyph source = fonts_.GlyphFont(entry.key.chain, g.codePoint, style);
       const AtlasGlyph* glyph = atlas_.Get(source.font, source.fontId, g.codePoint);
-      if (atlas_.generation() != generation) {
-        restarted = true;
-        break;
-      }
-      if (!glyph || !glyph->page) continue;
+      if (atlas_.generation() != generation) return false;
+      if (!glyph || !glyph->page) return true;
       GlyphQuad q;
       q.page = glyph->page;
       q.source = glyph->source;
@@ -129,6 +158,17 @@ void TextCache::BuildQuads(Entry& entry) {
       q.color = style.color;
       q.offset = g.offset;
       entry.quads.push_back(q);
+      return true;
+    };
+    bool restarted = false;
+    for (const LaidLine& line : entry.layout.lines) {
+      if (!LineReaches(line, entry.covered)) {
+        entry.allLines = false;
+        continue;
+      }
+      auto first = entry.layout.glyphs.begin() + line.firstGlyph;
+      restarted = !std::all_of(first, first + line.glyphCount, add);
+      if (restarted) break;
     }
     entry.atlasGeneration = atlas_.generation();
     if (!restarted) break;

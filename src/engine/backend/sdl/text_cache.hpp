@@ -3,9 +3,14 @@
 // size, alignment, wrap and truncate modes, line spacing, rich text, atlas start-over).
 //
 //   tv::TextCache cache(fonts, atlas);
-//   const tv::TextCache::Entry& e = cache.Get(*label, pixelWidth, pixelHeight, scale, frame);
+//   const tv::TextCache::Entry& e = cache.Get(*label, pixelWidth, pixelHeight, scale, visible, frame);
 //   for (const tv::GlyphQuad& q : e.quads) ...            // relative to the rectangle's top-left
 //   cache.Prune(frame);                                     // forgets labels not drawn lately
+//
+// Only lines that reach into `visible` (the part of the screen the label can show in,
+// relative to its rectangle: a scroll view's viewport, the screen) get quads, so their
+// glyphs alone are rasterised; text below a viewport waits until it scrolls in. The
+// covered region only grows until the text changes, so scrolling back costs nothing.
 //
 // The label's colour is not part of the key: quads without a colour tag carry
 // GlyphQuad::UseLabelColor and are tinted with the label's current colour at draw time,
@@ -63,6 +68,8 @@ class TextCache {
     TextLayout layout;
     std::vector<GlyphQuad> quads;
     SDL_Rect bounds{0, 0, 0, 0};  // union of the quads, relative like them
+    SDL_Rect covered{0, 0, 0, 0};  // lines reaching into this region have their quads
+    bool allLines = false;         // every line has its quads
     std::uint64_t atlasGeneration = 0;
     std::uint64_t serial = 0;  // changes whenever the quads are rebuilt
     std::uint64_t lastUsed = 0;
@@ -70,8 +77,10 @@ class TextCache {
 
   TextCache(FontLibrary& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
 
-  // width/height: the label rectangle in pixels; scale: pixels per canvas unit
-  const Entry& Get(const Text& label, int width, int height, float scale, std::uint64_t frame);
+  // width/height: the label rectangle in pixels; scale: pixels per canvas unit; visible:
+  // where the label can be seen, in pixels from its rectangle's top-left
+  const Entry& Get(const Text& label, int width, int height, float scale, const SDL_Rect& visible,
+                   std::uint64_t frame);
   void Prune(std::uint64_t frame);
 
   int size() const { return static_cast<int>(entries_.size()); }

@@ -314,7 +314,15 @@ void UiRenderer::AddText(const Text& label, RectF screen, float scale, const SDL
   if (label.text.empty()) return;
   int w = static_cast<int>(std::lround(screen.width));
   int h = static_cast<int>(std::lround(screen.height));
-  const TextCache::Entry& entry = texts_.Get(label, w, h, scale, frame_);
+  SDL_FRect tl = ToTopLeft(screen);
+  SDL_Point origin{static_cast<int>(std::round(tl.x)), static_cast<int>(std::round(tl.y))};
+  // Where the label can show, relative to its rectangle: its clip (a scroll view's
+  // viewport) or the screen; lines outside it are not rasterised until they come in
+  SDL_Rect visible{0, 0, pending_.width, pending_.height};
+  if (clipped && !Intersect(visible, clip, &visible)) visible = {0, 0, 0, 0};
+  visible.x -= origin.x;
+  visible.y -= origin.y;
+  const TextCache::Entry& entry = texts_.Get(label, w, h, scale, visible, frame_);
   int quadCount = static_cast<int>(entry.quads.size());
   if (label.visibleCharacters >= 0) {
     auto hidden = std::partition_point(entry.quads.begin(), entry.quads.end(),
@@ -322,11 +330,10 @@ void UiRenderer::AddText(const Text& label, RectF screen, float scale, const SDL
     quadCount = static_cast<int>(hidden - entry.quads.begin());
   }
   if (quadCount == 0) return;
-  SDL_FRect tl = ToTopLeft(screen);
   Command cmd;
   cmd.kind = Kind::Text;
   cmd.clip = clipped ? clip : SDL_Rect{0, 0, 0, 0};
-  cmd.dest = {std::round(tl.x), std::round(tl.y), 0, 0};
+  cmd.dest = {static_cast<float>(origin.x), static_cast<float>(origin.y), 0, 0};
   cmd.color = label.color;
   cmd.color.a *= textFade_ * alpha;
   cmd.groupAlpha = alpha;
@@ -357,7 +364,7 @@ void UiRenderer::DrawText(const Command& cmd) {
     }
     return;
   }
-  float inv = 1.0f / static_cast<float>(atlas_.pageSize());
+  float inv = 1;  // texture coordinates per pixel of the current page (pages differ in size)
   SDL_Texture* page = nullptr;
   auto flush = [&] {
     if (page && !indices_.empty()) {
@@ -373,6 +380,9 @@ void UiRenderer::DrawText(const Command& cmd) {
     if (q.page != page) {
       flush();
       page = q.page;
+      int side = 1;
+      SDL_QueryTexture(page, nullptr, nullptr, &side, nullptr);
+      inv = 1.0f / static_cast<float>(std::max(1, side));
     }
     SDL_Color c = colorOf(q);
     float x0 = float(q.dest.x + ox), y0 = float(q.dest.y + oy);
