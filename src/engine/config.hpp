@@ -6,6 +6,8 @@
 // Values are compile-time constants; nothing here changes at run time.
 #pragma once
 
+#include <cstddef>
+
 namespace tv::config {
 
 // Fixed frame step of the headless runtime and of `tovalen run`, in seconds
@@ -29,6 +31,12 @@ inline constexpr int GlyphAtlasMaxPages = 8;
 // Decoded sound clips kept for reuse beyond those playing or about to play, in bytes
 // (a three-minute stereo clip decodes to about 32 MB); the least recently used go first
 inline constexpr unsigned long AudioCacheBytes = 64ul << 20;
+
+// Renderer copies of pictures (whole and pre-scaled) kept for reuse, in bytes: about a
+// dozen full-HD pictures, within what a phone's GPU driver grants one app; past it the
+// least recently drawn go first (decoded again from their files when shown again), never
+// one on screen
+inline constexpr std::size_t TextureCacheBytes = 96u << 20;
 
 // Entries kept in the in-memory log (older ones are dropped)
 inline constexpr int LogCapacity = 10000;

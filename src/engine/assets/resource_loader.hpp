@@ -44,7 +44,7 @@ class ResourceLoader {
   std::shared_ptr<TextAsset> LoadText(std::string_view id);
   // The file LoadText reads for an id (texts given in memory have none)
   std::optional<std::filesystem::path> TextFilePath(std::string_view id) const;
-  // Probes .png .jpg .jpeg .webp .bmp; decoded to RGBA32. A file that is larger than
+  // Probes .png .jpg .jpeg .webp .bmp; decoded to ARGB8888 (Texture::Format). A file that is larger than
   // config::MaxPictureSide / MaxPicturePixels (checked from its header before anything is
   // allocated) or cannot be decoded gives a transparent 1x1 texture and one warning.
   std::shared_ptr<Texture> LoadTexture(std::string_view id);

@@ -54,10 +54,12 @@ Texture::Texture(SDL_Surface* surface) : surface_(surface), width_(surface->w), 
 
 Texture::~Texture() { SDL_FreeSurface(surface_); }
 
+static_assert(Texture::Format == SDL_PIXELFORMAT_ARGB8888);
+
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string path) {
   if (!surface) return nullptr;
-  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (surface->format->format != Format) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, Format, 0);
     SDL_FreeSurface(surface);
     if (!converted) return nullptr;
     surface = converted;
@@ -69,7 +71,7 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
 
 std::shared_ptr<Texture> Texture::Solid(int w, int h, Color c) {
   if (w < 1 || h < 1) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Format);
   if (!s) return nullptr;
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)));
   return FromSurface(s, {});
@@ -96,19 +98,30 @@ SDL_Surface* Texture::Decode() const {
   SDL_Surface* converted = nullptr;
   // The header promised this size; anything else would break pictures cut from it
   if (loaded && loaded->w == width_ && loaded->h == height_) {
-    converted = loaded->format->format == SDL_PIXELFORMAT_RGBA32
-                    ? loaded
-                    : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    // The one conversion: from the decoder's layout to the renderers' own
+    converted = loaded->format->format == Format ? loaded : SDL_ConvertSurfaceFormat(loaded, Format, 0);
   }
   if (loaded && converted != loaded) SDL_FreeSurface(loaded);
   if (!converted) {
     warn("cannot decode " + filePath_ + (loaded ? std::string(": its size differs from its header") : ": " + std::string(SDL_GetError())) +
          "; drawn as nothing");
-    converted = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    converted = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, Format);
     if (converted) SDL_FillRect(converted, nullptr, 0);
   }
   surface_ = converted;
+  decodedVersion_ = version;
   return surface_;
+}
+
+bool Texture::DropPixels() {
+  if (filePath_.empty() || !surface_ || version != decodedVersion_) return false;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  return true;
+}
+
+std::size_t Texture::pixelBytes() const {
+  return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
 }
 
 int Texture::width() const { return width_; }
@@ -119,19 +132,16 @@ Color Texture::GetPixel(int x, int y) const {
   SDL_Surface* s = surface();
   if (!s) return Color::Clear();
   SurfaceLock lock(s);
-  const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  Uint32 p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+  return {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f, (p >> 24) / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || !surface()) return;
   {
     SurfaceLock lock(surface_);
-    auto* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
+    auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
+    *p = (Uint32(ToByte(c.a)) << 24) | (Uint32(ToByte(c.r)) << 16) | (Uint32(ToByte(c.g)) << 8) | ToByte(c.b);
   }
   MarkChanged();
 }

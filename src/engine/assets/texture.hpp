@@ -4,15 +4,21 @@
 //   tv::Color c = t->GetPixel(0, 0);
 //   t->SetPixel(1, 1, tv::Color::Black());   // bumps version
 //
-// Invariants: the surface is owned, never null and always SDL_PIXELFORMAT_RGBA32 (bytes
-// R, G, B, A in memory). A texture made from a file with Deferred knows its size from
-// the file's header and decodes the pixels at the first surface() call, so loading a
-// game does not decode pictures nobody shows; a file that then fails to decode (or a
-// JPEG cut short, which decodes partly) gives one warning "assets: ..." in the log given
-// to Deferred, and a file that fails gives transparent pixels of that size. Pixel rows run top to bottom as in the image file. `version`
-// changes whenever the pixels do; back ends key their GPU copies on pointer + version.
+// Invariants: the surface is owned and always Texture::Format, SDL_PIXELFORMAT_ARGB8888
+// (one 32-bit word A, R, G, B per pixel), what renderers and the software surface use
+// natively, so a picture is converted once, as it is decoded, and uploaded as it is.
+// A texture made from a file with Deferred knows its size from the file's header and
+// decodes the pixels at the first surface() call, so loading a game does not decode
+// pictures nobody shows; a file that then fails to decode (or a JPEG cut short, which
+// decodes partly) gives one warning "assets: ..." in the log given to Deferred, and a
+// file that fails gives transparent pixels of that size. Once a renderer holds its own
+// copy, DropPixels() frees the decoded pixels of a file's unchanged texture; surface()
+// decodes them again when needed. Pixel rows run top to bottom as in the image file.
+// `version` changes whenever the pixels do; back ends key their GPU copies on pointer +
+// version (decoding the same file again changes nothing).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,7 +38,9 @@ class Texture {
   ~Texture();
 
   // Creation
-  // Takes ownership of the surface (converted to RGBA32 when it is not); null when the
+  static constexpr std::uint32_t Format = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888
+
+  // Takes ownership of the surface (converted to Format when it is not); null when the
   // surface is null or cannot be converted
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path);
   // A w x h texture of one colour; null for a size below 1
@@ -46,6 +54,11 @@ class Texture {
   int height() const;
   SDL_Surface* surface() const { return surface_ ? surface_ : Decode(); }
   bool decoded() const { return surface_ != nullptr; }
+  // Frees the pixels of a file's texture whose pixels are as decoded (true); a generated
+  // or changed texture keeps them (false)
+  bool DropPixels();
+  // Bytes of decoded pixels held now
+  std::size_t pixelBytes() const;
   // x from the left, y from the top row; outside the texture: Color::Clear()
   Color GetPixel(int x, int y) const;
   // Ignored outside the texture
@@ -66,6 +79,7 @@ class Texture {
   int width_;
   int height_;
   std::string filePath_;  // the file a deferred texture decodes
+  mutable std::uint64_t decodedVersion_ = 0;  // version when the file was last decoded
   Log* log_ = nullptr;    // where a deferred decode reports problems
 };
 

@@ -61,6 +61,19 @@ TEST_F(ImageHeader, LoadedPicturesDecodeOnFirstUseAndABrokenBodyIsTransparent) {
   EXPECT_NEAR(c.r, 200 / 255.0f, 1e-3);
   EXPECT_NEAR(c.a, 1.0f, 1e-3);
 
+  // Its decoded pixels may go (a renderer holds a copy) and come back the same, same version
+  std::uint64_t version = png->version;
+  EXPECT_TRUE(png->DropPixels());
+  EXPECT_FALSE(png->decoded());
+  EXPECT_EQ(png->pixelBytes(), 0u);
+  EXPECT_EQ(png->GetPixel(3, 3), c);
+  EXPECT_EQ(png->version, version);
+  // Changed pixels, or a generated texture, exist nowhere else: they stay
+  png->SetPixel(0, 0, Color::Black());
+  EXPECT_FALSE(png->DropPixels());
+  EXPECT_TRUE(png->decoded());
+  EXPECT_FALSE(Texture::Solid(2, 2, Color::White())->DropPixels());
+
   // A header that promises pixels the body does not hold
   Truncate(dir_ / "b.jpg", 200);
   auto jpg = loader.LoadTexture("b");

@@ -155,7 +155,7 @@ TEST_F(ResourceLoaderTest, TextureDecodesToRgbaAndIsCachedById) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width(), 2);
   EXPECT_EQ(t->height(), 2);
-  EXPECT_EQ(t->surface()->format->format, SDL_PIXELFORMAT_RGBA32);
+  EXPECT_EQ(t->surface()->format->format, SDL_PIXELFORMAT_ARGB8888);
   EXPECT_EQ(t->path, "Backgrounds/01_cafe_interior");
   EXPECT_EQ(t->GetPixel(0, 0), (tv::Color{1, 0, 0, 1}));
   EXPECT_EQ(t->GetPixel(1, 0), (tv::Color{0, 1, 0, 1}));

@@ -40,12 +40,12 @@ TEST(Texture, PixelsOutsideAreClearAndWritesBumpTheVersion) {
   EXPECT_EQ(t->version, v);
 }
 
-TEST(Texture, FromSurfaceConvertsToRgba32) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+TEST(Texture, FromSurfaceConvertsToTheRenderersFormat) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 128));
   auto t = tv::Texture::FromSurface(s, "x");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->surface()->format->format, SDL_PIXELFORMAT_RGBA32);
+  EXPECT_EQ(t->surface()->format->format, SDL_PIXELFORMAT_ARGB8888);
   EXPECT_EQ(t->path, "x");
   tv::Color c = t->GetPixel(0, 0);
   EXPECT_EQ(c.r, 0);

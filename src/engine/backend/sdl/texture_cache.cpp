@@ -9,8 +9,6 @@ namespace {
 constexpr int MaxScaledSide = 4096;
 // Scaled copies not drawn for this many frames are dropped at the next sweep
 constexpr std::uint64_t ScaledKeepFrames = 60;
-// Pixels all scaled copies together may hold (least recently drawn go first)
-constexpr long long ScaledBudgetPixels = 24LL << 20;
 
 bool Opaque(SDL_Surface* argb) {
   if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
@@ -28,6 +26,8 @@ bool Opaque(SDL_Surface* argb) {
   return opaque;
 }
 
+std::size_t BytesOf(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
+
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -39,86 +39,124 @@ TextureCache::~TextureCache() {
   }
 }
 
-SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, bool* opaque) {
+void TextureCache::Forget(SDL_Texture*& texture, std::size_t& bytes) {
+  if (texture) SDL_DestroyTexture(texture);
+  texture = nullptr;
+  bytes_ -= bytes;
+  bytes = 0;
+}
+
+SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, std::uint64_t frame, bool* opaque,
+                               std::uint64_t* serial) {
   if (opaque) *opaque = false;
-  if (!texture || !texture->surface()) return nullptr;
+  if (!texture) return nullptr;
   Entry& entry = entries_[texture.get()];
+  entry.lastUsed = frame;
   bool sameOwner = entry.owner.lock() == texture;
   // A failed upload is not retried until the pixels change
   if (sameOwner && entry.version == texture->version) {
     if (opaque) *opaque = entry.opaque;
+    if (serial) *serial = entry.serial;
     return entry.texture;
   }
-  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  Forget(entry.texture, entry.bytes);
   entry.owner = texture;
   entry.version = texture->version;
-  ++uploads_;
-  // ARGB8888 is what renderers and the software surface use natively, so copies need
-  // no per-pixel conversion
   SDL_Surface* source = texture->surface();
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-  entry.texture = SDL_CreateTextureFromSurface(renderer_, converted ? converted : source);
-  entry.opaque = converted && Opaque(converted);
-  if (converted) SDL_FreeSurface(converted);
+  if (!source) return nullptr;
+  ++uploads_;
+  MakeRoom(BytesOf(source->w, source->h), frame);
+  // The texture's pixels are already in the renderers' format: a plain copy
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, source);
+  entry.opaque = Opaque(source);
+  entry.serial = nextSerial_++;
+  if (serial) *serial = entry.serial;
   if (entry.texture) {
+    entry.bytes = BytesOf(source->w, source->h);
+    bytes_ += entry.bytes;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    texture->DropPixels();
   }
   if (opaque) *opaque = entry.opaque;
   return entry.texture;
 }
 
 SDL_Texture* TextureCache::GetScaled(const std::shared_ptr<Texture>& texture, const SDL_Rect& source, int w, int h,
-                                     std::uint64_t frame, bool* opaque) {
+                                     std::uint64_t frame, bool* opaque, std::uint64_t* serial) {
   *opaque = false;
-  if (!texture || !texture->surface() || w <= 0 || h <= 0 || w > MaxScaledSide || h > MaxScaledSide) return nullptr;
+  if (!texture || w <= 0 || h <= 0 || w > MaxScaledSide || h > MaxScaledSide) return nullptr;
   ScaledKey key{texture.get(), source.x, source.y, source.w, source.h, w, h};
   Scaled& copy = scaled_[key];
   copy.lastUsed = frame;
+  // A failed copy is not retried until the pixels change; an evicted one has no owner
   if (copy.owner.lock() == texture && copy.version == texture->version) {
     *opaque = copy.opaque;
+    if (serial) *serial = copy.serial;
     return copy.texture;
   }
-  if (copy.texture) SDL_DestroyTexture(copy.texture);
-  copy.texture = nullptr;
+  Forget(copy.texture, copy.bytes);
   copy.owner = texture;
   copy.version = texture->version;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(texture->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_Surface* out = argb ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  SDL_Surface* pixels = texture->surface();
+  SDL_Surface* out = pixels ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Texture::Format) : nullptr;
   SDL_Rect src = source;
-  if (out && SDL_SoftStretchLinear(argb, &src, out, nullptr) == 0) {
-    TrimScaled(static_cast<long long>(w) * h, key);
+  if (out && SDL_SoftStretchLinear(pixels, &src, out, nullptr) == 0) {
+    ++uploads_;
+    MakeRoom(BytesOf(w, h), frame);
     copy.texture = SDL_CreateTextureFromSurface(renderer_, out);
     copy.opaque = Opaque(out);
-    if (copy.texture) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    if (copy.texture) {
+      copy.bytes = BytesOf(w, h);
+      bytes_ += copy.bytes;
+      SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    }
   }
   if (out) SDL_FreeSurface(out);
-  if (argb) SDL_FreeSurface(argb);
+  // Drawn from the copy from now on; the file decodes again for another size
+  if (copy.texture) texture->DropPixels();
+  copy.serial = nextSerial_++;
+  if (serial) *serial = copy.serial;
   *opaque = copy.opaque;
   return copy.texture;
 }
 
-void TextureCache::TrimScaled(long long incoming, const ScaledKey& keep) {
-  auto pixels = [](const ScaledKey& k) { return static_cast<long long>(k.w) * k.h; };
-  long long total = incoming;
-  for (const auto& [key, copy] : scaled_) total += copy.texture ? pixels(key) : 0;
-  while (total > ScaledBudgetPixels) {
-    auto oldest = scaled_.end();
-    for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
-      if (!it->second.texture || it->first == keep) continue;
-      if (oldest == scaled_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+void TextureCache::MakeRoom(std::size_t incoming, std::uint64_t frame) {
+  while (bytes_ + incoming > budget_) {
+    // The least recently drawn copy of either kind, never one of this frame
+    Entry* entry = nullptr;
+    Scaled* scaled = nullptr;
+    std::uint64_t oldest = frame;
+    for (auto& [key, e] : entries_) {
+      if (e.texture && e.lastUsed < oldest) {
+        oldest = e.lastUsed;
+        entry = &e;
+      }
     }
-    if (oldest == scaled_.end()) break;
-    total -= pixels(oldest->first);
-    SDL_DestroyTexture(oldest->second.texture);
-    scaled_.erase(oldest);
+    for (auto& [key, c] : scaled_) {
+      if (c.texture && c.lastUsed < oldest) {
+        oldest = c.lastUsed;
+        scaled = &c;
+        entry = nullptr;
+      }
+    }
+    if (scaled) {
+      Forget(scaled->texture, scaled->bytes);
+      scaled->owner.reset();
+    } else if (entry) {
+      // Uploaded again (decoding the file if its pixels were dropped) when drawn again
+      Forget(entry->texture, entry->bytes);
+      entry->owner.reset();
+    } else {
+      break;  // everything held is on screen now
+    }
   }
 }
 
 void TextureCache::Sweep(std::uint64_t frame) {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (it->second.owner.expired() || it->second.lastUsed + ScaledKeepFrames < frame) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      Forget(it->second.texture, it->second.bytes);
       it = scaled_.erase(it);
     } else {
       ++it;
@@ -126,7 +164,7 @@ void TextureCache::Sweep(std::uint64_t frame) {
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.owner.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      Forget(it->second.texture, it->second.bytes);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -232,16 +232,16 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
   // Source in top-left texture pixels, as floats until the very end
   float sx = 0, sy = 0, sw = 0, sh = 0;
   const Sprite* sprite = image.sprite.get();
+  const bool pictured = sprite && sprite->texture;
   SDL_Texture* texture = nullptr;
   bool opaqueTexture = false;
-  if (sprite && sprite->texture) {
-    texture = textures_.Get(sprite->texture, &opaqueTexture);
+  if (pictured) {
     float texH = static_cast<float>(sprite->texture->height());
     sx = sprite->rect.x;
     sy = texH - sprite->rect.yMax();
     sw = sprite->rect.width;
     sh = sprite->rect.height;
-    if (!texture || !(sw > 0) || !(sh > 0)) return;
+    if (!(sw > 0) || !(sh > 0)) return;
     if (image.preserveAspect) {
       // Shrink to the picture's aspect, placed by the rectangle's pivot
       float spriteRatio = sw / sh;
@@ -279,27 +279,31 @@ void UiRenderer::AddImage(const Image& image, const Element& element, RectF scre
   }
   cmd.dest = SnapToPixels(dest);
   if (!(cmd.dest.w > 0) || !(cmd.dest.h > 0)) return;
-  if (texture) {
+  if (pictured) {
     cmd.kind = Kind::Picture;
-    cmd.texture = texture;
-    cmd.version = sprite->texture->version;
     int x0 = static_cast<int>(std::lround(sx)), y0 = static_cast<int>(std::lround(sy));
     int x1 = static_cast<int>(std::lround(sx + sw)), y1 = static_cast<int>(std::lround(sy + sh));
     cmd.source = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     // The software renderer would stretch the picture on every draw: a steady picture
-    // (not a fill that may be animating) is drawn from a copy made at its drawn size
+    // (not a fill that may be animating) is drawn from a copy made at its drawn size,
+    // and then needs no copy at the picture's own size
     SDL_Rect whole{static_cast<int>(cmd.dest.x), static_cast<int>(cmd.dest.y), static_cast<int>(cmd.dest.w),
                    static_cast<int>(cmd.dest.h)};
     bool stretched = whole.w != cmd.source.w || whole.h != cmd.source.h;
     if (!geometry_ && stretched && image.type == Image::ImageType::Simple) {
       bool scaledOpaque = false;
-      if (SDL_Texture* scaled = textures_.GetScaled(sprite->texture, cmd.source, whole.w, whole.h, frame_, &scaledOpaque)) {
-        cmd.texture = scaled;
+      if (SDL_Texture* scaled = textures_.GetScaled(sprite->texture, cmd.source, whole.w, whole.h, frame_,
+                                                    &scaledOpaque, &cmd.version)) {
+        texture = scaled;
         cmd.source = {0, 0, whole.w, whole.h};
         cmd.dest = {float(whole.x), float(whole.y), float(whole.w), float(whole.h)};
         opaqueTexture = scaledOpaque;
       }
     }
+    // The copy's serial tells a new copy from an old one at a recycled address
+    if (!texture) texture = textures_.Get(sprite->texture, frame_, &opaqueTexture, &cmd.version);
+    if (!texture) return;
+    cmd.texture = texture;
   } else {
     cmd.kind = Kind::Fill;
   }

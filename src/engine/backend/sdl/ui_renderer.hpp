@@ -83,7 +83,7 @@ class UiRenderer {
     SDL_FRect dest{0, 0, 0, 0};
     SDL_Rect source{0, 0, 0, 0};
     SDL_Texture* texture = nullptr;
-    std::uint64_t version = 0;  // texture version or text serial
+    std::uint64_t version = 0;  // serial of the texture copy or of the text's quads
     Color color;
     const TextCache::Entry* text = nullptr;
     int quadCount = 0;  // text: the quads drawn, a prefix while the label reveals its text
