@@ -61,8 +61,8 @@ int MapCommand(const Args& args) {
     }
     TovalenRovuvuDE& story = *session.story;
     startNodeId = story.startNodeId;
-    auto* controller = story.tapTapInterstitialAds ? story.tapTapInterstitialAds
-                                                   : session.engine.FindActiveComponent<TovalenTapTapInterstitialAds>();
+    TovalenTapTapInterstitialAds* controller = story.tapTapInterstitialAds;
+    if (!controller) controller = session.engine.FindActiveComponent<TovalenTapTapInterstitialAds>();
     bool adsOn = controller ? controller->enableAds : story.enableTapTapInterstitialAds;
     ads = adsOn ? AdMarksOf(controller) : std::vector<AdMark>{};
   }

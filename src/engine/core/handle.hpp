@@ -36,6 +36,7 @@ class Handle {
   Handle(std::nullptr_t) {}
   // Implicit, so `ref = element->GetComponent<Text>()` reads as it does with a pointer
   Handle(T* target) {
+    static_assert(IsElement || std::is_base_of_v<Component, T>, "a handle refers to an element or a component");
     if (!target) return;
     if constexpr (IsElement) {
       engine_ = &target->engine();
@@ -53,7 +54,6 @@ class Handle {
 
   // The target, or null once it is destroyed
   T* get() const {
-    static_assert(IsElement || std::is_base_of_v<Component, T>, "a handle refers to an element or a component");
     if (!target_) return nullptr;
     if constexpr (IsElement) {
       return handle_detail::ElementLive(engine_, key_) ? target_ : nullptr;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/scene_file/component_registry.hpp"
 #include "engine/config.hpp"
 #include "engine/scene_file/game_id.hpp"
@@ -199,16 +200,10 @@ void ResolveListeners(LoadContext& ctx) {
       throw SceneError(PointerJoin(l.pointer, "method"), "unknown method \"" + l.method + "\" of \"" + l.component +
                                                               "\" (known: " + (known.empty() ? "none" : known) + ")");
     }
-    // By element id: the target may be destroyed before the click
-    Engine* engine = &ctx.engine;
-    std::uint64_t id = target->id();
-    *l.slot = [engine, id, finder = type->finder, call = *method] {
-      for (Element* e : engine->allElements()) {
-        if (e->id() != id) continue;
-        if (e->destroyed()) return;
-        if (Component* c = finder(*e)) call(*c);
-        return;
-      }
+    // A handle: the target may be destroyed before the click
+    *l.slot = [target = Handle<Element>(target), finder = type->finder, call = *method] {
+      if (!target) return;
+      if (Component* c = finder(*target)) call(*c);
     };
   }
 }

@@ -353,8 +353,8 @@ void SettingsReader::ReadRefDeferred(const std::string& name, std::string typeLa
   context_->refs.push_back({At(name), v->get<std::string>(), std::move(typeLabel), std::move(bind)});
 }
 
-void SettingsReader::ReadRef(const std::string& name, Element*& element) {
-  Element** slot = &element;
+void SettingsReader::ReadRef(const std::string& name, Handle<Element>& element) {
+  Handle<Element>* slot = &element;
   ReadRefDeferred(name, "", [slot](Element* e) {
     *slot = e;
     return true;

@@ -30,6 +30,7 @@
 #include "engine/assets/sprite.hpp"
 #include "engine/assets/text_asset.hpp"
 #include "engine/core/element.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene_file/component_registry.hpp"
 
@@ -79,11 +80,11 @@ class SettingsReader {
 
   // References to elements of the same scene, by path ("Canvas/Game/Name") or by a name
   // that only one element carries; null leaves the reference empty
-  void ReadRef(const std::string& name, Element*& element);
+  void ReadRef(const std::string& name, Handle<Element>& element);
   template <class T>
-  void ReadRef(const std::string& name, T*& component) {
+  void ReadRef(const std::string& name, Handle<T>& component) {
     static_assert(std::is_base_of_v<Component, T>);
-    T** slot = &component;
+    Handle<T>* slot = &component;
     ReadRefDeferred(name, TypeLabel(std::type_index(typeid(T))), [slot](Element* e) {
       if (!e) {
         *slot = nullptr;

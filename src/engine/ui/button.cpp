@@ -4,8 +4,9 @@
 
 namespace tv {
 
-void ButtonClickedEvent::AddListener(std::function<void()> listener) {
-  if (listener) runtime_.push_back(std::move(listener));
+void ButtonClickedEvent::AddOwnedListener(Component& owner, std::function<void(Component&)> call) {
+  Handle<Component> handle(&owner);
+  if (handle) runtime_.push_back({handle, std::move(call)});
 }
 
 void ButtonClickedEvent::RemoveAllListeners() { runtime_.clear(); }
@@ -15,14 +16,19 @@ void ButtonClickedEvent::AddPersistentListener(PersistentListener listener) {
 }
 
 void ButtonClickedEvent::Invoke() {
+  std::erase_if(runtime_, [](const RuntimeListener& l) { return !l.owner; });
   // Copies: a listener may rebind this very event (or destroy the button) while it runs
   std::vector<std::function<void()>> calls;
-  calls.reserve(persistent_.size() + runtime_.size());
+  calls.reserve(persistent_.size());
   for (const PersistentListener& p : persistent_) {
     if (p.call) calls.push_back(p.call);
   }
-  calls.insert(calls.end(), runtime_.begin(), runtime_.end());
+  std::vector<RuntimeListener> owned = runtime_;
   for (const auto& call : calls) call();
+  // An owner destroyed by an earlier listener of this click is skipped
+  for (const RuntimeListener& l : owned) {
+    if (Component* owner = l.owner) l.call(*owner);
+  }
 }
 
 Color Button::CurrentTint() const {

@@ -3,19 +3,23 @@
 //
 //   auto* b = el->AddComponent<tv::Button>();
 //   b->onClick.RemoveAllListeners();          // drops code-attached listeners only
-//   b->onClick.AddListener([this] { StartNewGame(); });
+//   b->onClick.AddListener(*this, [](Game& game) { game.StartNewGame(); });
 //
 // onClick holds two kinds of listeners: persistent ones (from the scene description,
-// resolved to calls when the scene is loaded) and runtime ones attached in code. Clone()
+// resolved to calls when the scene is loaded) and runtime ones attached in code. A
+// runtime listener carries its owner, a component, and is called with it; it captures no
+// pointer to it: once the owner is destroyed the listener is skipped and dropped. Clone()
 // copies the persistent listeners only.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 
 namespace tv {
@@ -30,8 +34,13 @@ class ButtonClickedEvent {
     std::function<void()> call;  // empty: not resolved, invoking does nothing
   };
 
-  // Runtime (code-attached) listeners
-  void AddListener(std::function<void()> listener);
+  // Runtime (code-attached) listeners, called with their owner while it lives
+  template <class C>
+  void AddListener(C& owner, std::type_identity_t<std::function<void(C&)>> listener) {
+    static_assert(std::is_base_of_v<Component, C>, "a listener's owner is a component");
+    if (!listener) return;
+    AddOwnedListener(owner, [listener = std::move(listener)](Component& c) { listener(static_cast<C&>(c)); });
+  }
   // Removes every code-attached listener; persistent listeners stay
   void RemoveAllListeners();
   int runtimeListenerCount() const { return static_cast<int>(runtime_.size()); }
@@ -46,8 +55,14 @@ class ButtonClickedEvent {
   void Invoke();
 
  private:
+  struct RuntimeListener {
+    Handle<Component> owner;
+    std::function<void(Component&)> call;
+  };
+  void AddOwnedListener(Component& owner, std::function<void(Component&)> call);
+
   std::vector<PersistentListener> persistent_;
-  std::vector<std::function<void()>> runtime_;
+  std::vector<RuntimeListener> runtime_;
 };
 
 // Tints the back end multiplies into the button's own image for its states, each

@@ -44,33 +44,16 @@ EventSystem* EventSystem::current(Engine& engine) {
   return nullptr;
 }
 
-EventSystem::ElementRef EventSystem::Ref(Element* e) const { return e ? ElementRef{e, e->id()} : ElementRef{}; }
-
-Element* EventSystem::Resolve(const ElementRef& ref) const {
-  if (!ref.element) return nullptr;
-  for (Element* e : engine().allElements()) {
-    if (e == ref.element) return e->id() == ref.id && !e->destroyed() ? e : nullptr;
-  }
-  return nullptr;
-}
-
 InputField* EventSystem::focusedInputField() const {
-  Element* e = Resolve(focusedElement_);
-  if (!e || !focused_) return nullptr;
-  for (const auto& c : e->components()) {
-    if (c.get() == focused_) return focused_->isFocused() ? focused_ : nullptr;
-  }
-  return nullptr;
+  return focused_ && focused_->isFocused() ? focused_.get() : nullptr;
 }
 
 void EventSystem::SetFocus(InputField* field) {
   InputField* previous = focusedInputField();
   focused_ = nullptr;
-  focusedElement_ = {};
   if (previous && previous != field) previous->DeactivateInputField();
   if (field && field->element()) {
     focused_ = field;
-    focusedElement_ = Ref(field->element());
     field->focused_ = true;
   }
 }
@@ -88,13 +71,13 @@ void EventSystem::PointerDown(int id, Vec2 position) {
     if (auto* b = handler->GetComponent<Button>(); b && b->enabled() && b->interactable) {
       b->Press();
       MarkButtonPointer();
-      p.button = Ref(handler);
+      p.button = handler;
       p.eligibleForClick = true;
     } else if (field && field->interactable) {
       field->ActivateInputField();
     }
   }
-  p.dragTarget = Ref(DragHandlerOf(top));
+  p.dragTarget = DragHandlerOf(top);
   // A finger id reused before its end was seen: release the old press first
   if (pointers_.contains(id)) PointerUp(id, position, true);
   pointers_[id] = p;
@@ -104,14 +87,14 @@ void EventSystem::PointerMove(int id, Vec2 position) {
   auto it = pointers_.find(id);
   if (it == pointers_.end()) return;
   Pointer& p = it->second;
-  Element* dragElement = Resolve(p.dragTarget);
+  Element* dragElement = p.dragTarget.get();
   ScrollRect* scroll = dragElement ? dragElement->GetComponent<ScrollRect>() : nullptr;
   if (!scroll) return;
   if (!p.dragging) {
     if ((position - p.pressPosition).Length() < dragThreshold) return;
     p.dragging = true;
     // A drag is no click: the pressed button lets go
-    if (Element* be = Resolve(p.button)) {
+    if (Element* be = p.button.get()) {
       if (auto* b = be->GetComponent<Button>()) b->Release();
     }
     p.eligibleForClick = false;
@@ -126,11 +109,11 @@ void EventSystem::PointerUp(int id, Vec2 position, bool canceled) {
   Pointer p = it->second;
   pointers_.erase(it);
   if (p.dragging) {
-    if (Element* de = Resolve(p.dragTarget)) {
+    if (Element* de = p.dragTarget.get()) {
       if (auto* s = de->GetComponent<ScrollRect>()) s->OnEndDrag(position);
     }
   }
-  Element* pressed = Resolve(p.button);
+  Element* pressed = p.button.get();
   Button* button = pressed ? pressed->GetComponent<Button>() : nullptr;
   if (!button) return;
   button->Release();
@@ -160,13 +143,13 @@ void EventSystem::UpdateHover(bool mouse) {
     Element* handler = ClickHandlerOf(hits.empty() ? nullptr : hits.front().element);
     if (auto* b = handler ? handler->GetComponent<Button>() : nullptr; b && b->interactable) now = handler;
   }
-  Element* before = Resolve(hovered_);
+  Element* before = hovered_.get();
   if (before == now) return;
   if (before) {
     if (auto* b = before->GetComponent<Button>()) b->SetHovered(false);
   }
   if (now) now->GetComponent<Button>()->SetHovered(true);
-  hovered_ = Ref(now);
+  hovered_ = now;
 }
 
 void EventSystem::Scroll(Vec2 position, Vec2 steps) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 
 namespace tv {
@@ -73,16 +74,11 @@ class EventSystem : public Component {
   std::unique_ptr<Component> Clone() const override;
 
  private:
-  // Elements are held with their ids: anything under a pointer may be destroyed
-  // between frames, so every use re-finds the element first
-  struct ElementRef {
-    Element* element = nullptr;
-    std::uint64_t id = 0;
-  };
+  // Anything under a pointer may be destroyed between frames: elements are held as handles
   struct Pointer {
     Vec2 pressPosition;
-    ElementRef button;      // element of the pressed interactable button
-    ElementRef dragTarget;  // element of the scroll view that would take a drag
+    Handle<Element> button;      // element of the pressed interactable button
+    Handle<Element> dragTarget;  // element of the scroll view that would take a drag
     bool dragging = false;
     bool eligibleForClick = false;
   };
@@ -93,13 +89,10 @@ class EventSystem : public Component {
   void UpdateHover(bool mouse);
   void Scroll(Vec2 position, Vec2 steps);
   void MarkButtonPointer();
-  ElementRef Ref(Element* e) const;
-  Element* Resolve(const ElementRef& ref) const;
 
   std::unordered_map<int, Pointer> pointers_;
-  InputField* focused_ = nullptr;
-  ElementRef focusedElement_;
-  ElementRef hovered_;
+  Handle<InputField> focused_;
+  Handle<Element> hovered_;
   bool buttonPointerSeen_ = false;
   std::uint64_t buttonPointerFrame_ = 0;
 };

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 
 namespace tv {
 
@@ -31,8 +32,8 @@ class InputField : public Component {
   // Content
   std::string text;
   int characterLimit = 0;
-  Text* textComponent = nullptr;
-  Graphic* placeholder = nullptr;
+  Handle<Text> textComponent;
+  Handle<Graphic> placeholder;
   bool interactable = true;
 
   // Sets the text, cut to the character limit

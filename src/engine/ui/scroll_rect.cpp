@@ -43,7 +43,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }  // namespace
 
 RectF ScrollRect::ViewRect() const {
-  const Element* view = viewport ? viewport : element();
+  const Element* view = viewport ? viewport.get() : element();
   return WorldRect(*view);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 
 namespace tv {
@@ -26,8 +27,8 @@ class ScrollRect : public Component {
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   // Settings
-  Element* content = nullptr;
-  Element* viewport = nullptr;
+  Handle<Element> content;
+  Handle<Element> viewport;  // none: the scroll view's own rectangle
   bool horizontal = true;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;

@@ -7,6 +7,7 @@
 
 #include "engine/core/element.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/font.hpp"
@@ -19,19 +20,22 @@ namespace {
 
 class SimulatedInterstitial;
 
-// The back key (Escape) while the placeholder is up closes it, as the SDK's own page does
-// on a phone, and reaches nothing else: it runs before every other component and takes
-// the press away
-class BackKeyCloser : public tv::Component {
+// The placeholder page on screen: its buttons' listeners belong to it, and it reaches the
+// advertisement (an SDK object, not an element) only while that still exists. The back
+// key (Escape) while it is up closes it, as the SDK's own page does on a phone, and
+// reaches nothing else: it runs before every other component and takes the press away
+class SimulatedAdPage : public tv::Component {
  public:
-  std::function<void()> onBack;
+  std::weak_ptr<SimulatedInterstitial> ad;
   int UpdateOrder() const override { return -2000000; }
   void Update() override {
     tv::Input& input = engine().input;
     if (!input.GetKeyDown(tv::Key::Escape)) return;
     input.UseKeyDown(tv::Key::Escape);
-    if (onBack) onBack();
+    Close();
   }
+  void Click();
+  void Close();
 };
 
 }  // namespace
@@ -109,39 +113,7 @@ class SimulatedInterstitial : public AdInterstitial, public std::enable_shared_f
     if (!destroyed_ && overlay_) Raise(events_.shown);
   }
 
- private:
-  void BuildOverlay() {
-    tv::Engine& engine = *state_->engine;
-    overlay_ = engine.CreateElement(SimulatedAdSdk::OverlayName, nullptr, state_->scene);
-    overlay_->AddComponent<tv::Canvas>()->sortingOrder = SimulatedAdSdk::OverlaySortingOrder;
-    std::weak_ptr<SimulatedInterstitial> weak = weak_from_this();
-
-    // The dark overlay is the advertisement's body: a click on it is a click on the ad
-    tv::Element* body = Child(engine, SimulatedAdSdk::BodyName, overlay_, {0, 0}, {1, 1});
-    body->AddComponent<tv::Image>()->color = tv::Color{0.03f, 0.03f, 0.05f, 0.93f};
-    body->AddComponent<tv::Button>()->onClick.AddListener([weak] {
-      if (auto self = weak.lock()) self->OnBodyClicked();
-    });
-    tv::Element* labelBox = Child(engine, SimulatedAdSdk::LabelName, body, {0.1f, 0.3f}, {0.9f, 0.75f});
-    Label(engine, "Text", labelBox,
-          "广告（模拟）/ Simulated interstitial ad\n" + placementId_ + "\n\n点击画面：点击广告 · 右上角：关闭", 48);
-
-    tv::Element* close = Child(engine, SimulatedAdSdk::CloseName, overlay_, {0.86f, 0.87f}, {0.98f, 0.97f});
-    close->AddComponent<tv::Image>()->color = tv::Color{0.85f, 0.85f, 0.85f, 1};
-    close->AddComponent<tv::Button>()->onClick.AddListener([weak] {
-      if (auto self = weak.lock()) self->OnCloseClicked();
-    });
-    Label(engine, "Text", close, "关闭 / Close", 32)->color = tv::Color{0.1f, 0.1f, 0.1f, 1};
-    overlay_->AddComponent<BackKeyCloser>()->onBack = [weak] {
-      if (auto self = weak.lock()) self->OnCloseClicked();
-    };
-  }
-
-  void RemoveOverlay() {
-    if (overlay_ && state_->engine) state_->engine->Destroy(overlay_);
-    overlay_ = nullptr;
-  }
-
+  // The page's body and close button
   void OnBodyClicked() {
     auto keep = shared_from_this();
     Raise(events_.clicked);
@@ -153,6 +125,33 @@ class SimulatedInterstitial : public AdInterstitial, public std::enable_shared_f
     Raise(events_.closed);
   }
 
+ private:
+  void BuildOverlay() {
+    tv::Engine& engine = *state_->engine;
+    overlay_ = engine.CreateElement(SimulatedAdSdk::OverlayName, nullptr, state_->scene);
+    overlay_->AddComponent<tv::Canvas>()->sortingOrder = SimulatedAdSdk::OverlaySortingOrder;
+    auto* page = overlay_->AddComponent<SimulatedAdPage>();
+    page->ad = weak_from_this();
+
+    // The dark overlay is the advertisement's body: a click on it is a click on the ad
+    tv::Element* body = Child(engine, SimulatedAdSdk::BodyName, overlay_, {0, 0}, {1, 1});
+    body->AddComponent<tv::Image>()->color = tv::Color{0.03f, 0.03f, 0.05f, 0.93f};
+    body->AddComponent<tv::Button>()->onClick.AddListener(*page, [](SimulatedAdPage& p) { p.Click(); });
+    tv::Element* labelBox = Child(engine, SimulatedAdSdk::LabelName, body, {0.1f, 0.3f}, {0.9f, 0.75f});
+    Label(engine, "Text", labelBox,
+          "广告（模拟）/ Simulated interstitial ad\n" + placementId_ + "\n\n点击画面：点击广告 · 右上角：关闭", 48);
+
+    tv::Element* close = Child(engine, SimulatedAdSdk::CloseName, overlay_, {0.86f, 0.87f}, {0.98f, 0.97f});
+    close->AddComponent<tv::Image>()->color = tv::Color{0.85f, 0.85f, 0.85f, 1};
+    close->AddComponent<tv::Button>()->onClick.AddListener(*page, [](SimulatedAdPage& p) { p.Close(); });
+    Label(engine, "Text", close, "关闭 / Close", 32)->color = tv::Color{0.1f, 0.1f, 0.1f, 1};
+  }
+
+  void RemoveOverlay() {
+    if (state_->engine && overlay_) state_->engine->Destroy(overlay_);
+    overlay_ = nullptr;
+  }
+
   // A copy: the handler may destroy this advertisement
   static void Raise(std::function<void()> handler) {
     if (handler) handler();
@@ -161,10 +160,18 @@ class SimulatedInterstitial : public AdInterstitial, public std::enable_shared_f
   std::shared_ptr<SimulatedAdSdk::State> state_;
   std::string placementId_;
   AdInterstitialEvents events_;
-  tv::Element* overlay_ = nullptr;  // owned by the scene
+  tv::Handle<tv::Element> overlay_;  // owned by the scene; read only while the engine lives
   bool loaded_ = true;
   bool destroyed_ = false;
 };
+
+void SimulatedAdPage::Click() {
+  if (auto shown = ad.lock()) shown->OnBodyClicked();
+}
+
+void SimulatedAdPage::Close() {
+  if (auto shown = ad.lock()) shown->OnCloseClicked();
+}
 
 class SimulatedAdNative : public AdNative {
  public:

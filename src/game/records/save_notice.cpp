@@ -39,7 +39,8 @@ std::string TovalenRovuvuDE::SaveFailedNoticeText(tv::PrefStore::SaveProblem pro
 void TovalenRovuvuDE::ShowSaveFailedNotice(tv::PrefStore::SaveProblem problem) {
   if (!canvas) canvas = engine().FindActiveComponent<tv::Canvas>();
   if (!canvas) return;
-  if (!saveFailedNotice || saveFailedNotice->destroyed()) {
+  if (!saveFailedNotice || !saveFailedNoticeLabel) {
+    if (saveFailedNotice) engine().Destroy(saveFailedNotice);  // its label is gone: built anew
     tv::Element* root = CreateUIObject("SaveFailedNotice", canvas->element());
     StretchRect(&root->rect, {0.25f, 0.05f}, {0.75f, 0.13f}, {0, 0}, {0, 0});
     auto* background = root->AddComponent<tv::Image>();

@@ -64,7 +64,7 @@ void TovalenRovuvuDE::RefreshSaveLoadPanel() {
     if (auto* button = child->GetComponent<tv::Button>()) {
       // Rewired on every refresh: the same button stands for another slot on each page
       button->onClick.RemoveAllListeners();
-      button->onClick.AddListener([this, slot] { OnSaveSlotClicked(slot); });
+      button->onClick.AddListener(*this, [slot](TovalenRovuvuDE& story) { story.OnSaveSlotClicked(slot); });
       button->interactable = savePanelModeSave || HasSlot(prefs, slot);
     }
   }

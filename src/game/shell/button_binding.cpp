@@ -80,7 +80,7 @@ void TovalenRovuvuDE::Bind(const std::string& name, Action action) {
 void TovalenRovuvuDE::BindButton(tv::Button* button, Action action) {
   if (!button || !action) return;
   button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([this, action] { (this->*action)(); });
+  button->onClick.AddListener(*this, [action](TovalenRovuvuDE& story) { (story.*action)(); });
 }
 
 }  // namespace tovalen

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/assets/sprite.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 
 namespace tv {
@@ -37,26 +38,26 @@ struct DrawnLook {
 
 // A canvas group's alpha moving towards a target
 struct GroupFade {
-  tv::CanvasGroup* group = nullptr;
+  tv::Handle<tv::CanvasGroup> group;  // gone: the fade is dropped
   float from = 0;
   float to = 1;
   float seconds = 0;
   float elapsed = 0;
   // At the end: the ghost element goes inactive, or a closing screen stops being drawn
-  tv::Element* ghost = nullptr;
+  tv::Handle<tv::Element> ghost;
   bool closing = false;
 };
 
 struct TransitionState {
   bool started = false;  // the first frame only records the looks
   // Screens and overlays: the roots' active flags last frame, in a fixed order
-  std::array<tv::Element*, 10> roots{};
+  std::array<tv::Handle<tv::Element>, 10> roots{};
   std::array<bool, 10> rootActive{};
   // Stage: the background and the three portrait slots
   DrawnLook background;
   std::array<DrawnLook, 3> portraits;
-  tv::Image* backgroundGhost = nullptr;
-  std::array<tv::Image*, 3> portraitGhosts{};
+  tv::Handle<tv::Image> backgroundGhost;
+  std::array<tv::Handle<tv::Image>, 3> portraitGhosts{};
   std::vector<GroupFade> fades;
 };
 

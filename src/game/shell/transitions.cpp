@@ -50,6 +50,7 @@ tv::CanvasGroup* TovalenRovuvuDE::EnsureCanvasGroup(tv::Element* element) {
 namespace {
 
 void Finish(const GroupFade& fade) {
+  if (!fade.group) return;
   fade.group->alpha = fade.to;
   if (fade.closing) {
     fade.group->drawWhileInactive = false;
@@ -73,6 +74,7 @@ void TovalenRovuvuDE::StartFade(tv::CanvasGroup* group, float to, float seconds,
 
 void TovalenRovuvuDE::StepFades(float delta) {
   auto& fades = transitions.fades;
+  std::erase_if(fades, [](const GroupFade& fade) { return !fade.group; });
   for (GroupFade& fade : fades) {
     fade.elapsed += std::max(delta, 0.0f);
     float t = std::clamp(fade.elapsed / fade.seconds, 0.0f, 1.0f);

@@ -13,10 +13,10 @@ namespace tovalen {
 void TovalenRovuvuDE::AutoFindUIReferences() {
   if (!canvas) canvas = engine().FindActiveComponent<tv::Canvas>();
 
-  auto element = [this](tv::Element*& ref, const char* name) {
+  auto element = [this](tv::Handle<tv::Element>& ref, const char* name) {
     if (!ref) ref = FindElementByName(name);
   };
-  auto component = [this]<class T>(T*& ref, const char* name) {
+  auto component = [this]<class T>(tv::Handle<T>& ref, const char* name) {
     if (!ref) ref = FindComponentByName<T>(name);
   };
   // A container is the element's node, the parent of buttons built at run time
@@ -88,7 +88,7 @@ void TovalenRovuvuDE::AutoFindUIReferences() {
 
   // The automatic and skip labels: the first label at or below the button, inactive
   // included; the buttons are looked up on every run, the labels taken only while empty
-  auto buttonLabel = [this](tv::Text*& ref, const char* buttonName) {
+  auto buttonLabel = [this](tv::Handle<tv::Text>& ref, const char* buttonName) {
     tv::Button* button = FindComponentByName<tv::Button>(buttonName);
     if (!ref && button) ref = button->element()->GetComponentInChildren<tv::Text>(true);
   };

@@ -27,7 +27,7 @@ struct VolumeControl {
   const char* upButton;
   const char* label;
   float S::*volume;
-  tv::AudioSource* S::*source;  // a looping channel takes the change at once
+  tv::Handle<tv::AudioSource> S::*source;  // a looping channel takes the change at once
 };
 
 constexpr VolumeControl VolumeControls[] = {
@@ -63,7 +63,7 @@ void TovalenRovuvuDE::BindVolumeButtons() {
       tv::Button* button = FindComponentByName<tv::Button>(name);
       if (!button) continue;
       button->onClick.RemoveAllListeners();
-      button->onClick.AddListener([this, i, direction = direction] { StepVolume(i, direction); });
+      button->onClick.AddListener(*this, [i, direction = direction](TovalenRovuvuDE& story) { story.StepVolume(i, direction); });
     }
   }
 }

@@ -21,7 +21,7 @@ DrawnLook LookOf(const tv::Image* image) {
 }
 
 // The ghost beside an image: same rectangle, no input; created on first use
-tv::Image* EnsureGhost(tv::Engine& engine, const tv::Image& image, tv::Image*& ghost) {
+tv::Image* EnsureGhost(tv::Engine& engine, const tv::Image& image, tv::Handle<tv::Image>& ghost) {
   if (!ghost) {
     tv::Element* el = engine.CreateElement(image.element()->name() + "_Previous", image.element()->parent());
     ghost = el->AddComponent<tv::Image>();

@@ -18,7 +18,7 @@ void TovalenRovuvuDE::BuildChoices(const std::vector<VNChoice>& choices) {
     const std::string text = playerNameInChoices ? ReplacePlayerName(choice.text) : choice.text;
     tv::Button* button = CreateChoiceButton(InterpolateVariables(text, variables));
     std::string target = choice.targetNodeId;
-    button->onClick.AddListener([this, target] { OnChoiceClicked(target); });
+    button->onClick.AddListener(*this, [target](TovalenRovuvuDE& story) { story.OnChoiceClicked(target); });
   }
 }
 

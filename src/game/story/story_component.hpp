@@ -12,7 +12,8 @@
 // directly. No operation reports failure: a missing element, picture, clip, node or file
 // makes the step that needs it do nothing or fall back. Everything runs on the main
 // thread. Lengths and character positions count UTF-16 code units. References are
-// non-owning; a reference given with the scene wins over a lookup by name.
+// handles (engine/core/handle.hpp): a destroyed element or component reads as null, so the
+// step that needs it does nothing. A reference given with the scene wins over a lookup by name.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,7 @@
 #include "engine/assets/sprite.hpp"
 #include "engine/assets/text_asset.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/rect_transform.hpp"
 #include "engine/prefs/pref_store.hpp"
@@ -135,14 +137,14 @@ class TovalenRovuvuDE : public tv::Component {
   std::string endingBgmId = "ending_tovalen";
   std::vector<AudioEntry> bgmEntries;
   std::vector<SceneMusicRule> sceneMusicRules;
-  tv::AudioSource* bgmSource = nullptr;  // the three channels; created when missing
-  tv::AudioSource* ambienceSource = nullptr;
-  tv::AudioSource* sfxSource = nullptr;
-  tv::AudioSource* voiceSource = nullptr;  // the voice of a line (@VOICE); created when missing
+  tv::Handle<tv::AudioSource> bgmSource;  // the three channels; created when missing
+  tv::Handle<tv::AudioSource> ambienceSource;
+  tv::Handle<tv::AudioSource> sfxSource;
+  tv::Handle<tv::AudioSource> voiceSource;  // the voice of a line (@VOICE); created when missing
 
   // TapTap Interstitial Ads
   bool enableTapTapInterstitialAds = true;
-  TovalenTapTapInterstitialAds* tapTapInterstitialAds = nullptr;  // found or created when missing
+  tv::Handle<TovalenTapTapInterstitialAds> tapTapInterstitialAds;  // found or created when missing
   bool showTapTapAdOnFirstGameScreen = true;
   std::string firstGameScreenAdTriggerId = "game_entry";
   float firstGameScreenAdRetrySeconds = 5;  // range 0..10
@@ -154,10 +156,10 @@ class TovalenRovuvuDE : public tv::Component {
   bool useAndroidNativePrivacyGate = true;
   std::shared_ptr<tv::TextAsset> privacyPolicyAsset;
   std::shared_ptr<tv::TextAsset> thirdPartySdkDisclosureAsset;
-  tv::Element* privacyRoot = nullptr;
-  tv::Text* privacyContentText = nullptr;
-  tv::Button* privacyAgreeButton = nullptr;
-  tv::Button* privacyRejectButton = nullptr;
+  tv::Handle<tv::Element> privacyRoot;
+  tv::Handle<tv::Text> privacyContentText;
+  tv::Handle<tv::Button> privacyAgreeButton;
+  tv::Handle<tv::Button> privacyRejectButton;
 
   // Privacy Inspector Disclosure
   std::string privacyReviewInspectorNote =
@@ -212,73 +214,73 @@ class TovalenRovuvuDE : public tv::Component {
   // Seeds the twenty built-in gallery rows (EnsureDefaultCgData) at creation when
   // cgEntries is empty, before the background cache is built; the demo scene turns it on
   bool useDefaultCgData = false;
-  tv::Element* galleryRoot = nullptr;          // "CGGalleryRoot"
-  tv::Image* galleryDisplayImage = nullptr;    // "CGGalleryImage"
-  tv::Text* galleryTitleText = nullptr;        // "CGGalleryTitleText"
-  tv::Text* galleryPageText = nullptr;         // "CGGalleryPageText"
-  tv::Button* galleryPrevButton = nullptr;     // "Button_CGPrev"
-  tv::Button* galleryNextButton = nullptr;     // "Button_CGNext"
-  tv::Button* galleryCloseButton = nullptr;    // "Button_CGClose"
+  tv::Handle<tv::Element> galleryRoot;         // "CGGalleryRoot"
+  tv::Handle<tv::Image> galleryDisplayImage;   // "CGGalleryImage"
+  tv::Handle<tv::Text> galleryTitleText;       // "CGGalleryTitleText"
+  tv::Handle<tv::Text> galleryPageText;        // "CGGalleryPageText"
+  tv::Handle<tv::Button> galleryPrevButton;    // "Button_CGPrev"
+  tv::Handle<tv::Button> galleryNextButton;    // "Button_CGNext"
+  tv::Handle<tv::Button> galleryCloseButton;   // "Button_CGClose"
 
   // 【片头 / 片尾 UI】 intro and ending UI
-  tv::Element* introRoot = nullptr;            // "IntroRoot_OneMinute"
-  tv::Text* introTitleText = nullptr;          // "IntroTitleText"
-  tv::Text* introSubtitleText = nullptr;       // "IntroSubtitleText"
-  tv::Text* introProgressText = nullptr;       // "IntroProgressText"
-  tv::Image* introProgressFill = nullptr;      // "IntroProgressFill"
-  tv::Element* endingRoot = nullptr;           // "EndingRoot"
-  tv::Text* endingTitleText = nullptr;         // "EndingTitleText"
-  tv::Text* endingCreditsText = nullptr;       // "EndingCreditsText"
-  tv::Button* endingBackMenuButton = nullptr;  // "Button_EndingBackMenu"
+  tv::Handle<tv::Element> introRoot;           // "IntroRoot_OneMinute"
+  tv::Handle<tv::Text> introTitleText;         // "IntroTitleText"
+  tv::Handle<tv::Text> introSubtitleText;      // "IntroSubtitleText"
+  tv::Handle<tv::Text> introProgressText;      // "IntroProgressText"
+  tv::Handle<tv::Image> introProgressFill;     // "IntroProgressFill"
+  tv::Handle<tv::Element> endingRoot;          // "EndingRoot"
+  tv::Handle<tv::Text> endingTitleText;        // "EndingTitleText"
+  tv::Handle<tv::Text> endingCreditsText;      // "EndingCreditsText"
+  tv::Handle<tv::Button> endingBackMenuButton;  // "Button_EndingBackMenu"
 
   // 【场景 UI 引用】 scene UI
-  tv::Canvas* canvas = nullptr;                // the first active canvas
-  tv::Element* menuRoot = nullptr;             // "MainMenuRoot"
-  tv::Element* gameRoot = nullptr;             // "GameRoot"
-  tv::Image* backgroundImage = nullptr;        // "BackgroundImage"
-  tv::Image* leftPortrait = nullptr;           // "Portrait_Left"
-  tv::Image* centerPortrait = nullptr;         // "Portrait_Center"
-  tv::Image* rightPortrait = nullptr;          // "Portrait_Right"
-  tv::Text* nameText = nullptr;                // "NameText"
-  tv::Text* bodyText = nullptr;                // "DialogueText"
-  tv::Element* choiceContainer = nullptr;      // "ChoiceContainer"
+  tv::Handle<tv::Canvas> canvas;               // the first active canvas
+  tv::Handle<tv::Element> menuRoot;            // "MainMenuRoot"
+  tv::Handle<tv::Element> gameRoot;            // "GameRoot"
+  tv::Handle<tv::Image> backgroundImage;       // "BackgroundImage"
+  tv::Handle<tv::Image> leftPortrait;          // "Portrait_Left"
+  tv::Handle<tv::Image> centerPortrait;        // "Portrait_Center"
+  tv::Handle<tv::Image> rightPortrait;         // "Portrait_Right"
+  tv::Handle<tv::Text> nameText;               // "NameText"
+  tv::Handle<tv::Text> bodyText;               // "DialogueText"
+  tv::Handle<tv::Element> choiceContainer;     // "ChoiceContainer"
   // A button with a label whose copies are the choice buttons; none: built in code
-  tv::Button* choiceButtonTemplate = nullptr;  // "ChoiceButtonTemplate"
-  tv::Text* autoButtonText = nullptr;          // first label under "Button_Auto"
-  tv::Text* skipButtonText = nullptr;          // first label under "Button_Skip"
+  tv::Handle<tv::Button> choiceButtonTemplate;  // "ChoiceButtonTemplate"
+  tv::Handle<tv::Text> autoButtonText;         // first label under "Button_Auto"
+  tv::Handle<tv::Text> skipButtonText;         // first label under "Button_Skip"
 
   // 【命名界面 UI】 name entry UI
-  tv::Element* nameRoot = nullptr;             // "NameInputRoot"
-  tv::InputField* playerNameInput = nullptr;   // "PlayerNameInput"
-  tv::Text* nameInputErrorText = nullptr;      // "NameInputErrorText"
-  tv::Button* nameConfirmButton = nullptr;     // "Button_NameConfirm"
-  tv::Button* nameBackButton = nullptr;        // "Button_NameBack"
+  tv::Handle<tv::Element> nameRoot;            // "NameInputRoot"
+  tv::Handle<tv::InputField> playerNameInput;  // "PlayerNameInput"
+  tv::Handle<tv::Text> nameInputErrorText;     // "NameInputErrorText"
+  tv::Handle<tv::Button> nameConfirmButton;    // "Button_NameConfirm"
+  tv::Handle<tv::Button> nameBackButton;       // "Button_NameBack"
 
   // 【存档弹窗 UI】 save/load panel UI
-  tv::Element* saveLoadRoot = nullptr;         // "SaveLoadPopup"
-  tv::Text* saveLoadTitleText = nullptr;       // "SaveLoadTitle"
-  tv::Text* saveLoadPageText = nullptr;        // "SavePageText"
-  tv::Element* saveSlotContainer = nullptr;    // "SaveSlotGrid"
-  tv::Button* savePrevButton = nullptr;        // "Button_SavePrev"
-  tv::Button* saveNextButton = nullptr;        // "Button_SaveNext"
-  tv::Button* saveLoadCloseButton = nullptr;   // "Button_Close_SaveLoad"
+  tv::Handle<tv::Element> saveLoadRoot;        // "SaveLoadPopup"
+  tv::Handle<tv::Text> saveLoadTitleText;      // "SaveLoadTitle"
+  tv::Handle<tv::Text> saveLoadPageText;       // "SavePageText"
+  tv::Handle<tv::Element> saveSlotContainer;   // "SaveSlotGrid"
+  tv::Handle<tv::Button> savePrevButton;       // "Button_SavePrev"
+  tv::Handle<tv::Button> saveNextButton;       // "Button_SaveNext"
+  tv::Handle<tv::Button> saveLoadCloseButton;  // "Button_Close_SaveLoad"
 
   // 【存读档二级确认 UI】 save/load confirmation UI
-  tv::Element* confirmRoot = nullptr;          // "SaveLoadConfirmPopup"
-  tv::Text* confirmTitleText = nullptr;        // "ConfirmTitleText"
-  tv::Text* confirmMessageText = nullptr;      // "ConfirmMessageText"
-  tv::Button* confirmYesButton = nullptr;      // "Button_Confirm_SaveLoad_Yes"
-  tv::Button* confirmNoButton = nullptr;       // "Button_Confirm_SaveLoad_No"
+  tv::Handle<tv::Element> confirmRoot;         // "SaveLoadConfirmPopup"
+  tv::Handle<tv::Text> confirmTitleText;       // "ConfirmTitleText"
+  tv::Handle<tv::Text> confirmMessageText;     // "ConfirmMessageText"
+  tv::Handle<tv::Button> confirmYesButton;     // "Button_Confirm_SaveLoad_Yes"
+  tv::Handle<tv::Button> confirmNoButton;      // "Button_Confirm_SaveLoad_No"
 
   // 【历史 / 设置 UI】 history and settings UI
-  tv::Element* historyRoot = nullptr;          // "HistoryPopup"
-  tv::Text* historyText = nullptr;             // "HistoryText"
-  tv::Text* historyPageText = nullptr;         // "HistoryPageText"
-  tv::Button* historyPrevButton = nullptr;     // "Button_HistoryPrev"
-  tv::Button* historyNextButton = nullptr;     // "Button_HistoryNext"
-  tv::Button* historyCloseButton = nullptr;    // "Button_Close_History"
-  tv::Element* settingsRoot = nullptr;         // "SettingsPopup"
-  tv::Button* settingsCloseButton = nullptr;   // "Button_Close_Settings"
+  tv::Handle<tv::Element> historyRoot;         // "HistoryPopup"
+  tv::Handle<tv::Text> historyText;            // "HistoryText"
+  tv::Handle<tv::Text> historyPageText;        // "HistoryPageText"
+  tv::Handle<tv::Button> historyPrevButton;    // "Button_HistoryPrev"
+  tv::Handle<tv::Button> historyNextButton;    // "Button_HistoryNext"
+  tv::Handle<tv::Button> historyCloseButton;   // "Button_Close_History"
+  tv::Handle<tv::Element> settingsRoot;        // "SettingsPopup"
+  tv::Handle<tv::Button> settingsCloseButton;  // "Button_Close_Settings"
 
   // Help texts shown beside settings by the scene tooling
   static constexpr SettingHelpEntry SettingHelp[] = {
@@ -356,8 +358,8 @@ class TovalenRovuvuDE : public tv::Component {
   bool endingPlaying = false;
   tv::RoutineHandle introRoutine;
   tv::RoutineHandle endingRoutine;
-  tv::Element* saveFailedNotice = nullptr;  // built with the first failed save
-  tv::Text* saveFailedNoticeLabel = nullptr;
+  tv::Handle<tv::Element> saveFailedNotice;  // built with the first failed save
+  tv::Handle<tv::Text> saveFailedNoticeLabel;
   tv::RoutineHandle saveFailedNoticeRoutine;
   ClipCache audioCache;                   // by audio id and resource path
   bool firstGameScreenAdRequested = false;

@@ -239,7 +239,8 @@ TEST_F(UiFeedbackTest, PendingCompositionIsUnderlinedAndCommittedOnConfirm) {
   Element* confirm = Place(engine.CreateElement("Confirm", canvasElement), 100, 50, 200, 100);
   AddImage(confirm, {0.3f, 0.3f, 0.3f, 1});
   std::string stored;
-  confirm->AddComponent<Button>()->onClick.AddListener([&] { stored = field->text; });
+  auto* confirmButton = confirm->AddComponent<Button>();
+  confirmButton->onClick.AddListener(*confirmButton, [&](Button&) { stored = field->text; });
 
   SdlInput sdl;
   Viewport viewport = Viewport::Direct({1000, 500}, {1000, 500});

@@ -19,7 +19,7 @@ class Roster : public Component {
   struct Entry {
     std::string id;
     float weight = 1;
-    Element* where = nullptr;
+    Handle<Element> where;
   };
   std::vector<Entry> entries;
   std::vector<std::string> tags;

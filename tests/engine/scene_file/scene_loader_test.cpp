@@ -104,9 +104,9 @@ TEST_F(SceneLoader, SettingsReferencesAndListenersAreApplied) {
   EXPECT_TRUE(counter->sawWholeSceneAtAwake);
   EXPECT_EQ(button->onClick.GetPersistentEventCount(), 1);
   int code = 0;
-  button->onClick.AddListener([&] { ++code; });
+  button->onClick.AddListener(*counter, [&](ClickCounter&) { ++code; });
   button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([&] { ++code; });
+  button->onClick.AddListener(*counter, [&](ClickCounter&) { ++code; });
   button->Click();
   EXPECT_EQ(counter->count, 2);
   EXPECT_EQ(code, 1);

@@ -32,9 +32,9 @@ class Showcase : public Component {
   std::shared_ptr<TextAsset> inlineText, namedText, namedAgain, resourceText;
   std::shared_ptr<Sprite> picture, cut;
   std::vector<Rule> rules;
-  Text* label = nullptr;
-  AudioSource* channel = nullptr;
-  Element* root = nullptr;
+  Handle<Text> label;
+  Handle<AudioSource> channel;
+  Handle<Element> root;
   Text* presetLabel = nullptr;
   enum class Mode { Slow, Fast } mode = Mode::Slow;
 };
@@ -119,11 +119,11 @@ TEST_F(SettingsReaderTest, ReadsEveryKindOfSetting) {
   EXPECT_EQ(s->rules[0].keyword, "cafe");
   EXPECT_NE(s->rules[0].music, nullptr);
   EXPECT_EQ(s->rules[1].music, nullptr);
-  EXPECT_EQ(s->label, game->children()[0]->GetComponent<Text>());
-  EXPECT_EQ(s->channel, game->children()[1]->GetComponent<AudioSource>());
+  EXPECT_EQ(s->label.get(), game->children()[0]->GetComponent<Text>());
+  EXPECT_EQ(s->channel.get(), game->children()[1]->GetComponent<AudioSource>());
   EXPECT_TRUE(s->channel->loop);
   EXPECT_EQ(s->channel->clip, s->rules[0].music);
-  EXPECT_EQ(s->root, game);
+  EXPECT_EQ(s->root.get(), game);
   EXPECT_EQ(s->mode, Showcase::Mode::Fast);
 }
 

@@ -20,7 +20,7 @@ class ButtonTest : public testing::UiFixture {
   // Code-attached binding as the game does it: replace earlier code listeners
   void Bind(std::function<void()> action) {
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(action));
+    button->onClick.AddListener(*button, [action = std::move(action)](Button&) { action(); });
   }
   Element* element;
   Button* button;
@@ -113,6 +113,27 @@ TEST_F(ButtonTest, ListenerMayRebindOrDestroyDuringItsClick) {
   Step();
   EXPECT_EQ(engine.FindActiveElement("Button_Start"), nullptr);
   Click({150, 150});  // nothing left to press; no crash
+}
+
+TEST_F(ButtonTest, ListenerOfADestroyedOwnerIsSkippedAndDropped) {
+  struct Owner : Component {};
+  Element* first = engine.CreateElement("First", nullptr, scene);
+  Element* second = engine.CreateElement("Second", nullptr, scene);
+  int firstCalls = 0, secondCalls = 0;
+  // The first listener destroys the second one's owner within the same click
+  button->onClick.AddListener(*first->AddComponent<Owner>(), [&](Owner&) {
+    ++firstCalls;
+    engine.Destroy(second);
+  });
+  button->onClick.AddListener(*second->AddComponent<Owner>(), [&](Owner&) { ++secondCalls; });
+  Click({150, 150});  // the click's frame frees the second owner
+  EXPECT_EQ(firstCalls, 1);
+  EXPECT_EQ(secondCalls, 0);
+  engine.Destroy(first);
+  Step();
+  Click({150, 150});  // a call now would reach freed owners
+  EXPECT_EQ(firstCalls, 1);
+  EXPECT_EQ(button->onClick.runtimeListenerCount(), 0);
 }
 
 TEST_F(ButtonTest, CloneAndDuplicateKeepSceneListenersOnly) {

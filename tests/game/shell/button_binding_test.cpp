@@ -31,7 +31,7 @@ TEST_F(ButtonBinding, BindingReplacesCodeListenersAndKeepsSceneListeners) {
   int sceneCalls = 0;
   quit->onClick.AddPersistentListener({"Canvas", "Counter", "Count", [&] { ++sceneCalls; }});
   int earlierCalls = 0;
-  quit->onClick.AddListener([&] { ++earlierCalls; });
+  quit->onClick.AddListener(*quit, [&](tv::Button&) { ++earlierCalls; });
   AddStory();
   EXPECT_EQ(quit->onClick.runtimeListenerCount(), 1);
   story->Bind("Button_Quit", &TovalenRovuvuDE::QuitGame);
