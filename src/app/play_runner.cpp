@@ -129,11 +129,12 @@ void PlayRunner::Frame() {
     engine.screen.safeArea = *pendingSafeArea;
     pendingSafeArea.reset();
   }
+  feed.EndFrame(engine.input);
   engine.Step(tv::config::FrameStep);
   if (engine.mixer) engine.mixer->Update();
   hooks.AfterFrame(*session);
   NoteQuit();
-  engine.input.BeginFrame();
+  feed.BeginFrame(engine.input);  // the next frame's input starts here
 }
 
 void PlayRunner::Frames(long long n) {
@@ -173,25 +174,19 @@ tv::Vec2 PlayRunner::CentreOf(const std::string& path) {
   return c;
 }
 
-void PlayRunner::FlushTouches() {
-  std::vector<tv::Touch> list;
-  for (auto& [id, t] : touches_) list.push_back(t);
-  session->engine.input.SetTouches(list);
-  Frame();
-  // Fingers that lifted are gone; the rest rest where they are
-  for (auto it = touches_.begin(); it != touches_.end();) {
-    if (it->second.phase == tv::TouchPhase::Ended || it->second.phase == tv::TouchPhase::Canceled) {
-      it = touches_.erase(it);
-    } else {
-      it->second.phase = tv::TouchPhase::Stationary;
-      ++it;
-    }
+void PlayRunner::Touch(tv::TouchPhase phase, tv::Vec2 p, int finger) {
+  switch (phase) {
+    case tv::TouchPhase::Began: feed.FingerDown(finger, p); break;
+    case tv::TouchPhase::Moved: feed.FingerMove(finger, p); break;
+    case tv::TouchPhase::Stationary: break;  // a finger down rests where it is
+    case tv::TouchPhase::Ended: feed.FingerUp(finger, p); break;
+    case tv::TouchPhase::Canceled: feed.FingerCancel(finger, p); break;
   }
 }
 
 int PlayRunner::FreeFinger() const {
   int finger = 0;
-  while (touches_.contains(finger)) ++finger;
+  while (feed.FingerIsDown(finger)) ++finger;
   return finger;
 }
 

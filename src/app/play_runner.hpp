@@ -20,6 +20,7 @@
 #include "app/game_session.hpp"
 #include "app/play_script.hpp"
 #include "app/run_hooks.hpp"
+#include "engine/platform/input_feed.hpp"
 #include "engine/platform/input.hpp"
 
 namespace tovalen::app {
@@ -57,8 +58,9 @@ class PlayRunner {
   tv::Vec2 Point(std::size_t xi, std::size_t yi);
   tv::Element* ElementArg(const std::string& path);
   tv::Vec2 CentreOf(const std::string& path);
-  void Touch(tv::TouchPhase phase, tv::Vec2 p, int finger) { touches_[finger] = tv::Touch{finger, phase, p}; }
-  void FlushTouches();
+  // A finger (its play-script number) in a phase at p, through the feed
+  void Touch(tv::TouchPhase phase, tv::Vec2 p, int finger);
+  void FlushTouches() { Frame(); }
   int FreeFinger() const;
   tv::KeyCode KeyArg(const std::string& name);
 
@@ -69,6 +71,8 @@ class PlayRunner {
 
   GameOptions options;
   RunHooks hooks;
+  // Commands reach the engine's input through the translation the window uses too
+  tv::InputFeed feed;
   std::unique_ptr<GameSession> session;
   bool quit = false;
   bool inTouchFrame = false;
@@ -83,7 +87,6 @@ class PlayRunner {
   PlayScript script_;
   const ScriptCommand* cmd_ = nullptr;
   bool started_ = false;
-  std::map<int, tv::Touch> touches_;
   std::vector<std::pair<std::string, int>> settingLines_;  // "set FIELD" / "set-ads FIELD", line
   int expectations_ = 0;
   int failures_ = 0;

@@ -27,7 +27,10 @@ void Input::ReleaseKey(KeyCode key) {
 }
 
 void Input::PressMouse() {
-  if (!mouseHeld_) mouseDown_ = true;
+  if (!mouseHeld_) {
+    mouseDown_ = true;
+    mouseDownPosition_ = mousePosition_;
+  }
   mouseHeld_ = true;
 }
 

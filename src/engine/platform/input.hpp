@@ -3,9 +3,10 @@
 //   if (engine.input.GetKeyDown(tv::Key::Escape)) ...
 //   for (int i = 0; i < engine.input.touchCount(); ++i) { const tv::Touch& t = engine.input.GetTouch(i); }
 //
-// Back ends feed it between frames (Press/Release/SetMouse/SetTouches) and the engine
-// calls BeginFrame before reading a new frame's events, which clears the went-down and
-// went-up sets and drops touches that ended. Key codes are SDL key codes, so every SDL
+// Back ends feed it between frames through one translation of platform events
+// (engine/platform/input_feed.hpp), whose BeginFrame calls this BeginFrame once per frame
+// before the frame's events: it clears the went-down and went-up sets and drops touches
+// that ended. Tests may feed it directly in the same order. Key codes are SDL key codes, so every SDL
 // key name maps onto one; the Android back key arrives as Escape.
 #pragma once
 
@@ -46,6 +47,9 @@ class Input {
   bool GetMouseButtonUp() const { return mouseUp_; }
   bool GetMouseButton() const { return mouseHeld_; }
   Vec2 mousePosition() const { return mousePosition_; }
+  // Where the left button last went down: a click is judged there, wherever the mouse
+  // moved later in the frame
+  Vec2 mouseDownPosition() const { return mouseDownPosition_; }
   // Whether a mouse pointer is over the screen (set by any mouse position; cleared when
   // it leaves the window). Hover is shown only then.
   bool mousePresent() const { return mousePresent_; }
@@ -84,6 +88,7 @@ class Input {
   std::unordered_set<KeyCode> down_, up_, held_;
   bool mouseDown_ = false, mouseUp_ = false, mouseHeld_ = false;
   Vec2 mousePosition_;
+  Vec2 mouseDownPosition_;
   bool mousePresent_ = false;
   Vec2 mouseScrollDelta_;
   std::vector<Touch> touches_;

@@ -203,7 +203,7 @@ void EventSystem::Update() {
     }
     for (int id : gone) PointerUp(id, pointers_[id].pressPosition, true);
     Vec2 pos = in.mousePosition();
-    if (in.GetMouseButtonDown()) PointerDown(MousePointer, pos);
+    if (in.GetMouseButtonDown()) PointerDown(MousePointer, in.mouseDownPosition());
     if (in.GetMouseButton() || in.GetMouseButtonUp()) PointerMove(MousePointer, pos);
     if (in.GetMouseButtonUp()) PointerUp(MousePointer, pos, false);
     // A release that was never seen (focus lost): drop the press without a click

@@ -122,7 +122,7 @@ bool TovalenRovuvuDE::WasAdvanceTapThisFrame() {
 bool TovalenRovuvuDE::CanAdvanceByClick() {
   if (AnyOverlayOpen()) return false;
   if (!ignoreButtonClickForAdvance) return true;
-  return !IsScreenPositionOverButton(engine().input.mousePosition());
+  return !IsScreenPositionOverButton(engine().input.mouseDownPosition());
 }
 
 bool TovalenRovuvuDE::IsScreenPositionOverButton(tv::Vec2 screenPosition) {

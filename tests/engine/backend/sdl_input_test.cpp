@@ -79,6 +79,16 @@ TEST_F(SdlInputTest, MousePositionIsFlippedToBottomLeft) {
   EXPECT_FALSE(engine.input.GetMouseButtonDown());
 }
 
+TEST_F(SdlInputTest, APressKeepsWhereItWentDown) {
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 300;
+  move.motion.y = 50;
+  Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), move});
+  EXPECT_EQ(engine.input.mousePosition(), (Vec2{300, 450}));
+  EXPECT_EQ(engine.input.mouseDownPosition(), (Vec2{100, 450}));
+}
+
 TEST_F(SdlInputTest, FingersBecomeTouchesWithPhases) {
   Frame({FingerEvent(SDL_FINGERDOWN, 77, 0.5f, 0.25f)});
   ASSERT_EQ(engine.input.touchCount(), 1);

@@ -133,6 +133,27 @@ TEST_F(FrameInput, MouseClicksAdvanceOnPressUnlessOverAButton) {
   EXPECT_TRUE(story->CanAdvanceByClick());
 }
 
+TEST_F(FrameInput, ClickIsJudgedWhereItWasPressed) {
+  story->mobileTouchMode = false;
+  int before = Line();
+  // Pressed over a button and moved off it within the frame: the button's press
+  Frame([](tv::Input& in) {
+    in.SetMousePosition(OnButton);
+    in.PressMouse();
+    in.SetMousePosition(Empty);
+  });
+  EXPECT_EQ(Line(), before);
+  Frame([](tv::Input& in) { in.ReleaseMouse(); });
+  // Pressed over the background and moved onto a button within the frame: an advance
+  Frame([](tv::Input& in) {
+    in.SetMousePosition(Empty);
+    in.PressMouse();
+    in.SetMousePosition(OnButton);
+  });
+  EXPECT_EQ(Line(), before + 1);
+  EXPECT_EQ(story->currentNode->nodeId, "prologue");  // the button was not clicked either
+}
+
 TEST_F(FrameInput, TrackingIsNotTouchedWhenClickAnywhereIsOff) {
   story->clickAnywhereToAdvance = false;
   int before = Line();

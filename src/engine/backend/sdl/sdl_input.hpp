@@ -1,6 +1,7 @@
-// SDL events to the engine's input state: keys (SDL key codes; the Android back key
-// becomes Escape), the left mouse button, position and wheel, fingers as touches with
-// phases, typed text and the IME composition.
+// SDL events to the engine's input state through the shared translation
+// (engine/platform/input_feed.hpp): keys (SDL key codes; the Android back key becomes
+// Escape), the left mouse button, position and wheel, fingers as touches with phases,
+// typed text and the IME composition.
 //
 //   tv::SdlInput input;
 //   input.BeginFrame(engine);                        // also calls engine.input.BeginFrame
@@ -8,11 +9,10 @@
 //   input.EndFrame(engine);                          // publishes this frame's touches
 //
 // Positions go through the Viewport to screen pixels from the bottom-left. Mouse events
-// that SDL makes up from touches are ignored (touches arrive as touches). A finger that
-// goes down and up within one frame is reported as Began in that frame and Ended in the
-// next, so no tap is lost. With engine.input.multiTouchEnabled off only the first finger
-// down is reported. Key repeats are ignored except for Backspace while text is
-// being typed. Losing the window focus releases every held key, the mouse and touches.
+// that SDL makes up from touches are ignored (touches arrive as touches). Fingers,
+// frames and the mouse's press position follow the feed's rules. Key repeats are
+// ignored except for Backspace while text is being typed. Losing the window focus
+// releases every held key, the mouse and touches.
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -22,6 +22,7 @@
 
 #include "engine/backend/sdl/viewport.hpp"
 #include "engine/platform/input.hpp"
+#include "engine/platform/input_feed.hpp"
 
 namespace tv {
 
@@ -35,26 +36,11 @@ class SdlInput {
   void EndFrame(Engine& engine);
 
   // Something is held down (keys, mouse button, fingers): the game may be timing it
-  bool anythingHeld() const;
+  bool anythingHeld() const { return feed_.anythingHeld(); }
   bool textInputActive = false;
 
  private:
-  struct Finger {
-    SDL_FingerID sdlId = 0;
-    int id = 0;  // small id, the lowest free one
-    Vec2 position;
-    TouchPhase phase = TouchPhase::Stationary;
-    bool ended = false;       // lifted (reported Ended in the frame it is published)
-    bool endNextFrame = false;  // lifted in the frame it went down
-    bool moved = false;
-  };
-  Finger* FindFinger(SDL_FingerID id);
-  int FreeFingerId() const;
-  void ReleaseAll(Engine& engine);
-
-  std::vector<Finger> fingers_;
-  std::vector<KeyCode> heldKeys_;
-  bool mouseHeld_ = false;
+  InputFeed feed_;
 };
 
 // SDL key code to the engine's key code (the same numbers, except AC_BACK -> Escape)
