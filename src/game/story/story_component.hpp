@@ -56,12 +56,6 @@ namespace tovalen {
 
 class TovalenTapTapInterstitialAds;
 
-// Help text the scene tooling shows beside a setting
-struct SettingHelpEntry {
-  const char* field;
-  const char* text;
-};
-
 class TovalenRovuvuDE : public tv::Component {
  public:
   // A button action: a parameterless operation of this component
@@ -282,23 +276,8 @@ class TovalenRovuvuDE : public tv::Component {
   tv::Handle<tv::Element> settingsRoot;        // "SettingsPopup"
   tv::Handle<tv::Button> settingsCloseButton;  // "Button_Close_Settings"
 
-  // Help texts shown beside settings by the scene tooling
-  static constexpr SettingHelpEntry SettingHelp[] = {
-      {"askNameBeforeNewGame", "点击开始游戏后先进入命名界面，再进入正文。"},
-      {"defaultPlayerName", "玩家未输入时显示在输入框里的默认名字。"},
-      {"mobileTouchMode", "开启后使用触摸点击推进，并避免一次触摸被识别成多次推进。PC 下仍可用鼠标点击。"},
-      {"applySafeAreaOnMobile", "安卓手机横屏运行时自动避开刘海、圆角和系统手势安全区。"},
-      {"lockLandscapeOnMobile", "移动端运行时锁定为横屏。Galgame 横屏显示更适合当前 UI。"},
-      {"ignoreMultiTouchForAdvance", "防止双指、多指触摸误触发下一句。"},
-      {"playIntroOnLaunch", "启动游戏后先播放片头动画。"},
-      {"introDuration", "片头动画时长，默认 60 秒。"},
-      {"allowSkipIntro", "允许点击 / 空格 / 回车 / Esc 跳过片头。"},
-      {"playEndingAfterStory", "剧情结束后显示片尾。"},
-      {"historyItemsPerPage", "历史记录每页最多显示几条。文字较长时会提前分页。"},
-      {"historyCharsPerPage", "历史记录每页大约最多显示多少字符。用于避免一页内容过长被截断。"},
-      {"enableCgGallery", "为主菜单提供 CG 鉴赏入口。"},
-  };
-  // The help text of a setting, or null when it has none
+  // Help text shown beside a setting by the scene tooling (story_component.cpp), or null
+  // when it has none
   static const char* FindSettingHelp(std::string_view field);
 
   // ---------------------------------------------------------------------------------
