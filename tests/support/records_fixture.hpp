@@ -72,8 +72,8 @@ class RecordsFixture : public StoryFixture {
     historyRoot->SetActive(false);
   }
 
+  // The engine fixture destroys the engine in TearDown, while the store still exists
   ~RecordsFixture() override {
-    engine.prefs = nullptr;
     if (!tempDir_.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(tempDir_, ec);

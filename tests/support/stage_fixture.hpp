@@ -1,6 +1,6 @@
 // Test fixture for the stage: the story fixture's game screen plus a background image,
-// the three portrait slots and a main-menu root, a HeadlessMixer, and in-memory
-// pictures and clips given to the resource loader by id.
+// the three portrait slots and a main-menu root, and in-memory pictures and clips given
+// to the resource loader by id (the engine fixture's HeadlessMixer hears the sources).
 //
 //   class Backgrounds : public StageFixture {};
 //   TEST_F(Backgrounds, X) {
@@ -9,9 +9,6 @@
 //     story->ShowBackground("none");
 //     EXPECT_EQ(ShownTexture(backgroundImage), tex);
 //   }
-//
-// The mixer lives in a base that is destroyed after the engine, whose teardown still
-// tells it about removed sources.
 #pragma once
 
 #include <functional>
@@ -25,14 +22,9 @@
 
 namespace tovalen {
 
-struct MixerHolder {
-  tv::HeadlessMixer mixer;
-};
-
-class StageFixture : public MixerHolder, public StoryFixture {
+class StageFixture : public StoryFixture {
  protected:
   StageFixture() {
-    engine.mixer = &mixer;
     backgroundImage = MakeImage("BackgroundImage", gameRoot);
     leftPortrait = MakeImage("Portrait_Left", gameRoot);
     centerPortrait = MakeImage("Portrait_Center", gameRoot);

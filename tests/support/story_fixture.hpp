@@ -1,7 +1,8 @@
-// Test fixture for the story component on the engine without a window: a minimal game
+// Test fixture for the story component on the headless engine fixture
+// (support/headless_fixture.hpp: engine, mixer, resources, frames): a minimal game
 // screen built in code (canvas, name and dialogue labels, choice container, auto and
-// skip buttons with labels, a stand-in save panel), the component with a script given
-// as its scriptAsset, and frame stepping at the fixed 1/60 s.
+// skip buttons with labels, a stand-in save panel) and the component with a script given
+// as its scriptAsset.
 //
 //   class Playback : public StoryFixture {};
 //   TEST_F(Playback, X) {
@@ -33,16 +34,15 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/story/story_component.hpp"
+#include "support/headless_fixture.hpp"
 
 namespace tovalen {
 
-class StoryFixture : public ::testing::Test {
+class StoryFixture : public tv::testing::EngineFixture {
  protected:
   static constexpr double Frame = tv::config::FrameStep;
 
-  StoryFixture() : resources(&engine.log) {
-    engine.log.echoToStderr = false;
-    engine.resources = &resources;
+  StoryFixture() : resources(UseResources()) {
     scene = engine.CreateScene("Main");
     canvasElement = engine.CreateElement("Canvas", nullptr, scene);
     canvas = canvasElement->AddComponent<tv::Canvas>();
@@ -90,10 +90,6 @@ class StoryFixture : public ::testing::Test {
     story->StartNode(nodeId.empty() ? story->startNodeId : nodeId);
   }
 
-  // Frames
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Step(Frame);
-  }
   // Steps whole frames until at least `seconds` of game time have passed
   void StepSeconds(double seconds) {
     double end = engine.clock.time() + seconds - 1e-9;
@@ -101,11 +97,7 @@ class StoryFixture : public ::testing::Test {
   }
   // Steps until the predicate holds; false when it did not within maxFrames
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
+    return EngineFixture::StepUntil(done, maxFrames);
   }
   double Now() const { return engine.clock.time(); }
   // What a label shows: the part of its text a typewriter has revealed so far
@@ -127,8 +119,7 @@ class StoryFixture : public ::testing::Test {
     return out;
   }
 
-  tv::Engine engine;
-  tv::ResourceLoader resources;
+  tv::ResourceLoader& resources;
   tv::Scene* scene = nullptr;
   tv::Element* canvasElement = nullptr;
   tv::Canvas* canvas = nullptr;
