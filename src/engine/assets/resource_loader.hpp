@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "engine/assets/audio_clip.hpp"
+#include "engine/assets/picture_preloader.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/assets/text_asset.hpp"
 #include "engine/assets/texture.hpp"
@@ -31,6 +32,9 @@ class Log;
 
 class ResourceLoader {
  public:
+  // Pictures decoded ahead on a worker thread (picture_preloader.hpp)
+  PicturePreloader preloader;
+
   explicit ResourceLoader(Log* log = nullptr) : log_(log) {}
 
   // Roots (an unset root finds nothing)

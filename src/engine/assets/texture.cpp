@@ -113,6 +113,29 @@ SDL_Surface* Texture::Decode() const {
   return surface_;
 }
 
+SDL_Surface* Texture::DecodeFile(const std::string& file, int w, int h) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return nullptr;
+  if (loaded->w != w || loaded->h != h || JpegCutShort(file)) {
+    SDL_FreeSurface(loaded);
+    return nullptr;
+  }
+  if (loaded->format->format == Format) return loaded;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, Format, 0);
+  SDL_FreeSurface(loaded);
+  return converted;
+}
+
+bool Texture::AdoptPixels(SDL_Surface* pixels) {
+  if (!pixels || surface_ || filePath_.empty() || pixels->w != width_ || pixels->h != height_ ||
+      pixels->format->format != Format) {
+    return false;
+  }
+  surface_ = pixels;
+  decodedVersion_ = version;
+  return true;
+}
+
 bool Texture::DropPixels() {
   if (filePath_.empty() || !surface_ || version != decodedVersion_) return false;
   SDL_FreeSurface(surface_);

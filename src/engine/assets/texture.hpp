@@ -59,6 +59,20 @@ class Texture {
   bool DropPixels();
   // Bytes of decoded pixels held now
   std::size_t pixelBytes() const;
+
+  // Decoding ahead, off the main thread (engine/assets/picture_preloader.hpp)
+  // The file a deferred texture decodes ("" for others)
+  const std::string& filePath() const { return filePath_; }
+  // The file's pixels in Format at the size the header gave; null when that fails or the
+  // file is a JPEG cut short (the main thread's decode then reports it). Any thread.
+  static SDL_Surface* DecodeFile(const std::string& file, int w, int h);
+  // Takes pixels decoded ahead when this texture has none yet and they fit (true); the
+  // caller frees them otherwise. Main thread.
+  bool AdoptPixels(SDL_Surface* pixels);
+
+  // Renderer copies made from these pixels that are alive (back ends count them), so
+  // nobody decodes ahead what a renderer already holds
+  int rendererCopies = 0;
   // x from the left, y from the top row; outside the texture: Color::Clear()
   Color GetPixel(int x, int y) const;
   // Ignored outside the texture

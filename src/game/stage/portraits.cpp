@@ -53,20 +53,22 @@ void TovalenRovuvuDE::PreparePortraits() {
   }
 }
 
-void TovalenRovuvuDE::ShowCharacter(const std::string& speakerId, const std::string& position,
-                                    const std::string& expression) {
+std::shared_ptr<tv::Sprite> TovalenRovuvuDE::PortraitSprite(const std::string& speakerId,
+                                                           const std::string& expression) const {
   // Fixed texts, not the playerNameToken setting: the player never has a portrait
-  if (speakerId == "player" || speakerId == "【玩家名】") return;
+  if (speakerId == "player" || speakerId == "【玩家名】") return nullptr;
   // A row for the line's expression wins; otherwise the character's one picture
-  std::shared_ptr<tv::Sprite> sprite;
   if (!expression.empty() && !portraitExpressionCache.empty()) {
     auto byExpression = portraitExpressionCache.find(ExpressionKey(speakerId, expression));
-    if (byExpression != portraitExpressionCache.end()) sprite = byExpression->second;
+    if (byExpression != portraitExpressionCache.end()) return byExpression->second;
   }
-  if (!sprite) {
-    auto it = portraitCache.find(speakerId);
-    if (it != portraitCache.end()) sprite = it->second;
-  }
+  auto it = portraitCache.find(speakerId);
+  return it != portraitCache.end() ? it->second : nullptr;
+}
+
+void TovalenRovuvuDE::ShowCharacter(const std::string& speakerId, const std::string& position,
+                                    const std::string& expression) {
+  std::shared_ptr<tv::Sprite> sprite = PortraitSprite(speakerId, expression);
   if (!sprite) return;
 
   tv::Image* slot = centerPortrait;

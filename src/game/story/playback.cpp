@@ -117,6 +117,7 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   // Unread text stops skip mode before anything of the line is shown: it plays as usual
   if (skipMode && skipSeenOnly && !IsLineSeen(line)) SetSkip(false);
 
+  PreloadNextLinePictures();
   ApplyLineVisuals(line);
   ClearChoices();
   std::vector<VNChoice> offered = OfferedChoices(line.choices);

@@ -443,6 +443,8 @@ class TovalenRovuvuDE : public tv::Component {
   void PrepareBackgrounds();
   void ShowBackground(const std::string& backgroundId);
   std::shared_ptr<tv::Sprite> ResolveBackgroundSprite(const std::string& backgroundId);
+  // The next line's background and portraits decoded ahead, off the main thread
+  void PreloadNextLinePictures();
   static std::string GuessBackgroundResourcePath(const std::string& id);
   static bool KeywordMatch(const std::string& id, const std::string& keywordText);
   static bool ContainsAny(const std::string& id, const std::vector<std::string>& keys);
@@ -451,6 +453,7 @@ class TovalenRovuvuDE : public tv::Component {
   // Stage: portraits (stage/)
   void PreparePortraits();
   void ShowCharacter(const std::string& speakerId, const std::string& position, const std::string& expression);
+  std::shared_ptr<tv::Sprite> PortraitSprite(const std::string& speakerId, const std::string& expression) const;
   void ClearCharacters();
   void ClearPortrait(tv::Image* img);
   static std::string ExpressionKey(const std::string& characterId, const std::string& expression);

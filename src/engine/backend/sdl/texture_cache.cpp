@@ -31,16 +31,15 @@ std::size_t BytesOf(int w, int h) { return static_cast<std::size_t>(w) * static_
 }  // namespace
 
 TextureCache::~TextureCache() {
-  for (auto& [key, entry] : entries_) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-  }
-  for (auto& [key, copy] : scaled_) {
-    if (copy.texture) SDL_DestroyTexture(copy.texture);
-  }
+  for (auto& [key, entry] : entries_) Forget(entry.texture, entry.bytes, entry.owner);
+  for (auto& [key, copy] : scaled_) Forget(copy.texture, copy.bytes, copy.owner);
 }
 
-void TextureCache::Forget(SDL_Texture*& texture, std::size_t& bytes) {
-  if (texture) SDL_DestroyTexture(texture);
+void TextureCache::Forget(SDL_Texture*& texture, std::size_t& bytes, const std::weak_ptr<Texture>& owner) {
+  if (texture) {
+    SDL_DestroyTexture(texture);
+    if (auto t = owner.lock()) --t->rendererCopies;
+  }
   texture = nullptr;
   bytes_ -= bytes;
   bytes = 0;
@@ -59,7 +58,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, std::uin
     if (serial) *serial = entry.serial;
     return entry.texture;
   }
-  Forget(entry.texture, entry.bytes);
+  Forget(entry.texture, entry.bytes, entry.owner);
   entry.owner = texture;
   entry.version = texture->version;
   SDL_Surface* source = texture->surface();
@@ -74,6 +73,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, std::uin
   if (entry.texture) {
     entry.bytes = BytesOf(source->w, source->h);
     bytes_ += entry.bytes;
+    ++texture->rendererCopies;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     texture->DropPixels();
@@ -95,7 +95,7 @@ SDL_Texture* TextureCache::GetScaled(const std::shared_ptr<Texture>& texture, co
     if (serial) *serial = copy.serial;
     return copy.texture;
   }
-  Forget(copy.texture, copy.bytes);
+  Forget(copy.texture, copy.bytes, copy.owner);
   copy.owner = texture;
   copy.version = texture->version;
   SDL_Surface* pixels = texture->surface();
@@ -109,6 +109,7 @@ SDL_Texture* TextureCache::GetScaled(const std::shared_ptr<Texture>& texture, co
     if (copy.texture) {
       copy.bytes = BytesOf(w, h);
       bytes_ += copy.bytes;
+      ++texture->rendererCopies;
       SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
     }
   }
@@ -141,11 +142,11 @@ void TextureCache::MakeRoom(std::size_t incoming, std::uint64_t frame) {
       }
     }
     if (scaled) {
-      Forget(scaled->texture, scaled->bytes);
+      Forget(scaled->texture, scaled->bytes, scaled->owner);
       scaled->owner.reset();
     } else if (entry) {
       // Uploaded again (decoding the file if its pixels were dropped) when drawn again
-      Forget(entry->texture, entry->bytes);
+      Forget(entry->texture, entry->bytes, entry->owner);
       entry->owner.reset();
     } else {
       break;  // everything held is on screen now
@@ -156,7 +157,7 @@ void TextureCache::MakeRoom(std::size_t incoming, std::uint64_t frame) {
 void TextureCache::Sweep(std::uint64_t frame) {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (it->second.owner.expired() || it->second.lastUsed + ScaledKeepFrames < frame) {
-      Forget(it->second.texture, it->second.bytes);
+      Forget(it->second.texture, it->second.bytes, it->second.owner);
       it = scaled_.erase(it);
     } else {
       ++it;
@@ -164,7 +165,7 @@ void TextureCache::Sweep(std::uint64_t frame) {
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.owner.expired()) {
-      Forget(it->second.texture, it->second.bytes);
+      Forget(it->second.texture, it->second.bytes, it->second.owner);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -90,7 +90,7 @@ class TextureCache {
 
   // Evicts least recently drawn copies not drawn in `frame` until `incoming` more bytes fit
   void MakeRoom(std::size_t incoming, std::uint64_t frame);
-  void Forget(SDL_Texture*& texture, std::size_t& bytes);
+  void Forget(SDL_Texture*& texture, std::size_t& bytes, const std::weak_ptr<Texture>& owner);
 
   SDL_Renderer* renderer_;
   std::size_t budget_;
