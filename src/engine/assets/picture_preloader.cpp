@@ -1,6 +1,7 @@
 #include "engine/assets/picture_preloader.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -41,7 +42,11 @@ void PicturePreloader::Request(const std::vector<std::shared_ptr<Texture>>& text
     std::lock_guard lock(mutex_);
     queue_.clear();
     for (Job& job : jobs) queue_.push_back(std::move(job));
-    if (!worker_.joinable() && !queue_.empty()) worker_ = std::thread([this] { Work(); });
+    if (!worker_.joinable() && !queue_.empty()) {
+      // The decoders' one-time set-up happens here, on the main thread, not in a race
+      IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP);
+      worker_ = std::thread([this] { Work(); });
+    }
   }
   wake_.notify_one();
 }
