@@ -75,7 +75,11 @@ void PicturePreloader::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (stopping_) return;
+    if (stopping_) {
+      // SDL keeps a decoder's error message per thread; this thread is not one of SDL's
+      SDL_TLSCleanup();
+      return;
+    }
     Job job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
