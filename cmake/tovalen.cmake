@@ -1,7 +1,9 @@
 # Adds a GoogleTest target from sources, linked to the given libraries, discovered by CTest
 # with a per-test time-out.
-include(GoogleTest)
-find_package(GTest REQUIRED)
+if(NOT TOVALEN_WEB)
+  include(GoogleTest)
+  find_package(GTest REQUIRED)
+endif()
 
 function(tovalen_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -34,6 +36,12 @@ function(tovalen_library name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  # Platform files: *_web.cpp only in the browser build, *_desktop.cpp everywhere else
+  if(TOVALEN_WEB)
+    list(FILTER sources EXCLUDE REGEX "_desktop\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

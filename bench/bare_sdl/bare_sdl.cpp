@@ -3,8 +3,15 @@
 // of main to the first present, like `window_scene_bench --report-first-frame`.
 //
 //   bare_sdl [FONT_FILE] [--frames N]
+//
+// The browser build of it (web/CMakeLists.txt) draws once and marks the first frame for
+// the page, like the game's page does.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -50,6 +57,13 @@ int main(int argc, char** argv) {
       SDL_RendererInfo info{};
       SDL_GetRendererInfo(renderer, &info);
       std::fprintf(stderr, "first-frame: %.1f ms (renderer %s)\n", ms, info.name);
+#ifdef __EMSCRIPTEN__
+      EM_ASM({
+        if (typeof Tovalen !== 'undefined') Tovalen.firstFrameAt = performance.now();
+      });
+      // The page keeps showing the frame; nothing is torn down
+      return 0;
+#endif
     }
   }
   SDL_DestroyTexture(texture);

@@ -12,6 +12,7 @@
 #include "app/story_analysis.hpp"
 #include "app/story_place.hpp"
 #include "app/story_watch.hpp"
+#include "app/web_page.hpp"
 #include "engine/backend/sdl/device_profiles.hpp"
 #include "engine/backend/sdl/sdl_game.hpp"
 
@@ -163,16 +164,20 @@ int PlayCommand(const Args& args) {
     options.adsMode = "none";
   }
 
-  GameServices services;
-  std::string error;
-  std::unique_ptr<StoryWatcher> watcher;
-  int framesRun = 0;
+  // What the game loop's callbacks use belongs to the loop (in the browser it outlives
+  // this function)
+  struct PlayRun {
+    GameServices services;
+    std::unique_ptr<StoryWatcher> watcher;
+    int framesRun = 0;
+  };
+  auto run = std::make_shared<PlayRun>();
   if (watch || startNode) {
     sdl.idleMaxSleep = StoryWatcher::PollSeconds;
-    sdl.afterTick = [&](tv::Engine& engine) {
+    sdl.afterTick = [run, startNode, startLine](tv::Engine& engine) {
       // The first tick ran the start-up; then the game screen shows the asked-for line
-      if (++framesRun == 1 && startNode && services.story) {
-        StoryPlace shown = ShowStoryAt(*services.story, StoryPlace{*startNode, startLine.value_or(1) - 1});
+      if (++run->framesRun == 1 && startNode && run->services.story) {
+        StoryPlace shown = ShowStoryAt(*run->services.story, StoryPlace{*startNode, startLine.value_or(1) - 1});
         if (shown.nodeId != *startNode) {
           std::fprintf(stderr, "tovalen play: the story has no node \"%s\" (`tovalen parse` lists them); showing node \"%s\", line %d instead\n",
                        startNode->c_str(), shown.nodeId.c_str(), shown.line + 1);
@@ -181,10 +186,12 @@ int PlayCommand(const Args& args) {
                        startLine.value_or(1), shown.line + 1);
         }
       }
-      if (watcher) watcher->AfterTick(engine.clock.realTimeSinceStartup());
+      if (run->watcher) run->watcher->AfterTick(engine.clock.realTimeSinceStartup());
     };
   }
-  int status = tv::RunSdlGame(sdl, [&](tv::Engine& engine) {
+  int status = tv::RunSdlGame(sdl, [run, options, watch, scriptFile](tv::Engine& engine) {
+    GameServices& services = run->services;
+    std::string error;
     if (!PrepareAds(services, options, &error) || !LoadGame(engine, services, options, &error)) {
       std::fprintf(stderr, "tovalen play: %s\n", error.c_str());
       return false;
@@ -193,9 +200,10 @@ int PlayCommand(const Args& args) {
       std::fprintf(stderr, "tovalen play: warning: %s\n", problem.c_str());
     }
     if (watch) {
-      watcher = std::make_unique<StoryWatcher>(engine, services, options, scriptFile);
-      std::fprintf(stderr, "tovalen play: watching %s, the scene and resources\n", watcher->scriptFile().c_str());
+      run->watcher = std::make_unique<StoryWatcher>(engine, services, options, scriptFile);
+      std::fprintf(stderr, "tovalen play: watching %s, the scene and resources\n", run->watcher->scriptFile().c_str());
     }
+    PublishToPage(engine, services);
     return true;
   });
   return status;

@@ -159,8 +159,9 @@ const char* ActiveScreen(const TovalenRovuvuDE& s) {
 
 }  // namespace
 
-json BuildSnapshot(GameSession& session, bool quit) {
-  tv::Engine& engine = session.engine;
+json BuildSnapshot(GameSession& session, bool quit) { return BuildSnapshot(session.engine, session, quit); }
+
+json BuildSnapshot(tv::Engine& engine, GameServices& session, bool quit) {
   TovalenRovuvuDE& story = *session.story;
   json s;
   s["frame"] = engine.frame();

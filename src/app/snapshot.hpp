@@ -10,10 +10,17 @@
 
 #include <nlohmann/json.hpp>
 
+namespace tv {
+class Engine;
+}  // namespace tv
+
 namespace tovalen::app {
 
 class GameSession;
+struct GameServices;
 
 nlohmann::json BuildSnapshot(GameSession& session, bool quit);
+// The same for a game in a window, whose engine the window back end owns
+nlohmann::json BuildSnapshot(tv::Engine& engine, GameServices& services, bool quit);
 
 }  // namespace tovalen::app

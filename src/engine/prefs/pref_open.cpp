@@ -373,8 +373,15 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusiv
   }
 
   // WAL: a commit is appended to the log and counts only once complete, so a kill at
-  // any moment leaves the old or the new values; FULL syncs the log on every commit
-  if ((rc = Query(db_, "PRAGMA journal_mode = WAL", rows)) != SQLITE_OK) {
+  // any moment leaves the old or the new values; FULL syncs the log on every commit.
+  // The browser build's file is in memory and copied out whole between commits, where a
+  // rollback journal leaves nothing but the database file (and WAL would need shared memory).
+#ifdef __EMSCRIPTEN__
+  constexpr const char* JournalMode = "PRAGMA journal_mode = DELETE";
+#else
+  constexpr const char* JournalMode = "PRAGMA journal_mode = WAL";
+#endif
+  if ((rc = Query(db_, JournalMode, rows)) != SQLITE_OK) {
     return failSql(rc, "journal mode");
   }
   if ((rc = Query(db_, "PRAGMA synchronous = FULL", rows)) != SQLITE_OK) {

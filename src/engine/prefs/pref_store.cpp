@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/platform/log.hpp"
+#include "engine/prefs/pref_persist.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tv {
@@ -118,6 +119,14 @@ bool PrefStore::Save() {
     return false;
   }
   dirty_.clear();
+  PersistCommittedStore();
+  // The browser refused the last copy to its storage (quota, private mode): the commit is
+  // in the file, and the next copy takes it along, but it is not durable yet
+  if (PersistFailing()) {
+    if (!saveFailing_) Warn("prefs: the browser refused to keep " + path_ + "; the next save tries again");
+    saveFailing_ = true;
+    return false;
+  }
   saveFailing_ = false;
   lastProblem_ = SaveProblem::None;
   return true;

@@ -11,10 +11,17 @@
 // through to the next name as on a phone. Built-in names ("Arial.ttf") always resolve
 // while the system has any outline font. Paths name a face inside a collection as
 // "file#index" when the index is not 0 (see FontFace::Parse).
+//
+// The browser build has no fontconfig and no fonts of the device: there the same class
+// resolves families among the font files of one folder (TOVALEN_FONT_DIR, by default the
+// game's resources/Fonts), and the fallback chain is those files in name order
+// (font_resolver_web.cpp).
 #pragma once
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/ui/font.hpp"
@@ -30,8 +37,14 @@ struct FontFace {
   std::string ToPath() const;
   bool valid() const { return !file.empty(); }
   friend bool operator==(const FontFace&, const FontFace&) = default;
-  friend auto operator<=>(const FontFace&, const FontFace&) = default;
+  // Spelled out: the browser build's C++ library has no three-way comparison of strings
+  friend bool operator<(const FontFace& a, const FontFace& b) {
+    return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+  }
 };
+
+// Family names compare as fontconfig does: ASCII case and spaces ignored
+std::string FoldFamily(std::string_view name);
 
 // A face for drawing a style: the file to open and the styling SDL_ttf must synthesise
 struct StyledFace {
@@ -68,6 +81,8 @@ class FontConfigResolver : public FontResolver {
   std::map<std::pair<FontFace, int>, StyledFace> styleCache_;
   std::vector<FontFace> chain_;
   bool chainBuilt_ = false;
+  // The browser build's fonts: each file with its family name, folded
+  std::vector<std::pair<FontFace, std::string>> folderFaces_;
 };
 
 }  // namespace tv

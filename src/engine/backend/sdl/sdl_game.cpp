@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/backend/sdl/device_profiles.hpp"
 #include "engine/backend/sdl/font_library.hpp"
@@ -55,6 +60,27 @@ void InitialWindowSize(const SdlOptions& options, const DeviceProfile& profile, 
   *h = std::max(1, static_cast<int>(profile.height * scale));
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's safe area (CSS env(safe-area-inset-*), on the #safe element of web/shell.html)
+// in screen pixels from the bottom-left corner; the whole screen where the page has none
+EM_JS(void, PageSafeInsets, (float* insets), {
+  var safe = document.getElementById('safe');
+  var r = safe ? safe.getBoundingClientRect() : null;
+  var v = r ? [r.left, r.top, window.innerWidth - r.right, window.innerHeight - r.bottom] : [0, 0, 0, 0];
+  for (var i = 0; i < 4; i++) HEAPF32[(insets >> 2) + i] = Math.max(0, v[i] || 0);
+});
+
+RectF BrowserSafeArea(int width, int height, int cssWidth, int cssHeight) {
+  float inset[4] = {0, 0, 0, 0};  // left, top, right, bottom in CSS pixels
+  PageSafeInsets(inset);
+  float sx = cssWidth > 0 ? float(width) / float(cssWidth) : 1.0f;
+  float sy = cssHeight > 0 ? float(height) / float(cssHeight) : 1.0f;
+  float left = inset[0] * sx, top = inset[1] * sy, right = inset[2] * sx, bottom = inset[3] * sy;
+  if (left + right >= float(width) || top + bottom >= float(height)) return {0, 0, float(width), float(height)};
+  return {left, bottom, float(width) - left - right, float(height) - top - bottom};
+}
+#endif
+
 // Everything one run owns, torn down in a safe order: the engine (whose sources tell
 // the mixer they go) before the mixer, the renderer's textures before the renderer
 struct Session {
@@ -67,6 +93,7 @@ struct Session {
   std::unique_ptr<SdlMixer> mixer;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<UiRenderer> ui;
+  bool sdlStarted = false;
 
   ~Session() {
     engine.reset();
@@ -78,7 +105,7 @@ struct Session {
     if (resolver && CurrentFontResolver() == resolver.get()) SetCurrentFontResolver(nullptr);
     fonts.reset();
     resolver.reset();
-    SDL_Quit();
+    if (sdlStarted) SDL_Quit();
   }
 };
 
@@ -91,13 +118,60 @@ bool WritePng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
   return ok;
 }
 
-}  // namespace
+// One run of the game: Start sets it up, then Frame runs once per tick until it returns
+// false. It lives on the heap: in the browser the loop outlives RunSdlGame's stack frame.
+class SdlGameLoop {
+ public:
+  SdlGameLoop(const SdlOptions& options, BuildGame buildGame)
+      : options_(options), buildGame_(std::move(buildGame)) {}
 
-int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
-  WallClock::time_point started = WallClock::now();
-  const DeviceProfile* profile = FindDeviceProfile(options.device.empty() ? "desktop" : options.device);
-  if (!profile) {
-    std::fprintf(stderr, "tovalen play: unknown device \"%s\"; known devices: %s\n", options.device.c_str(),
+  // The window, the services and the game; -1 when the loop is to run, otherwise the
+  // status RunSdlGame returns
+  int Start();
+  // Input of the frame, one tick, platform requests, drawing. False when the loop is over.
+  bool Frame();
+  // How long to wait before the next frame, in seconds, and whether it is an idle wait
+  // (nothing changes until an event or a routine wakes up)
+  double waitSeconds() const { return wait_; }
+  bool idleWait() const { return idleWait_; }
+  // Desktop pacing: waits as waitSeconds says, woken early by an event
+  void Wait();
+  int result() const { return result_; }
+
+ private:
+  void UpdateScreen();
+  void Draw();
+  void ReadInput(bool* hadInput, bool* redraw);
+  void PlatformRequests();
+
+  SdlOptions options_;
+  BuildGame buildGame_;  // owns what the game's services hold: outlives the session
+  Session s_;
+  const DeviceProfile* profile_ = nullptr;
+  SDL_RendererInfo info_{};
+  bool vsync_ = false;
+  Viewport viewport_;
+  SdlInput input_;
+  bool textInput_ = false;
+  SDL_Rect imeRect_{0, 0, 0, 0};
+  int sleepTimeout_ = SleepTimeout::SystemSetting;
+  bool sleptLastFrame_ = false;
+  bool firstPresent_ = true;
+  int frames_ = 0;
+  WallClock::time_point started_;
+  WallClock::time_point last_;
+  WallClock::time_point loopStart_;
+  double windowReady_ = 0, servicesReady_ = 0, gameBuilt_ = 0, prepared_ = 0;
+  double wait_ = 0;
+  bool idleWait_ = false;
+  int result_ = 0;
+};
+
+int SdlGameLoop::Start() {
+  started_ = WallClock::now();
+  profile_ = FindDeviceProfile(options_.device.empty() ? "desktop" : options_.device);
+  if (!profile_) {
+    std::fprintf(stderr, "tovalen play: unknown device \"%s\"; known devices: %s\n", options_.device.c_str(),
                  DeviceProfileNames().c_str());
     return 2;
   }
@@ -117,6 +191,7 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
                  SDL_GetError());
     return 1;
   }
+  s_.sdlStarted = true;
   // Without a display SDL falls back to its invisible "offscreen" driver; a player would
   // get a game nobody can see. Only an explicit SDL_VIDEODRIVER (tests) may choose it.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -127,7 +202,6 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
                  "tovalen play: no display available (only SDL's invisible \"%s\" video driver was found).\n"
                  "Run the game without a window with `tovalen run PLAY_SCRIPT` instead.\n",
                  driver);
-    SDL_Quit();
     return 1;
   }
 #if defined(__ANDROID__)
@@ -136,14 +210,13 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
   // game's lockLandscapeOnMobile writes. Desktop windows have no orientation.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(Screen{}.orientation));
 #endif
-  Session s;
   int winW = 0, winH = 0;
-  InitialWindowSize(options, *profile, &winW, &winH);
+  InitialWindowSize(options_, *profile_, &winW, &winH);
   Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                              windowFlags);
-  if (!s.window) {
+  if (options_.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s_.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                               windowFlags);
+  if (!s_.window) {
     std::fprintf(stderr,
                  "tovalen play: cannot open a window (%s).\n"
                  "Run the game without a window with `tovalen run PLAY_SCRIPT` instead.\n",
@@ -151,217 +224,267 @@ int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
     return 1;
   }
   bool softwareFallback = false;
-  s.renderer = CreateWindowRenderer(s.window, options.vsync, &softwareFallback);
-  if (!s.renderer) {
+  s_.renderer = CreateWindowRenderer(s_.window, options_.vsync, &softwareFallback);
+  if (!s_.renderer) {
     std::fprintf(stderr, "tovalen play: cannot draw into the window (%s).\n", SDL_GetError());
     return 1;
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(s.renderer, &info);
+  SDL_GetRendererInfo(s_.renderer, &info_);
   // Start-up phases for --report-first-frame: window, services, game, first draw
-  double windowReady = Seconds(WallClock::now() - started);
+  windowReady_ = Seconds(WallClock::now() - started_);
   // The software renderer claims vsync but presents at once: the loop paces it
-  bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
+  vsync_ = (info_.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info_.name, "software") != 0;
   SDL_StopTextInput();  // only while an input field has the focus
 
-  s.resolver = std::make_unique<FontConfigResolver>();
-  s.fonts = std::make_unique<FontLibrary>(*s.resolver);
-  s.engine = std::make_unique<Engine>();
-  Engine& engine = *s.engine;
+  s_.resolver = std::make_unique<FontConfigResolver>();
+  s_.fonts = std::make_unique<FontLibrary>(*s_.resolver);
+  s_.engine = std::make_unique<Engine>();
+  Engine& engine = *s_.engine;
   // Game time steps by the clamped frame delta; real time is the wall clock
   engine.clock.FollowMonotonicClock();
-  s.fonts->SetLog(&engine.log);
-  s.mixer = std::make_unique<SdlMixer>(&engine.log, !options.mute);
-  engine.fonts = s.resolver.get();
-  s.metrics = std::make_unique<FontTextMetrics>(*s.fonts);
-  engine.textMetrics = s.metrics.get();
-  SetCurrentFontResolver(s.resolver.get());
-  engine.mixer = s.mixer.get();
-  engine.device.isMobile = profile->mobile;
-  engine.device.isEditorPreview = options.preview;
-  engine.input.touchSupported = profile->mobile || SDL_GetNumTouchDevices() > 0;
+  s_.fonts->SetLog(&engine.log);
+  s_.mixer = std::make_unique<SdlMixer>(&engine.log, !options_.mute);
+  engine.fonts = s_.resolver.get();
+  s_.metrics = std::make_unique<FontTextMetrics>(*s_.fonts);
+  engine.textMetrics = s_.metrics.get();
+  SetCurrentFontResolver(s_.resolver.get());
+  engine.mixer = s_.mixer.get();
+  engine.device.isMobile = profile_->mobile;
+  engine.device.isEditorPreview = options_.preview;
+  engine.input.touchSupported = profile_->mobile || SDL_GetNumTouchDevices() > 0;
   if (softwareFallback) engine.log.Info("sdl: no graphics hardware; drawing with the software renderer");
-  if (!vsync) engine.log.Info(std::string("sdl: renderer ") + info.name + " presents without vsync");
+  if (!vsync_) engine.log.Info(std::string("sdl: renderer ") + info_.name + " presents without vsync");
 
-  Viewport viewport;
-  auto updateScreen = [&] {
-    int ow = 0, oh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
-    SDL_GetWindowSize(s.window, &ww, &wh);
-    Vec2 output{float(ow), float(oh)}, window{float(ww), float(wh)};
-    if (profile->width > 0) {
-      engine.screen.width = profile->width;
-      engine.screen.height = profile->height;
-      engine.screen.safeArea = profile->safeArea;
-      viewport = Viewport::Fit({float(profile->width), float(profile->height)}, output, window);
-    } else {
-      engine.screen.width = std::max(1, ow);
-      engine.screen.height = std::max(1, oh);
-      engine.screen.safeArea = {0, 0, float(engine.screen.width), float(engine.screen.height)};
-      viewport = Viewport::Direct(output, window);
-    }
-    if (!viewport.direct() && !s.target) {
-      s.target = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   engine.screen.width, engine.screen.height);
-      if (s.target) SDL_SetTextureScaleMode(s.target, SDL_ScaleModeLinear);
-    }
-  };
-  updateScreen();
+  UpdateScreen();
   int mx = 0, my = 0;
   SDL_GetMouseState(&mx, &my);
-  engine.input.SetMousePosition(viewport.WindowToScreen(float(mx), float(my)));
+  engine.input.SetMousePosition(viewport_.WindowToScreen(float(mx), float(my)));
 
-  double servicesReady = Seconds(WallClock::now() - started);
-  if (!buildGame(engine)) return 2;
-  double gameBuilt = Seconds(WallClock::now() - started);
-  s.ui = std::make_unique<UiRenderer>(s.renderer, *s.fonts);
+  servicesReady_ = Seconds(WallClock::now() - started_);
+  if (!buildGame_(engine)) return 2;
+  gameBuilt_ = Seconds(WallClock::now() - started_);
+  s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
   // The target texture of a letterboxed screen keeps its pixels whatever the renderer
-  if (s.target) s.ui->SetRetainedTarget(true);
-  double prepared = 0;
+  if (s_.target) s_.ui->SetRetainedTarget(true);
+  last_ = loopStart_ = WallClock::now();
+  return -1;
+}
 
-  SdlInput input;
-  bool textInput = false;
-  SDL_Rect imeRect{0, 0, 0, 0};
-  int sleepTimeout = SleepTimeout::SystemSetting;
-  bool sleptLastFrame = false;
-  bool firstPresent = true;
-  int frames = 0;
-  WallClock::time_point last = WallClock::now();
-  WallClock::time_point loopStart = last;
-  int result = 0;
+void SdlGameLoop::UpdateScreen() {
+  Engine& engine = *s_.engine;
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(s_.renderer, &ow, &oh);
+  SDL_GetWindowSize(s_.window, &ww, &wh);
+  Vec2 output{float(ow), float(oh)}, window{float(ww), float(wh)};
+  if (profile_->width > 0) {
+    engine.screen.width = profile_->width;
+    engine.screen.height = profile_->height;
+    engine.screen.safeArea = profile_->safeArea;
+    viewport_ = Viewport::Fit({float(profile_->width), float(profile_->height)}, output, window);
+  } else {
+    engine.screen.width = std::max(1, ow);
+    engine.screen.height = std::max(1, oh);
+    engine.screen.safeArea = {0, 0, float(engine.screen.width), float(engine.screen.height)};
+#ifdef __EMSCRIPTEN__
+    engine.screen.safeArea = BrowserSafeArea(engine.screen.width, engine.screen.height, ww, wh);
+#endif
+    viewport_ = Viewport::Direct(output, window);
+  }
+  if (!viewport_.direct() && !s_.target) {
+    s_.target = SDL_CreateTexture(s_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  engine.screen.width, engine.screen.height);
+    if (s_.target) SDL_SetTextureScaleMode(s_.target, SDL_ScaleModeLinear);
+  }
+}
 
-  auto draw = [&] {
-    if (s.target) {
-      SDL_SetRenderTarget(s.renderer, s.target);
-      s.ui->Render();
-      SDL_SetRenderTarget(s.renderer, nullptr);
-      SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-      SDL_RenderClear(s.renderer);
-      SDL_Rect dest = viewport.OutputRect();
-      SDL_RenderCopy(s.renderer, s.target, nullptr, &dest);
-    } else {
-      s.ui->Render();
-    }
-  };
+void SdlGameLoop::Draw() {
+  if (s_.target) {
+    SDL_SetRenderTarget(s_.renderer, s_.target);
+    s_.ui->Render();
+    SDL_SetRenderTarget(s_.renderer, nullptr);
+    SDL_SetRenderDrawColor(s_.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s_.renderer);
+    SDL_Rect dest = viewport_.OutputRect();
+    SDL_RenderCopy(s_.renderer, s_.target, nullptr, &dest);
+  } else {
+    s_.ui->Render();
+  }
+}
 
-  while (!engine.quitRequested()) {
-    WallClock::time_point frameStart = WallClock::now();
-    double dt = Seconds(frameStart - last);
-    last = frameStart;
-    // After an intended idle sleep the clock catches up in full: nothing ran meanwhile
-    dt = frames == 0 ? config::FrameStep : std::min(dt, sleptLastFrame ? options.idleMaxSleep + config::MaxFrameDelta
-                                                                        : config::MaxFrameDelta);
-
-    // Input of the frame
-    input.BeginFrame(engine);
-    bool hadInput = false, redraw = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
-        engine.RequestQuit();
-      } else if (e.type == SDL_WINDOWEVENT) {
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            updateScreen();
-            redraw = true;
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SHOWN:
-            redraw = true;
-            break;
-          default: break;
-        }
-      } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
-        redraw = true;
-      } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-        bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlGameLoop::ReadInput(bool* hadInput, bool* redraw) {
+  Engine& engine = *s_.engine;
+  input_.BeginFrame(engine);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
+      engine.RequestQuit();
+    } else if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          UpdateScreen();
+          *redraw = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          *redraw = true;
+          break;
+        default: break;
       }
-      hadInput |= input.Apply(e, engine, viewport);
+    } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+      *redraw = true;
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+      bool full = (SDL_GetWindowFlags(s_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(s_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    input.EndFrame(engine);
-    if (engine.quitRequested()) break;
+    *hadInput |= input_.Apply(e, engine, viewport_);
+  }
+  input_.EndFrame(engine);
+}
 
-    // One tick
-    engine.Step(dt);
-    s.mixer->Update();
-    if (options.afterTick) options.afterTick(engine);
-
-    // Platform requests of the game: the on-screen keyboard and IME, screen sleep
-    EventSystem* events = EventSystem::current(engine);
-    InputField* field = events ? events->focusedInputField() : nullptr;
-    if ((field != nullptr) != textInput) {
-      textInput = field != nullptr;
-      textInput ? SDL_StartTextInput() : SDL_StopTextInput();
-      input.textInputActive = textInput;
-      if (!textInput) engine.input.SetComposition("");
-    }
-    if (field && field->element()) {
-      SDL_Rect r = viewport.ScreenToWindow(ScreenRect(*field->element()));
-      if (r.x != imeRect.x || r.y != imeRect.y || r.w != imeRect.w || r.h != imeRect.h) {
-        imeRect = r;
-        SDL_SetTextInputRect(&imeRect);
-      }
-    }
-    if (engine.screen.sleepTimeout != sleepTimeout) {
-      sleepTimeout = engine.screen.sleepTimeout;
-      sleepTimeout == SleepTimeout::NeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-    }
-
-    // Drawing: only a changed picture is drawn and presented
-    ++frames;
-    double running = Seconds(WallClock::now() - loopStart);
-    bool lastFrame = (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) ||
-                     (options.quitAfterSeconds > 0 && running >= options.quitAfterSeconds);
-    if (redraw) s.ui->Invalidate();
-    bool changed = s.ui->Prepare(engine) || redraw;
-    if (frames == 1) prepared = Seconds(WallClock::now() - started);
-    if (changed || lastFrame) {
-      draw();
-      if (lastFrame && !options.screenshotPath.empty()) {
-        if (s.target) SDL_SetRenderTarget(s.renderer, s.target);
-        bool ok = WritePng(s.renderer, engine.screen.width, engine.screen.height, options.screenshotPath);
-        if (s.target) SDL_SetRenderTarget(s.renderer, nullptr);
-        if (!ok) {
-          std::fprintf(stderr, "tovalen play: cannot write the screenshot %s: %s\n", options.screenshotPath.c_str(),
-                       SDL_GetError());
-          result = 3;
-        }
-      }
-      SDL_RenderPresent(s.renderer);
-      if (firstPresent && options.reportFirstFrame) {
-        double now = Seconds(WallClock::now() - started);
-        std::fprintf(stderr,
-                     "first-frame: %.1f ms (renderer %s%s; window %.1f, services %.1f, game %.1f, first frame "
-                     "and layout %.1f, draw and present %.1f)\n",
-                     now * 1000.0, info.name, vsync ? ", vsync" : "", windowReady * 1000.0,
-                     (servicesReady - windowReady) * 1000.0, (gameBuilt - servicesReady) * 1000.0,
-                     (prepared - gameBuilt) * 1000.0, (now - prepared) * 1000.0);
-      }
-      firstPresent = false;
-    }
-    if (lastFrame) break;
-
-    // Pacing: vsync paces drawn frames; otherwise wait out the frame, or sleep until the
-    // next event or routine wake-up when nothing is going on
-    bool busy = changed || hadInput || input.anythingHeld();
-    double frameLeft = config::FrameStep - Seconds(WallClock::now() - frameStart);
-    double idle = busy ? 0 : IdleSleepSeconds(engine.routines(), engine.clock, options.idleMaxSleep);
-    if (options.quitAfterSeconds > 0) idle = std::min(idle, std::max(0.0, options.quitAfterSeconds - running));
-    // A run told to stop after N frames wants those frames at the frame rate, idle or not
-    if (options.quitAfterFrames > 0) idle = 0;
-    sleptLastFrame = false;
-    // (a frame that overran its time did not sleep)
-    if (idle > 0 && idle > frameLeft) {
-      SDL_WaitEventTimeout(nullptr, SleepMilliseconds(idle));
-      sleptLastFrame = true;
-    } else if (frameLeft > 0 && !(changed && vsync)) {
-      SDL_WaitEventTimeout(nullptr, SleepMilliseconds(frameLeft));
+// The game's requests of the platform: the on-screen keyboard and IME, screen sleep
+void SdlGameLoop::PlatformRequests() {
+  Engine& engine = *s_.engine;
+  EventSystem* events = EventSystem::current(engine);
+  InputField* field = events ? events->focusedInputField() : nullptr;
+  if ((field != nullptr) != textInput_) {
+    textInput_ = field != nullptr;
+    textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
+    input_.textInputActive = textInput_;
+    if (!textInput_) engine.input.SetComposition("");
+  }
+  if (field && field->element()) {
+    SDL_Rect r = viewport_.ScreenToWindow(ScreenRect(*field->element()));
+    if (r.x != imeRect_.x || r.y != imeRect_.y || r.w != imeRect_.w || r.h != imeRect_.h) {
+      imeRect_ = r;
+      SDL_SetTextInputRect(&imeRect_);
     }
   }
-  return result;
+  if (engine.screen.sleepTimeout != sleepTimeout_) {
+    sleepTimeout_ = engine.screen.sleepTimeout;
+    sleepTimeout_ == SleepTimeout::NeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  }
+}
+
+bool SdlGameLoop::Frame() {
+  Engine& engine = *s_.engine;
+  if (engine.quitRequested()) return false;
+  WallClock::time_point frameStart = WallClock::now();
+  double dt = Seconds(frameStart - last_);
+  last_ = frameStart;
+  // After an intended idle sleep the clock catches up in full: nothing ran meanwhile
+  dt = frames_ == 0 ? config::FrameStep
+                    : std::min(dt, sleptLastFrame_ ? options_.idleMaxSleep + config::MaxFrameDelta : config::MaxFrameDelta);
+
+  bool hadInput = false, redraw = false;
+  ReadInput(&hadInput, &redraw);
+  if (engine.quitRequested()) return false;
+
+  // One tick
+  engine.Step(dt);
+  s_.mixer->Update();
+  if (options_.afterTick) options_.afterTick(engine);
+  PlatformRequests();
+
+  // Drawing: only a changed picture is drawn and presented
+  ++frames_;
+  double running = Seconds(WallClock::now() - loopStart_);
+  bool lastFrame = (options_.quitAfterFrames > 0 && frames_ >= options_.quitAfterFrames) ||
+                   (options_.quitAfterSeconds > 0 && running >= options_.quitAfterSeconds);
+  if (redraw) s_.ui->Invalidate();
+  bool changed = s_.ui->Prepare(engine) || redraw;
+  if (frames_ == 1) prepared_ = Seconds(WallClock::now() - started_);
+  if (changed || lastFrame) {
+    Draw();
+    if (lastFrame && !options_.screenshotPath.empty()) {
+      if (s_.target) SDL_SetRenderTarget(s_.renderer, s_.target);
+      bool ok = WritePng(s_.renderer, engine.screen.width, engine.screen.height, options_.screenshotPath);
+      if (s_.target) SDL_SetRenderTarget(s_.renderer, nullptr);
+      if (!ok) {
+        std::fprintf(stderr, "tovalen play: cannot write the screenshot %s: %s\n", options_.screenshotPath.c_str(),
+                     SDL_GetError());
+        result_ = 3;
+      }
+    }
+    SDL_RenderPresent(s_.renderer);
+    if (firstPresent_ && options_.reportFirstFrame) {
+      double now = Seconds(WallClock::now() - started_);
+      std::fprintf(stderr,
+                   "first-frame: %.1f ms (renderer %s%s; window %.1f, services %.1f, game %.1f, first frame "
+                   "and layout %.1f, draw and present %.1f)\n",
+                   now * 1000.0, info_.name, vsync_ ? ", vsync" : "", windowReady_ * 1000.0,
+                   (servicesReady_ - windowReady_) * 1000.0, (gameBuilt_ - servicesReady_) * 1000.0,
+                   (prepared_ - gameBuilt_) * 1000.0, (now - prepared_) * 1000.0);
+    }
+#ifdef __EMSCRIPTEN__
+    if (firstPresent_) {
+      EM_ASM({
+        if (typeof Tovalen !== 'undefined') Tovalen.firstFrameAt = performance.now();
+      });
+    }
+#endif
+    firstPresent_ = false;
+  }
+  if (lastFrame) return false;
+
+  // Pacing: vsync paces drawn frames; otherwise wait out the frame, or sleep until the
+  // next event or routine wake-up when nothing is going on
+  bool busy = changed || hadInput || input_.anythingHeld();
+  double frameLeft = config::FrameStep - Seconds(WallClock::now() - frameStart);
+  double idle = busy ? 0 : IdleSleepSeconds(engine.routines(), engine.clock, options_.idleMaxSleep);
+  if (options_.quitAfterSeconds > 0) idle = std::min(idle, std::max(0.0, options_.quitAfterSeconds - running));
+  // A run told to stop after N frames wants those frames at the frame rate, idle or not
+  if (options_.quitAfterFrames > 0) idle = 0;
+  // (a frame that overran its time did not sleep)
+  idleWait_ = idle > 0 && idle > frameLeft;
+  sleptLastFrame_ = idleWait_;
+  wait_ = idleWait_ ? idle : (frameLeft > 0 && !(changed && vsync_)) ? frameLeft : 0;
+  return true;
+}
+
+void SdlGameLoop::Wait() {
+  if (wait_ > 0) SDL_WaitEventTimeout(nullptr, SleepMilliseconds(wait_));
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls one frame per animation frame while the game is busy; while it is
+// idle the next frame is a timer, and the page wakes the loop at once on input
+// (web/shell.html calls tovalen_wake).
+void BrowserFrame(void* arg) {
+  auto* loop = static_cast<SdlGameLoop*>(arg);
+  if (!loop->Frame()) {
+    emscripten_cancel_main_loop();
+    int status = loop->result();
+    delete loop;
+    emscripten_force_exit(status);
+    return;
+  }
+  if (loop->idleWait()) {
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, std::max(1, SleepMilliseconds(loop->waitSeconds())));
+  } else {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  }
+}
+#endif
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void tovalen_wake() { emscripten_set_main_loop_timing(EM_TIMING_RAF, 1); }
+#endif
+
+int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
+  auto loop = std::make_unique<SdlGameLoop>(options, buildGame);
+  if (int status = loop->Start(); status >= 0) return status;
+#ifdef __EMSCRIPTEN__
+  // The browser drives the loop from here on; RunSdlGame does not return
+  emscripten_set_main_loop_arg(BrowserFrame, loop.release(), 0, 1);
+  return 0;
+#else
+  while (loop->Frame()) loop->Wait();
+  return loop->result();
+#endif
 }
 
 }  // namespace tv

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/text/utf8.hpp"
 
@@ -54,11 +57,29 @@ std::string_view StripQuotes(std::string_view v) {
   return v;
 }
 
+// A whole decimal number, as std::from_chars reads it
+bool ParseDecimal(std::string_view v, double* value) {
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library reads no floating point with from_chars: strtod,
+  // without what it takes beyond from_chars (leading blanks, '+', hexadecimal)
+  if (v.empty() || v.front() == '+' || std::isspace(static_cast<unsigned char>(v.front())) ||
+      v.find_first_of("xX") != std::string_view::npos) {
+    return false;
+  }
+  std::string text(v);
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+#else
+  auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), *value);
+  return ec == std::errc() && ptr == v.data() + v.size() && !v.empty();
+#endif
+}
+
 std::optional<int> ParseSize(std::string_view v) {
   v = StripQuotes(v);
   double value = 0;
-  auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-  if (ec != std::errc() || ptr != v.data() + v.size() || v.empty()) return std::nullopt;
+  if (!ParseDecimal(v, &value)) return std::nullopt;
   if (!(value >= 1 && value <= 10000)) return std::nullopt;
   return static_cast<int>(std::lround(value));
 }

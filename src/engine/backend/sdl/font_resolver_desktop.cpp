@@ -3,20 +3,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <charconv>
 
 namespace tv {
 namespace {
-
-// Family names compare as fontconfig does: ASCII case and spaces ignored
-std::string FoldFamily(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    if (c == ' ') continue;
-    out.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
-  }
-  return out;
-}
 
 bool IsGenericFamily(const std::string& folded) {
   return folded == "sans-serif" || folded == "sans" || folded == "serif" || folded == "monospace" ||
@@ -100,21 +89,6 @@ std::string FamilyOf(FcPattern* description) {
 }
 
 }  // namespace
-
-FontFace FontFace::Parse(const std::string& path) {
-  FontFace face{path, 0};
-  std::size_t hash = path.rfind('#');
-  if (hash != std::string::npos && hash + 1 < path.size()) {
-    int index = 0;
-    const char* first = path.data() + hash + 1;
-    const char* last = path.data() + path.size();
-    auto [ptr, ec] = std::from_chars(first, last, index);
-    if (ec == std::errc() && ptr == last && index >= 0) face = {path.substr(0, hash), index};
-  }
-  return face;
-}
-
-std::string FontFace::ToPath() const { return index == 0 ? file : file + "#" + std::to_string(index); }
 
 FontConfigResolver::FontConfigResolver() { FcInit(); }
 

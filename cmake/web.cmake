@@ -1,0 +1,35 @@
+# The browser build (emscripten): the libraries come from tools/web/build_deps's prefix
+# (TOVALEN_WEB_PREFIX) under the target names the desktop build finds them by.
+if(NOT TOVALEN_WEB_PREFIX)
+  message(FATAL_ERROR "the web build needs -DTOVALEN_WEB_PREFIX=<prefix of tools/web/build_deps>")
+endif()
+set(TOVALEN_WEB ON)
+# C++ exceptions are caught (nlohmann-json and the standard library throw)
+add_compile_options(-fexceptions)
+# <coroutine> under its standard name (web/include/coroutine)
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/include)
+add_link_options(-fexceptions)
+list(APPEND CMAKE_FIND_ROOT_PATH ${TOVALEN_WEB_PREFIX})
+set(p ${TOVALEN_WEB_PREFIX})
+
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2 INTERFACE ${p}/include ${p}/include/SDL2)
+target_link_libraries(PkgConfig::SDL2 INTERFACE
+  ${p}/lib/libSDL2_ttf.a ${p}/lib/libSDL2_image.a ${p}/lib/libSDL2_mixer.a ${p}/lib/libSDL2.a
+  ${p}/lib/libfreetype.a ${p}/lib/libpng16.a ${p}/lib/libjpeg.a
+  ${p}/lib/libvorbisfile.a ${p}/lib/libvorbis.a ${p}/lib/libogg.a ${p}/lib/libz.a)
+
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+target_include_directories(SQLite::SQLite3 INTERFACE ${p}/include)
+target_link_libraries(SQLite::SQLite3 INTERFACE ${p}/lib/libsqlite3.a)
+
+add_library(ICU::uc INTERFACE IMPORTED)
+target_include_directories(ICU::uc INTERFACE ${p}/include)
+target_link_libraries(ICU::uc INTERFACE ${p}/lib/libicu-web.a)
+add_library(ICU::i18n INTERFACE IMPORTED)
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${p}/include)
+
+# No fontconfig in a browser: the game's own fonts only
+add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)

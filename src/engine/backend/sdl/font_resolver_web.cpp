@@ -1,0 +1,79 @@
+#include "engine/backend/sdl/font_resolver.hpp"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tv {
+namespace {
+
+std::string FontFolder() {
+  const char* dir = std::getenv("TOVALEN_FONT_DIR");
+  return dir && *dir ? dir : "/game/resources/Fonts";
+}
+
+bool IsFontFile(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+}
+
+}  // namespace
+
+FontConfigResolver::FontConfigResolver() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(FontFolder(), ec)) {
+    if (entry.is_regular_file(ec) && IsFontFile(entry.path())) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  bool ttf = TTF_WasInit() > 0 || TTF_Init() == 0;
+  for (const fs::path& file : files) {
+    FontFace face{file.string(), 0};
+    std::string family;
+    if (TTF_Font* font = ttf ? TTF_OpenFont(face.file.c_str(), 12) : nullptr) {
+      if (const char* name = TTF_FontFaceFamilyName(font)) family = FoldFamily(name);
+      TTF_CloseFont(font);
+    }
+    folderFaces_.emplace_back(face, family);
+  }
+  if (ttf) TTF_Quit();
+}
+
+FontConfigResolver::~FontConfigResolver() = default;
+
+std::string FontConfigResolver::ResolveFamily(const std::string& family) {
+  std::string folded = FoldFamily(family);
+  for (const auto& [face, name] : folderFaces_) {
+    if (!folded.empty() && name == folded) return face.ToPath();
+  }
+  return {};
+}
+
+std::string FontConfigResolver::ResolveBuiltin(const std::string& name) {
+  std::string family = name;
+  if (std::size_t dot = family.rfind('.'); dot != std::string::npos) family.resize(dot);
+  std::string path = ResolveFamily(family);
+  if (path.empty() && !folderFaces_.empty()) path = folderFaces_.front().first.ToPath();
+  return path;
+}
+
+const std::vector<FontFace>& FontConfigResolver::FallbackChain() {
+  if (!chainBuilt_) {
+    chainBuilt_ = true;
+    for (const auto& entry : folderFaces_) chain_.push_back(entry.first);
+  }
+  return chain_;
+}
+
+FontFace FontConfigResolver::DefaultFace() { return FontFace::Parse(ResolveBuiltin("Arial.ttf")); }
+
+// The folder holds one face per family: bold and italic are synthesised
+StyledFace FontConfigResolver::StyledVariant(const FontFace& regular, bool bold, bool italic) {
+  return {regular, bold, italic};
+}
+
+}  // namespace tv
