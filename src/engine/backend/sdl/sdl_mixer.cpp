@@ -13,6 +13,13 @@
 namespace tv {
 namespace {
 
+// The browser build without threads decodes where the clip is asked for
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool DecodeOnWorker = false;
+#else
+constexpr bool DecodeOnWorker = true;
+#endif
+
 constexpr int InitialChannels = 16;
 constexpr int MaxChannels = 128;
 
@@ -43,7 +50,7 @@ SdlMixer::SdlMixer(Log* log, bool openDevice, std::size_t cacheBytes) : log_(log
   }
   open_ = true;
   channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(InitialChannels)));
-  worker_ = std::thread([this] { DecodeLoop(); });
+  if (DecodeOnWorker) worker_ = std::thread([this] { DecodeLoop(); });
 }
 
 SdlMixer::~SdlMixer() {
@@ -87,11 +94,9 @@ void SdlMixer::DecodeLoop() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    // Decoding reads only the device format, fixed while the device is open
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    std::string error = chunk ? "" : Mix_GetError();
+    DecodeResult result = Decode(std::move(path));
     lock.lock();
-    results_.push_back(DecodeResult{std::move(path), chunk, std::move(error)});
+    results_.push_back(std::move(result));
     busy_ = false;
     if (queue_.empty()) idle_.notify_all();
   }
@@ -99,12 +104,29 @@ void SdlMixer::DecodeLoop() {
   SDL_TLSCleanup();
 }
 
+// Decoding reads only the device format, fixed while the device is open
+SdlMixer::DecodeResult SdlMixer::Decode(std::string filePath) {
+  Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
+  std::string error = chunk ? "" : Mix_GetError();
+  return DecodeResult{std::move(filePath), chunk, std::move(error)};
+}
+
+void SdlMixer::Store(DecodeResult& r) {
+  Decoded& d = decoded_[r.filePath];
+  d.chunk = r.chunk;
+  d.state = r.chunk ? ClipState::Ready : ClipState::Failed;
+  if (!r.chunk) Warn("audio: cannot decode " + r.filePath + ": " + r.error);
+}
+
 Mix_Chunk* SdlMixer::Request(const std::string& filePath, bool& failed) {
   failed = !open_ || filePath.empty();
   if (failed) return nullptr;
   auto [it, added] = decoded_.try_emplace(filePath);
   it->second.lastUse = ++useCounter_;
-  if (added) {
+  if (added && !DecodeOnWorker) {
+    DecodeResult result = Decode(filePath);
+    Store(result);
+  } else if (added) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(filePath);
@@ -122,12 +144,7 @@ void SdlMixer::CollectDecodes() {
     std::lock_guard<std::mutex> lock(mutex_);
     done.swap(results_);
   }
-  for (DecodeResult& r : done) {
-    Decoded& d = decoded_[r.filePath];
-    d.chunk = r.chunk;
-    d.state = r.chunk ? ClipState::Ready : ClipState::Failed;
-    if (!r.chunk) Warn("audio: cannot decode " + r.filePath + ": " + r.error);
-  }
+  for (DecodeResult& r : done) Store(r);
 }
 
 void SdlMixer::StartPending() {

@@ -9,7 +9,8 @@
 //
 // Decoding runs on a worker thread: starting a clip costs the frame a queue push, and a
 // clip sounds from the first Update after its decode finished (a clip decoded before
-// starts at once). Decoded clips are kept while a channel plays them or a start waits for
+// starts at once); the browser build, which has no threads, decodes when the clip is asked
+// for and starts it at once. Decoded clips are kept while a channel plays them or a start waits for
 // them, and beyond that within a budget (config::AudioCacheBytes), least recently used freed first.
 // Volumes: a source's channel plays at source.volume, a one-shot at source.volume *
 // volumeScale (both clamped to 0..1). Without an audio device, with SDL_AUDIODRIVER=dummy
@@ -98,6 +99,8 @@ class SdlMixer : public Mixer {
 
   // The decoded clip when ready; otherwise null, and its decode is requested
   Mix_Chunk* Request(const std::string& filePath, bool& failed);
+  static DecodeResult Decode(std::string filePath);
+  void Store(DecodeResult& result);
   void CollectDecodes();
   void StartPending();
   void StartSource(const PendingStart& p, Mix_Chunk* chunk);
