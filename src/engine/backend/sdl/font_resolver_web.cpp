@@ -69,6 +69,12 @@ const std::vector<FontFace>& FontConfigResolver::FallbackChain() {
   return chain_;
 }
 
+std::vector<FontFace> FontConfigResolver::AllOutlineFaces() {
+  std::vector<FontFace> faces;
+  for (const auto& entry : folderFaces_) faces.push_back(entry.first);
+  return faces;
+}
+
 FontFace FontConfigResolver::DefaultFace() { return FontFace::Parse(ResolveBuiltin("Arial.ttf")); }
 
 // The folder holds one face per family: bold and italic are synthesised
