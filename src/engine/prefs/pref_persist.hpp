@@ -3,12 +3,15 @@
 // commit; elsewhere SQLite's commit is durable by itself and this does nothing.
 #pragma once
 
+#include "engine/prefs/pref_store.hpp"
+
 namespace tv {
 
 // Called after every successful commit of a store kept in a file
 void PersistCommittedStore();
 
-// The browser refused the last copy (quota, private mode): true until a later copy succeeds
-bool PersistFailing();
+// Why the browser refused the last copy (NoSpace: over its quota; NoAccess: storage
+// denied, as in some private modes); None until a copy fails and again once one succeeds
+PrefStore::SaveProblem PersistProblem();
 
 }  // namespace tv

@@ -4,6 +4,6 @@ namespace tv {
 
 void PersistCommittedStore() {}
 
-bool PersistFailing() { return false; }
+PrefStore::SaveProblem PersistProblem() { return PrefStore::SaveProblem::None; }
 
 }  // namespace tv

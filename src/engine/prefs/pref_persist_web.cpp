@@ -4,7 +4,7 @@
 
 namespace tv {
 namespace {
-bool failing = false;
+PrefStore::SaveProblem problem = PrefStore::SaveProblem::None;
 }  // namespace
 
 // The page (web/shell.html) coalesces the copies: one at a time, the latest state last
@@ -14,9 +14,13 @@ void PersistCommittedStore() {
   });
 }
 
-bool PersistFailing() { return failing; }
+PrefStore::SaveProblem PersistProblem() { return problem; }
 
 }  // namespace tv
 
-// Called by the page when a copy to persistent storage failed or succeeded again
-extern "C" EMSCRIPTEN_KEEPALIVE void tovalen_persist_result(int ok) { tv::failing = ok == 0; }
+// Called by the page when a copy to persistent storage finished: 1 kept, 2 refused for
+// the quota, anything else refused (storage denied or failing)
+extern "C" EMSCRIPTEN_KEEPALIVE void tovalen_persist_result(int result) {
+  using Problem = tv::PrefStore::SaveProblem;
+  tv::problem = result == 1 ? Problem::None : result == 2 ? Problem::NoSpace : Problem::NoAccess;
+}

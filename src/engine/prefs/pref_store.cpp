@@ -122,9 +122,10 @@ bool PrefStore::Save() {
   PersistCommittedStore();
   // The browser refused the last copy to its storage (quota, private mode): the commit is
   // in the file, and the next copy takes it along, but it is not durable yet
-  if (PersistFailing()) {
+  if (SaveProblem refused = PersistProblem(); refused != SaveProblem::None) {
     if (!saveFailing_) Warn("prefs: the browser refused to keep " + path_ + "; the next save tries again");
     saveFailing_ = true;
+    lastProblem_ = refused;
     return false;
   }
   saveFailing_ = false;
