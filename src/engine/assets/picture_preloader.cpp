@@ -21,6 +21,11 @@ PicturePreloader::~PicturePreloader() {
 }
 
 void PicturePreloader::Request(const std::vector<std::shared_ptr<Texture>>& textures) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // The browser build has no threads: a picture is decoded where it is first drawn
+  (void)textures;
+  return;
+#endif
   Collect();
   ++requests_;
   // Pictures decoded ahead for the request before the last one and never drawn go back
