@@ -5,6 +5,7 @@
 
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/backend/sdl/glyph_atlas.hpp"
+#include "engine/backend/sdl/pixel_rects.hpp"
 #include "engine/ui/font.hpp"
 #include "engine/ui/text.hpp"
 
@@ -18,20 +19,6 @@ int PixelSize(float size, float scale) {
   float px = std::round(size * scale);
   if (!(px >= MinFontPixelSize)) return MinFontPixelSize;
   return static_cast<int>(std::min<float>(px, MaxFontPixelSize));
-}
-
-bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-  if (inner.w <= 0 || inner.h <= 0) return true;
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-         inner.y + inner.h <= outer.y + outer.h;
-}
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // Whether a line's ink may reach into the region: its box widened by a line height on
@@ -80,8 +67,8 @@ const TextCache::Entry& TextCache::Get(const Text& label, int width, int height,
       // The atlas started over: rasterise again only what is visible now
       entry.covered = visible;
       BuildQuads(entry);
-    } else if (!entry.allLines && !Contains(entry.covered, visible)) {
-      entry.covered = Union(entry.covered, visible);
+    } else if (!entry.allLines && !RectContains(entry.covered, visible)) {
+      entry.covered = RectUnion(entry.covered, visible);
       BuildQuads(entry);
     }
     return entry;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/backend/sdl/font_library.hpp"
+#include "engine/backend/sdl/pixel_rects.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"
@@ -49,14 +50,6 @@ SDL_FRect SnapToPixels(const SDL_FRect& r) {
   float x0 = std::round(r.x), y0 = std::round(r.y);
   float x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
@@ -414,8 +407,8 @@ bool UiRenderer::Damage(SDL_Rect* damage) const {
     ++suffix;
   }
   SDL_Rect region{0, 0, 0, 0};
-  for (std::size_t i = prefix; i + suffix < before.size(); ++i) region = Union(region, before[i].bounds);
-  for (std::size_t i = prefix; i + suffix < after.size(); ++i) region = Union(region, after[i].bounds);
+  for (std::size_t i = prefix; i + suffix < before.size(); ++i) region = RectUnion(region, before[i].bounds);
+  for (std::size_t i = prefix; i + suffix < after.size(); ++i) region = RectUnion(region, after[i].bounds);
   SDL_Rect screen{0, 0, pending_.width, pending_.height};
   return Intersect(region, screen, damage);
 }
