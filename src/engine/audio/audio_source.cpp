@@ -13,7 +13,7 @@ namespace {
 std::atomic<std::uint64_t> nextSourceId{1};
 }  // namespace
 
-AudioSource::AudioSource() : sourceId_(nextSourceId++) {}
+std::uint64_t AudioSource::NextSourceId() { return nextSourceId++; }
 
 Mixer* AudioSource::mixer() const { return element() ? engine().mixer : nullptr; }
 
@@ -28,25 +28,25 @@ void AudioSource::Play() {
     if (element()) engine().log.Warning("audio: cannot play a disabled audio source on " + element()->Path());
     return;
   }
-  playing_ = true;
-  startedAt_ = Now();
-  playingClip_ = clip;
-  loopWhilePlaying_ = loop;
-  sentVolume_ = volume;
+  playback_.playing = true;
+  playback_.startedAt = Now();
+  playback_.clip = clip;
+  playback_.loop = loop;
+  playback_.sentVolume = volume;
   if (Mixer* m = mixer()) m->SourcePlay(*this);
 }
 
 void AudioSource::Stop() {
-  if (!playing_) return;
-  playing_ = false;
-  playingClip_.reset();
+  if (!playback_.playing) return;
+  playback_.playing = false;
+  playback_.clip.reset();
   if (Mixer* m = mixer()) m->SourceStop(*this);
 }
 
 bool AudioSource::isPlaying() const {
-  if (!playing_) return false;
-  if (loopWhilePlaying_ || !playingClip_ || playingClip_->lengthSeconds <= 0) return true;
-  return Now() - startedAt_ + config::WaitTolerance < playingClip_->lengthSeconds;
+  if (!playback_.playing) return false;
+  if (playback_.loop || !playback_.clip || playback_.clip->lengthSeconds <= 0) return true;
+  return Now() - playback_.startedAt + config::WaitTolerance < playback_.clip->lengthSeconds;
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
@@ -65,25 +65,15 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::LateUpdate() {
-  if (volume == sentVolume_) return;
-  sentVolume_ = volume;
+  if (volume == playback_.sentVolume) return;
+  playback_.sentVolume = volume;
   if (Mixer* m = mixer()) m->SourceVolume(*this);
 }
 
 void AudioSource::OnDestroy() {
-  playing_ = false;
-  playingClip_.reset();
+  playback_.playing = false;
+  playback_.clip.reset();
   if (Mixer* m = mixer()) m->SourceRemoved(*this);
-}
-
-std::unique_ptr<Component> AudioSource::Clone() const {
-  auto copy = std::make_unique<AudioSource>();
-  copy->clip = clip;
-  copy->loop = loop;
-  copy->volume = volume;
-  copy->playOnAwake = playOnAwake;
-  copy->fadeSeconds = fadeSeconds;
-  return copy;
 }
 
 }  // namespace tv

@@ -21,6 +21,7 @@
 
 #include "engine/assets/audio_clip.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/not_copied.hpp"
 
 namespace tv {
 
@@ -28,8 +29,6 @@ class Mixer;
 
 class AudioSource : public Component {
  public:
-  AudioSource();
-
   // Settings
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
@@ -47,28 +46,33 @@ class AudioSource : public Component {
   // Mixed over whatever plays; a null clip does nothing
   void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
   // Real time at which the current clip started (meaningful while playing)
-  double startedAt() const { return startedAt_; }
+  double startedAt() const { return playback_.startedAt; }
 
-  // Identity for the mixer
-  std::uint64_t sourceId() const { return sourceId_; }
+  // Identity for the mixer (a copy has its own)
+  std::uint64_t sourceId() const { return playback_.sourceId; }
 
   // Lifecycle
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
   void OnDestroy() override;
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<AudioSource>(*this); }
 
  private:
   Mixer* mixer() const;
   double Now() const;
+  static std::uint64_t NextSourceId();
 
-  std::uint64_t sourceId_;
-  bool playing_ = false;
-  double startedAt_ = 0;
-  std::shared_ptr<AudioClip> playingClip_;
-  bool loopWhilePlaying_ = false;
-  float sentVolume_ = 1;
+  // The source's identity and what it plays: a copy starts silent, with an id of its own
+  struct Playback {
+    std::uint64_t sourceId = NextSourceId();
+    bool playing = false;
+    double startedAt = 0;
+    std::shared_ptr<AudioClip> clip;
+    bool loop = false;
+    float sentVolume = 1;
+  };
+  NotCopied<Playback> playback_;
 };
 
 }  // namespace tv

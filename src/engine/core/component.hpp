@@ -11,6 +11,16 @@
 // and active, LateUpdate after the frame's routines (layout), OnDisable, OnDestroy.
 // Routines started here are stopped when the element is deactivated or destroyed;
 // disabling the component alone leaves them running (they keep their schedule).
+//
+// Copies (Engine::Duplicate) go through Clone, which a copyable component writes with its
+// implicit copy constructor:
+//
+//   std::unique_ptr<Component> Clone() const override { return std::make_unique<Spinner>(*this); }
+//
+// so its settings are copied as they are declared, listed nowhere else; runtime state that
+// a copy must not carry is held in NotCopied members (engine/core/not_copied.hpp). The
+// Component part is copied by its protected copy constructor: a copy starts detached,
+// with no lifecycle call made and no routine.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +36,6 @@ class Engine;
 class Component {
  public:
   Component() = default;
-  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -61,6 +70,11 @@ class Component {
   // Copy for Engine::Duplicate; components that cannot be copied return null and are
   // left out of the copy. References to other elements are copied as they are.
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+ protected:
+  // For Clone: nothing of the original's attachment or lifecycle is taken over (Duplicate
+  // gives the copy the original's enabled flag)
+  Component(const Component&) {}
 
  private:
   friend class Engine;

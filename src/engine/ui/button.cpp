@@ -35,9 +35,9 @@ Color Button::CurrentTint() const {
   Color c = colors.normalColor;
   if (!interactable) {
     c = colors.disabledColor;
-  } else if (pressed_) {
+  } else if (pointer_.pressed) {
     c = colors.pressedColor;
-  } else if (hovered_) {
+  } else if (pointer_.hovered) {
     c = colors.highlightedColor;
   }
   float m = colors.colorMultiplier;
@@ -53,14 +53,6 @@ Color Button::Tinted(Color imageColor) const {
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   onClick.Invoke();
-}
-
-std::unique_ptr<Component> Button::Clone() const {
-  auto c = std::make_unique<Button>();
-  c->interactable = interactable;
-  c->colors = colors;
-  for (const auto& p : onClick.persistentListeners()) c->onClick.AddPersistentListener(p);
-  return c;
 }
 
 }  // namespace tv

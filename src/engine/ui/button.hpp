@@ -8,8 +8,8 @@
 // onClick holds two kinds of listeners: persistent ones (from the scene description,
 // resolved to calls when the scene is loaded) and runtime ones attached in code. A
 // runtime listener carries its owner, a component, and is called with it; it captures no
-// pointer to it: once the owner is destroyed the listener is skipped and dropped. Clone()
-// copies the persistent listeners only.
+// pointer to it: once the owner is destroyed the listener is skipped and dropped. A copy
+// of the event (and Clone()) takes the persistent listeners only.
 #pragma once
 
 #include <functional>
@@ -21,6 +21,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/not_copied.hpp"
 
 namespace tv {
 
@@ -62,7 +63,7 @@ class ButtonClickedEvent {
   void AddOwnedListener(Component& owner, std::function<void(Component&)> call);
 
   std::vector<PersistentListener> persistent_;
-  std::vector<RuntimeListener> runtime_;
+  NotCopied<std::vector<RuntimeListener>> runtime_;
 };
 
 // Tints the back end multiplies into the button's own image for its states, each
@@ -84,28 +85,28 @@ class Button : public Component {
   ColorBlock colors;
 
   // Pointer state (set by the EventSystem)
-  bool isPressed() const { return pressed_; }
-  bool isHovered() const { return hovered_; }
+  bool isPressed() const { return pointer_.pressed; }
+  bool isHovered() const { return pointer_.hovered; }
   // Tint for the current state (disabled, then pressed, then hovered), multiplier applied
   Color CurrentTint() const;
   // The image colour as drawn: colour times tint, clamped
   Color Tinted(Color imageColor) const;
 
   // Called by the EventSystem; Click invokes onClick when interactable and active
-  void Press() { pressed_ = true; }
-  void Release() { pressed_ = false; }
-  void SetHovered(bool hovered) { hovered_ = hovered; }
+  void Press() { pointer_.pressed = true; }
+  void Release() { pointer_.pressed = false; }
+  void SetHovered(bool hovered) { pointer_.hovered = hovered; }
   void Click();
 
-  void OnDisable() override {
-    pressed_ = false;
-    hovered_ = false;
-  }
-  std::unique_ptr<Component> Clone() const override;
+  void OnDisable() override { pointer_ = PointerState{}; }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Button>(*this); }
 
  private:
-  bool pressed_ = false;
-  bool hovered_ = false;
+  struct PointerState {
+    bool pressed = false;
+    bool hovered = false;
+  };
+  NotCopied<PointerState> pointer_;
 };
 
 }  // namespace tv

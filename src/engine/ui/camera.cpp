@@ -15,17 +15,4 @@ Camera* Camera::main(const Engine& engine) {
   return nullptr;
 }
 
-std::unique_ptr<Component> Camera::Clone() const {
-  auto c = std::make_unique<Camera>();
-  c->isMainCamera = isMainCamera;
-  c->clearFlags = clearFlags;
-  c->backgroundColor = backgroundColor;
-  c->orthographic = orthographic;
-  c->orthographicSize = orthographicSize;
-  c->depth = depth;
-  c->position = position;
-  c->z = z;
-  return c;
-}
-
 }  // namespace tv

@@ -31,7 +31,7 @@ class Camera : public Component {
   float z = -10;
 
   static Camera* main(const Engine& engine);
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Camera>(*this); }
 };
 
 }  // namespace tv

@@ -34,14 +34,4 @@ RectF Canvas::CanvasRect() const {
           static_cast<float>(std::max(screen.height, 0)) / scale};
 }
 
-std::unique_ptr<Component> Canvas::Clone() const {
-  auto c = std::make_unique<Canvas>();
-  c->scaleMode = scaleMode;
-  c->referenceResolution = referenceResolution;
-  c->matchWidthOrHeight = matchWidthOrHeight;
-  c->constantScaleFactor = constantScaleFactor;
-  c->sortingOrder = sortingOrder;
-  return c;
-}
-
 }  // namespace tv

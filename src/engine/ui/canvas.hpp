@@ -38,7 +38,7 @@ class Canvas : public Component {
   // The canvas rectangle in canvas units: origin at the bottom-left of the screen
   RectF CanvasRect() const;
 
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Canvas>(*this); }
 };
 
 }  // namespace tv

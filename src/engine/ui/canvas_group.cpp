@@ -7,11 +7,4 @@ float CanvasGroup::ClampedAlpha() const {
   return alpha < 1 ? alpha : 1;
 }
 
-std::unique_ptr<Component> CanvasGroup::Clone() const {
-  auto c = std::make_unique<CanvasGroup>();
-  c->alpha = alpha;
-  c->drawWhileInactive = drawWhileInactive;
-  return c;
-}
-
 }  // namespace tv

@@ -25,7 +25,7 @@ class CanvasGroup : public Component {
   // alpha clamped to 0..1 (NaN counts as 0)
   float ClampedAlpha() const;
 
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<CanvasGroup>(*this); }
 };
 
 }  // namespace tv

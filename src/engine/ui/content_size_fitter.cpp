@@ -27,24 +27,22 @@ void ContentSizeFitter::Fit() {
 
   float width = WorldRect(*holder).width;
   Key key{label->text, label->font.get(), label->fontSize, label->lineSpacing, label->supportRichText, width};
-  if (!(fitted_ && key == key_)) {
-    key_ = std::move(key);
-    textHeight_ = metrics->PreferredHeight(*label, width);
-    fitted_ = true;
+  if (!(measured_.fitted && key == measured_.key)) {
+    measured_.key = std::move(key);
+    measured_.textHeight = metrics->PreferredHeight(*label, width);
+    measured_.fitted = true;
   }
 
   // A stretched child keeps its insets: the element grows by them
-  float height = textHeight_;
+  float height = measured_.textHeight;
   if (holder != self) {
     float span = holder->rect.anchorMax.y - holder->rect.anchorMin.y;
-    if (span > 0) height = (textHeight_ - holder->rect.SizeDelta().y) / span;
+    if (span > 0) height = (measured_.textHeight - holder->rect.SizeDelta().y) / span;
   }
   float parentHeight = self->parent() ? WorldRect(*self->parent()).height : 0;
   float sizeDelta = height - parentHeight * (self->rect.anchorMax.y - self->rect.anchorMin.y);
   Vec2 size = self->rect.SizeDelta();
   if (std::fabs(size.y - sizeDelta) > 0.01f) self->rect.SetSizeDelta({size.x, sizeDelta});
 }
-
-std::unique_ptr<Component> ContentSizeFitter::Clone() const { return std::make_unique<ContentSizeFitter>(); }
 
 }  // namespace tv

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/not_copied.hpp"
 
 namespace tv {
 
@@ -25,7 +26,7 @@ class ContentSizeFitter : public Component {
   void LateUpdate() override { Fit(); }
   // Before scroll views, which clamp their content in their own LateUpdate
   int UpdateOrder() const override { return -1000; }
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<ContentSizeFitter>(*this); }
 
  private:
   // What the last measurement depended on: the text is laid out again only when it changes
@@ -38,9 +39,12 @@ class ContentSizeFitter : public Component {
     float width = 0;
     friend bool operator==(const Key&, const Key&) = default;
   };
-  Key key_;
-  float textHeight_ = 0;
-  bool fitted_ = false;
+  struct Measured {
+    Key key;
+    float textHeight = 0;
+    bool fitted = false;
+  };
+  NotCopied<Measured> measured_;  // a copy measures its own text
 };
 
 }  // namespace tv

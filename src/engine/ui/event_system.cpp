@@ -45,16 +45,16 @@ EventSystem* EventSystem::current(Engine& engine) {
 }
 
 InputField* EventSystem::focusedInputField() const {
-  return focused_ && focused_->isFocused() ? focused_.get() : nullptr;
+  return dispatch_.focused && dispatch_.focused->isFocused() ? dispatch_.focused.get() : nullptr;
 }
 
 void EventSystem::SetFocus(InputField* field) {
   InputField* previous = focusedInputField();
-  focused_ = nullptr;
+  dispatch_.focused = nullptr;
   if (previous && previous != field) previous->DeactivateInputField();
   if (field && field->element()) {
-    focused_ = field;
-    field->focused_ = true;
+    dispatch_.focused = field;
+    field->editing_.focused = true;
   }
 }
 
@@ -79,13 +79,13 @@ void EventSystem::PointerDown(int id, Vec2 position) {
   }
   p.dragTarget = DragHandlerOf(top);
   // A finger id reused before its end was seen: release the old press first
-  if (pointers_.contains(id)) PointerUp(id, position, true);
-  pointers_[id] = p;
+  if (dispatch_.pointers.contains(id)) PointerUp(id, position, true);
+  dispatch_.pointers[id] = p;
 }
 
 void EventSystem::PointerMove(int id, Vec2 position) {
-  auto it = pointers_.find(id);
-  if (it == pointers_.end()) return;
+  auto it = dispatch_.pointers.find(id);
+  if (it == dispatch_.pointers.end()) return;
   Pointer& p = it->second;
   Element* dragElement = p.dragTarget.get();
   ScrollRect* scroll = dragElement ? dragElement->GetComponent<ScrollRect>() : nullptr;
@@ -104,10 +104,10 @@ void EventSystem::PointerMove(int id, Vec2 position) {
 }
 
 void EventSystem::PointerUp(int id, Vec2 position, bool canceled) {
-  auto it = pointers_.find(id);
-  if (it == pointers_.end()) return;
+  auto it = dispatch_.pointers.find(id);
+  if (it == dispatch_.pointers.end()) return;
   Pointer p = it->second;
-  pointers_.erase(it);
+  dispatch_.pointers.erase(it);
   if (p.dragging) {
     if (Element* de = p.dragTarget.get()) {
       if (auto* s = de->GetComponent<ScrollRect>()) s->OnEndDrag(position);
@@ -127,12 +127,12 @@ void EventSystem::PointerUp(int id, Vec2 position, bool canceled) {
 }
 
 void EventSystem::MarkButtonPointer() {
-  buttonPointerSeen_ = true;
-  buttonPointerFrame_ = engine().frame();
+  dispatch_.buttonPointerSeen = true;
+  dispatch_.buttonPointerFrame = engine().frame();
 }
 
 bool EventSystem::ButtonTookPointerRecently() const {
-  return buttonPointerSeen_ && engine().frame() - buttonPointerFrame_ <= 1;
+  return dispatch_.buttonPointerSeen && engine().frame() - dispatch_.buttonPointerFrame <= 1;
 }
 
 void EventSystem::UpdateHover(bool mouse) {
@@ -143,13 +143,13 @@ void EventSystem::UpdateHover(bool mouse) {
     Element* handler = ClickHandlerOf(hits.empty() ? nullptr : hits.front().element);
     if (auto* b = handler ? handler->GetComponent<Button>() : nullptr; b && b->interactable) now = handler;
   }
-  Element* before = hovered_.get();
+  Element* before = dispatch_.hovered.get();
   if (before == now) return;
   if (before) {
     if (auto* b = before->GetComponent<Button>()) b->SetHovered(false);
   }
   if (now) now->GetComponent<Button>()->SetHovered(true);
-  hovered_ = now;
+  dispatch_.hovered = now;
 }
 
 void EventSystem::Scroll(Vec2 position, Vec2 steps) {
@@ -192,22 +192,22 @@ void EventSystem::Update() {
     }
     // Fingers that vanished without an end
     std::vector<int> gone;
-    for (const auto& [id, p] : pointers_) {
+    for (const auto& [id, p] : dispatch_.pointers) {
       if (id != MousePointer && std::find(seen.begin(), seen.end(), id) == seen.end()) gone.push_back(id);
     }
-    for (int id : gone) PointerUp(id, pointers_[id].pressPosition, true);
+    for (int id : gone) PointerUp(id, dispatch_.pointers[id].pressPosition, true);
   } else {
     std::vector<int> gone;
-    for (const auto& [id, p] : pointers_) {
+    for (const auto& [id, p] : dispatch_.pointers) {
       if (id != MousePointer) gone.push_back(id);
     }
-    for (int id : gone) PointerUp(id, pointers_[id].pressPosition, true);
+    for (int id : gone) PointerUp(id, dispatch_.pointers[id].pressPosition, true);
     Vec2 pos = in.mousePosition();
     if (in.GetMouseButtonDown()) PointerDown(MousePointer, in.mouseDownPosition());
     if (in.GetMouseButton() || in.GetMouseButtonUp()) PointerMove(MousePointer, pos);
     if (in.GetMouseButtonUp()) PointerUp(MousePointer, pos, false);
     // A release that was never seen (focus lost): drop the press without a click
-    if (!in.GetMouseButton() && !in.GetMouseButtonUp() && pointers_.contains(MousePointer)) {
+    if (!in.GetMouseButton() && !in.GetMouseButtonUp() && dispatch_.pointers.contains(MousePointer)) {
       PointerUp(MousePointer, pos, true);
     }
     if (Vec2 wheel = in.mouseScrollDelta(); wheel.x != 0 || wheel.y != 0) Scroll(pos, wheel);
@@ -219,14 +219,8 @@ void EventSystem::Update() {
 void EventSystem::OnDisable() {
   UpdateHover(false);
   std::vector<int> ids;
-  for (const auto& [id, p] : pointers_) ids.push_back(id);
-  for (int id : ids) PointerUp(id, pointers_[id].pressPosition, true);
-}
-
-std::unique_ptr<Component> EventSystem::Clone() const {
-  auto c = std::make_unique<EventSystem>();
-  c->dragThreshold = dragThreshold;
-  return c;
+  for (const auto& [id, p] : dispatch_.pointers) ids.push_back(id);
+  for (int id : ids) PointerUp(id, dispatch_.pointers[id].pressPosition, true);
 }
 
 }  // namespace tv

@@ -23,6 +23,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/not_copied.hpp"
 
 namespace tv {
 
@@ -44,7 +45,7 @@ struct RaycastHit {
 // carry one; a canvas whose raycaster is disabled is not.
 class GraphicRaycaster : public Component {
  public:
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<GraphicRaycaster>(*this); }
 };
 
 class EventSystem : public Component {
@@ -71,7 +72,7 @@ class EventSystem : public Component {
   int UpdateOrder() const override { return -1000000; }
   void Update() override;
   void OnDisable() override;
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<EventSystem>(*this); }
 
  private:
   // Anything under a pointer may be destroyed between frames: elements are held as handles
@@ -90,11 +91,15 @@ class EventSystem : public Component {
   void Scroll(Vec2 position, Vec2 steps);
   void MarkButtonPointer();
 
-  std::unordered_map<int, Pointer> pointers_;
-  Handle<InputField> focused_;
-  Handle<Element> hovered_;
-  bool buttonPointerSeen_ = false;
-  std::uint64_t buttonPointerFrame_ = 0;
+  // What is being dispatched (a copy starts with none of it)
+  struct Dispatch {
+    std::unordered_map<int, Pointer> pointers;
+    Handle<InputField> focused;
+    Handle<Element> hovered;
+    bool buttonPointerSeen = false;
+    std::uint64_t buttonPointerFrame = 0;
+  };
+  NotCopied<Dispatch> dispatch_;
 };
 
 }  // namespace tv

@@ -10,17 +10,4 @@ float Image::ClampedFillAmount() const {
   return std::clamp(fillAmount, 0.0f, 1.0f);
 }
 
-std::unique_ptr<Component> Image::Clone() const {
-  auto c = std::make_unique<Image>();
-  c->color = color;
-  c->raycastTarget = raycastTarget;
-  c->sprite = sprite;
-  c->preserveAspect = preserveAspect;
-  c->type = type;
-  c->fillMethod = fillMethod;
-  c->fillAmount = fillAmount;
-  c->fillOrigin = fillOrigin;
-  return c;
-}
-
 }  // namespace tv

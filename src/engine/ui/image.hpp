@@ -30,7 +30,7 @@ class Image : public Graphic {
   // fillAmount clamped to 0..1 (NaN counts as 0)
   float ClampedFillAmount() const;
 
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
 };
 
 }  // namespace tv

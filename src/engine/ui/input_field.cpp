@@ -53,13 +53,13 @@ void InputField::OnTextInput(const std::string& utf8) {
 
 void InputField::SetComposition(std::string composition) {
   composition = text::RepairUtf8(composition);
-  if (composition == composition_) return;
-  composition_ = std::move(composition);
+  if (composition == editing_.composition) return;
+  editing_.composition = std::move(composition);
   UpdateDisplay();
 }
 
 void InputField::Backspace() {
-  if (!interactable || text.empty() || !composition_.empty()) return;  // the IME edits its composition itself
+  if (!interactable || text.empty() || !editing_.composition.empty()) return;  // the IME edits its composition itself
   std::size_t end = text.size();
   std::size_t start = end - 1;
   // Step back over continuation bytes, at most three
@@ -69,26 +69,26 @@ void InputField::Backspace() {
 }
 
 void InputField::ActivateInputField() {
-  if (!interactable || !isActiveAndEnabled() || focused_) return;
+  if (!interactable || !isActiveAndEnabled() || editing_.focused) return;
   if (EventSystem* es = EventSystem::current(engine())) {
     es->SetFocus(this);
   } else {
-    focused_ = true;
+    editing_.focused = true;
   }
   UpdateDisplay();
 }
 
 void InputField::CommitComposition() {
-  if (composition_.empty()) return;
-  std::string pending = std::move(composition_);
-  composition_.clear();
+  if (editing_.composition.empty()) return;
+  std::string pending = std::move(editing_.composition);
+  editing_.composition.clear();
   OnTextInput(pending);
   UpdateDisplay();
 }
 
 void InputField::DeactivateInputField() {
-  if (!focused_) return;
-  focused_ = false;
+  if (!editing_.focused) return;
+  editing_.focused = false;
   CommitComposition();
   UpdateDisplay();
   if (onEndEdit) onEndEdit(text);
@@ -102,7 +102,7 @@ void InputField::Changed() {
 }
 
 void InputField::UpdateDisplay() {
-  std::string shown = text + composition_;
+  std::string shown = text + editing_.composition;
   if (textComponent) textComponent->text = shown;
   if (placeholder && placeholder->element()) placeholder->SetEnabled(shown.empty());
   UpdateDecorations();
@@ -120,7 +120,7 @@ void InputField::UpdateDecorations() {
     if (child->name() == underlineName) underline = child;
   }
   TextMetrics* metrics = engine().textMetrics;
-  bool show = focused_ && metrics && isActiveAndEnabled();
+  bool show = editing_.focused && metrics && isActiveAndEnabled();
   if (!show) {
     if (caret) caret->SetActive(false);
     if (underline) underline->SetActive(false);
@@ -142,7 +142,7 @@ void InputField::UpdateDecorations() {
   RectF box = WorldRect(*label);
   float size = static_cast<float>(textComponent->fontSize);
   float committed = metrics->LineWidth(*textComponent, text);
-  float whole = committed + metrics->LineWidth(*textComponent, composition_);
+  float whole = committed + metrics->LineWidth(*textComponent, editing_.composition);
   int column = static_cast<int>(textComponent->alignment) % 3;
   float left = column == 0 ? 0 : column == 1 ? (box.width - whole) / 2 : box.width - whole;
   int row = static_cast<int>(textComponent->alignment) / 3;
@@ -150,27 +150,17 @@ void InputField::UpdateDecorations() {
   float thickness = std::max(2.0f, std::round(size * 0.06f));
   Color ink = textComponent->color;
 
-  underline->SetActive(!composition_.empty());
+  underline->SetActive(!editing_.composition.empty());
   underline->rect.offsetMin = {left + committed, lineBottom + size * 0.02f};
   underline->rect.offsetMax = {left + whole, lineBottom + size * 0.02f + thickness};
   underline->GetComponent<Image>()->color = ink;
 
   // Blinks twice a second on real time; steady while composing
-  bool lit = !composition_.empty() || std::fmod(engine().clock.realTimeSinceStartup(), 1.0) < 0.5;
+  bool lit = !editing_.composition.empty() || std::fmod(engine().clock.realTimeSinceStartup(), 1.0) < 0.5;
   caret->SetActive(lit);
   caret->rect.offsetMin = {left + whole + size * 0.04f, lineBottom + size * 0.05f};
   caret->rect.offsetMax = {left + whole + size * 0.04f + thickness, lineBottom + size * 1.15f};
   caret->GetComponent<Image>()->color = ink;
-}
-
-std::unique_ptr<Component> InputField::Clone() const {
-  auto c = std::make_unique<InputField>();
-  c->text = text;
-  c->characterLimit = characterLimit;
-  c->textComponent = textComponent;
-  c->placeholder = placeholder;
-  c->interactable = interactable;
-  return c;
 }
 
 }  // namespace tv

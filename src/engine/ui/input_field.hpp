@@ -21,6 +21,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/core/not_copied.hpp"
 
 namespace tv {
 
@@ -43,19 +44,19 @@ class InputField : public Component {
   void OnTextInput(const std::string& utf8);
   // The IME composition in progress (not part of text until committed)
   void SetComposition(std::string composition);
-  const std::string& composition() const { return composition_; }
+  const std::string& composition() const { return editing_.composition; }
   // Removes the last code point
   void Backspace();
 
   // Focus; activating an inactive or non-interactable field does nothing. Return ends
   // the edit (the EventSystem deactivates the field), as do presses elsewhere.
-  bool isFocused() const { return focused_; }
+  bool isFocused() const { return editing_.focused; }
   void ActivateInputField();
   void DeactivateInputField();
 
-  // Listeners (code-attached)
-  std::function<void(const std::string&)> onValueChanged;
-  std::function<void(const std::string&)> onEndEdit;
+  // Listeners (code-attached; a copy has none)
+  NotCopied<std::function<void(const std::string&)>> onValueChanged;
+  NotCopied<std::function<void(const std::string&)>> onEndEdit;
 
   // Commits a pending composition as if it had been typed (its limit applies)
   void CommitComposition();
@@ -64,14 +65,17 @@ class InputField : public Component {
   void UpdateDisplay();
   void LateUpdate() override { UpdateDisplay(); }
   void OnDisable() override;
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<InputField>(*this); }
 
  private:
   friend class EventSystem;
   void Changed();
   void UpdateDecorations();
-  std::string composition_;
-  bool focused_ = false;
+  struct Editing {
+    std::string composition;
+    bool focused = false;
+  };
+  NotCopied<Editing> editing_;
 };
 
 }  // namespace tv

@@ -169,18 +169,6 @@ void VerticalLayoutGroup::Arrange() {
   }
 }
 
-std::unique_ptr<Component> VerticalLayoutGroup::Clone() const {
-  auto c = std::make_unique<VerticalLayoutGroup>();
-  c->padding = padding;
-  c->spacing = spacing;
-  c->childAlignment = childAlignment;
-  c->childControlWidth = childControlWidth;
-  c->childControlHeight = childControlHeight;
-  c->childForceExpandWidth = childForceExpandWidth;
-  c->childForceExpandHeight = childForceExpandHeight;
-  return c;
-}
-
 void GridLayoutGroup::Arrange() {
   if (!element()) return;
   std::vector<Element*> children = LaidOutChildren(*element());
@@ -229,31 +217,6 @@ void GridLayoutGroup::Arrange() {
     SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 0, startX + (cellSize.x + spacing.x) * x, cellSize.x);
     SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 1, startY + (cellSize.y + spacing.y) * y, cellSize.y);
   }
-}
-
-std::unique_ptr<Component> GridLayoutGroup::Clone() const {
-  auto c = std::make_unique<GridLayoutGroup>();
-  c->padding = padding;
-  c->cellSize = cellSize;
-  c->spacing = spacing;
-  c->startCorner = startCorner;
-  c->startAxis = startAxis;
-  c->childAlignment = childAlignment;
-  c->constraint = constraint;
-  c->constraintCount = constraintCount;
-  return c;
-}
-
-std::unique_ptr<Component> LayoutElement::Clone() const {
-  auto c = std::make_unique<LayoutElement>();
-  c->ignoreLayout = ignoreLayout;
-  c->minWidth = minWidth;
-  c->minHeight = minHeight;
-  c->preferredWidth = preferredWidth;
-  c->preferredHeight = preferredHeight;
-  c->flexibleWidth = flexibleWidth;
-  c->flexibleHeight = flexibleHeight;
-  return c;
 }
 
 }  // namespace tv

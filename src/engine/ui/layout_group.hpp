@@ -43,7 +43,7 @@ class LayoutElement : public Component {
   float preferredHeight = -1;
   float flexibleWidth = -1;
   float flexibleHeight = -1;
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<LayoutElement>(*this); }
 };
 
 // Children from top to bottom
@@ -61,7 +61,7 @@ class VerticalLayoutGroup : public Component {
 
   void Arrange();
   void LateUpdate() override { Arrange(); }
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<VerticalLayoutGroup>(*this); }
 };
 
 // Children in cells of a fixed size, row by row (or column by column)
@@ -82,7 +82,7 @@ class GridLayoutGroup : public Component {
 
   void Arrange();
   void LateUpdate() override { Arrange(); }
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<GridLayoutGroup>(*this); }
 };
 
 // Preferred/min size along one axis of a child, as the layout groups read it

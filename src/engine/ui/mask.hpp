@@ -18,12 +18,12 @@ namespace tv {
 class Mask : public Component {
  public:
   bool showMaskGraphic = true;
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Mask>(*this); }
 };
 
 class RectMask2D : public Component {
  public:
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<RectMask2D>(*this); }
 };
 
 }  // namespace tv

@@ -80,6 +80,4 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screenPoint) const {
   return hits;
 }
 
-std::unique_ptr<Component> GraphicRaycaster::Clone() const { return std::make_unique<GraphicRaycaster>(); }
-
 }  // namespace tv

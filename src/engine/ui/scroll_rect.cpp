@@ -127,21 +127,21 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
     Axis(delta, axis) = wantedMin - Min(bounds, axis);
   }
   MoveContent(delta);
-  velocity = {};
+  velocity = Vec2{};
 }
 
 void ScrollRect::OnBeginDrag(Vec2 screenPosition) {
   if (!content || !isActiveAndEnabled()) return;
-  dragging_ = true;
-  dragStartPointer_ = ScreenToCanvas(FindCanvas(*element()), screenPosition);
-  dragStartContent_ = content->rect.AnchoredPosition();
-  previousContent_ = dragStartContent_;
+  drag_.dragging = true;
+  drag_.startPointer = ScreenToCanvas(FindCanvas(*element()), screenPosition);
+  drag_.startContent = content->rect.AnchoredPosition();
+  drag_.previousContent = drag_.startContent;
 }
 
 void ScrollRect::OnDrag(Vec2 screenPosition) {
-  if (!dragging_ || !content || !isActiveAndEnabled()) return;
+  if (!drag_.dragging || !content || !isActiveAndEnabled()) return;
   Vec2 pointer = ScreenToCanvas(FindCanvas(*element()), screenPosition);
-  Vec2 position = dragStartContent_ + (pointer - dragStartPointer_);
+  Vec2 position = drag_.startContent + (pointer - drag_.startPointer);
   Vec2 current = content->rect.AnchoredPosition();
   if (!horizontal) position.x = current.x;
   if (!vertical) position.y = current.y;
@@ -157,7 +157,7 @@ void ScrollRect::OnDrag(Vec2 screenPosition) {
   MoveContent(position - current);
 }
 
-void ScrollRect::OnEndDrag(Vec2) { dragging_ = false; }
+void ScrollRect::OnEndDrag(Vec2) { drag_.dragging = false; }
 
 void ScrollRect::OnScroll(Vec2 delta) {
   if (!content || !isActiveAndEnabled()) return;
@@ -175,7 +175,7 @@ void ScrollRect::LateUpdate() {
   float dt = static_cast<float>(engine().clock.unscaledDeltaTime());
   Vec2 offset = OffsetFor({0, 0});
   Vec2 current = content->rect.AnchoredPosition();
-  if (!dragging_ && dt > 0 && (offset.x != 0 || offset.y != 0 || velocity.x != 0 || velocity.y != 0)) {
+  if (!drag_.dragging && dt > 0 && (offset.x != 0 || offset.y != 0 || velocity.x != 0 || velocity.y != 0)) {
     Vec2 position = current;
     for (int axis = 0; axis < 2; ++axis) {
       float& speed = Axis(velocity, axis);
@@ -200,34 +200,19 @@ void ScrollRect::LateUpdate() {
     MoveContent(position - current);
   }
   current = content->rect.AnchoredPosition();
-  if (dragging_ && inertia && dt > 0) {
-    Vec2 measured = (current - previousContent_) * (1 / dt);
+  if (drag_.dragging && inertia && dt > 0) {
+    Vec2 measured = (current - drag_.previousContent) * (1 / dt);
     float blend = std::min(dt * 10, 1.0f);
     velocity = velocity + (measured - velocity) * blend;
   }
   if (!horizontal) velocity.x = 0;
   if (!vertical) velocity.y = 0;
-  previousContent_ = current;
+  drag_.previousContent = current;
 }
 
 void ScrollRect::OnDisable() {
-  dragging_ = false;
-  velocity = {};
-}
-
-std::unique_ptr<Component> ScrollRect::Clone() const {
-  auto c = std::make_unique<ScrollRect>();
-  c->content = content;
-  c->viewport = viewport;
-  c->horizontal = horizontal;
-  c->vertical = vertical;
-  c->movementType = movementType;
-  c->elasticity = elasticity;
-  c->inertia = inertia;
-  c->decelerationRate = decelerationRate;
-  c->scrollSensitivity = scrollSensitivity;
-  c->scrollbarColor = scrollbarColor;
-  return c;
+  drag_.dragging = false;
+  velocity = Vec2{};
 }
 
 }  // namespace tv

@@ -17,6 +17,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/not_copied.hpp"
 
 namespace tv {
 
@@ -38,9 +39,9 @@ class ScrollRect : public Component {
   float scrollSensitivity = 1;
   Color scrollbarColor{1, 1, 1, 0.38f};
 
-  // State
-  Vec2 velocity;  // canvas units per second
-  bool dragging() const { return dragging_; }
+  // State (a copy starts at rest)
+  NotCopied<Vec2> velocity;  // canvas units per second
+  bool dragging() const { return drag_.dragging; }
   Vec2 normalizedPosition() const;
   void SetNormalizedPosition(Vec2 position);
   // How far the content lies beyond the allowed range (canvas units; zero when inside)
@@ -55,21 +56,24 @@ class ScrollRect : public Component {
   void OnEndDrag(Vec2 screenPosition);
   // Wheel or two-finger scroll, in wheel steps
   void OnScroll(Vec2 delta);
-  void StopMovement() { velocity = {}; }
+  void StopMovement() { velocity = Vec2{}; }
 
   void LateUpdate() override;
   void OnDisable() override;
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<ScrollRect>(*this); }
 
  private:
   RectF ViewRect() const;
   RectF ContentRect() const;
   Vec2 OffsetFor(Vec2 delta) const;
   void MoveContent(Vec2 delta);
-  bool dragging_ = false;
-  Vec2 dragStartPointer_;
-  Vec2 dragStartContent_;
-  Vec2 previousContent_;
+  struct Drag {
+    bool dragging = false;
+    Vec2 startPointer;
+    Vec2 startContent;
+    Vec2 previousContent;
+  };
+  NotCopied<Drag> drag_;
 };
 
 }  // namespace tv

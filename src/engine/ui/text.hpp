@@ -40,7 +40,7 @@ class Text : public Graphic {
   // negative: all of it
   int visibleCharacters = -1;
 
-  std::unique_ptr<Component> Clone() const override;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
 };
 
 }  // namespace tv

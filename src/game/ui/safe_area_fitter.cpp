@@ -5,10 +5,7 @@
 
 namespace tovalen {
 
-void TovalenSafeAreaFitter::Awake() {
-  rect_ = element() ? &element()->rect : nullptr;
-  ApplySafeArea();
-}
+void TovalenSafeAreaFitter::Awake() { ApplySafeArea(); }
 
 void TovalenSafeAreaFitter::OnEnable() { ApplySafeArea(); }
 
@@ -23,8 +20,7 @@ void TovalenSafeAreaFitter::Update() {
 }
 
 void TovalenSafeAreaFitter::ApplySafeArea() {
-  if (!rect_ && element()) rect_ = &element()->rect;
-  if (!rect_ || !element()) return;
+  if (!element()) return;
   const tv::Screen& screen = engine().screen;
   if (screen.width <= 0 || screen.height <= 0) return;
 
@@ -32,17 +28,13 @@ void TovalenSafeAreaFitter::ApplySafeArea() {
   auto w = static_cast<float>(screen.width);
   auto h = static_cast<float>(screen.height);
   lastSafeArea = s;
-  lastScreenSize = {w, h};
+  lastScreenSize = tv::Vec2{w, h};
 
-  rect_->anchorMin = {s.x / w, s.y / h};
-  rect_->anchorMax = {(s.x + s.width) / w, (s.y + s.height) / h};
-  rect_->offsetMin = {0, 0};
-  rect_->offsetMax = {0, 0};
-}
-
-std::unique_ptr<tv::Component> TovalenSafeAreaFitter::Clone() const {
-  // A copy fits its own element afresh
-  return std::make_unique<TovalenSafeAreaFitter>();
+  tv::RectTransform& rect = element()->rect;
+  rect.anchorMin = {s.x / w, s.y / h};
+  rect.anchorMax = {(s.x + s.width) / w, (s.y + s.height) / h};
+  rect.offsetMin = {0, 0};
+  rect.offsetMax = {0, 0};
 }
 
 }  // namespace tovalen

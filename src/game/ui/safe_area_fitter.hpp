@@ -15,29 +15,26 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/rect_transform.hpp"
+#include "engine/core/not_copied.hpp"
 
 namespace tovalen {
 
 class TovalenSafeAreaFitter : public tv::Component {
  public:
-  // State at the last fit; all zero before the first
-  tv::RectF lastSafeArea{0, 0, 0, 0};
-  tv::Vec2 lastScreenSize{0, 0};
+  // State at the last fit; all zero before the first (a copy fits its own element afresh)
+  tv::NotCopied<tv::RectF> lastSafeArea;
+  tv::NotCopied<tv::Vec2> lastScreenSize;
 
   // Fits the rectangle to the current safe area now
   void ApplySafeArea();
 
-  // Lifecycle: creation finds the rectangle and fits; every enabling fits; each frame
-  // re-fits when the safe area or the screen size changed
+  // Lifecycle: creation fits; every enabling fits; each frame re-fits when the safe area
+  // or the screen size changed
   void Awake() override;
   void OnEnable() override;
   void Update() override;
 
-  std::unique_ptr<tv::Component> Clone() const override;
-
- private:
-  tv::RectTransform* rect_ = nullptr;
+  std::unique_ptr<tv::Component> Clone() const override { return std::make_unique<TovalenSafeAreaFitter>(*this); }
 };
 
 // Makes "TovalenSafeAreaFitter" available to scene description files (no settings)

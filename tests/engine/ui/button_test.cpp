@@ -152,5 +152,17 @@ TEST_F(ButtonTest, CloneAndDuplicateKeepSceneListenersOnly) {
   EXPECT_EQ(code, 0);
 }
 
+TEST_F(ButtonTest, DuplicateOfAPressedButtonIsAtRest) {
+  button->interactable = false;
+  button->Press();
+  button->SetHovered(true);
+  auto* copied = engine.Duplicate(*element)->GetComponent<Button>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FALSE(copied->interactable);
+  EXPECT_FALSE(copied->isPressed());
+  EXPECT_FALSE(copied->isHovered());
+  EXPECT_TRUE(button->isPressed());
+}
+
 }  // namespace
 }  // namespace tv

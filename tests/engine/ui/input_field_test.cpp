@@ -112,5 +112,27 @@ TEST_F(InputFieldTest, DisplayShowsTextCompositionOrPlaceholder) {
   EXPECT_EQ(field->textComponent->text, "林");
 }
 
+TEST_F(InputFieldTest, DuplicateCopiesSettingsButNotFocusCompositionOrListeners) {
+  field->characterLimit = 6;
+  field->SetText("林");
+  int changes = 0;
+  field->onValueChanged = [&](const std::string&) { ++changes; };
+  field->onEndEdit = [&](const std::string&) { ++changes; };
+  field->ActivateInputField();
+  field->SetComposition("xiao");
+  Element* copy = engine.Duplicate(*element);
+  auto* copied = copy->GetComponent<InputField>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->text, "林");
+  EXPECT_EQ(copied->characterLimit, 6);
+  EXPECT_EQ(copied->textComponent.get(), field->textComponent.get());
+  EXPECT_FALSE(copied->isFocused());
+  EXPECT_EQ(copied->composition(), "");
+  EXPECT_FALSE(copied->onValueChanged);
+  EXPECT_FALSE(copied->onEndEdit);
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_EQ(field->composition(), "xiao");
+}
+
 }  // namespace
 }  // namespace tv

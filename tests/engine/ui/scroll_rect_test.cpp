@@ -128,5 +128,23 @@ TEST_F(ScrollRectTest, ThumbFollowsThePositionAndIsAbsentWhenTheContentFits) {
   EXPECT_NEAR(size, 1.0f / 12, 1e-4) << "a very long content keeps a visible thumb";
 }
 
+TEST_F(ScrollRectTest, DuplicateOfAScrollViewInADragStartsAtRest) {
+  scroll->elasticity = 0.4f;
+  MouseDown({500, 300});
+  MouseMove({500, 450});
+  MouseMove({500, 600});
+  ASSERT_TRUE(scroll->dragging());
+  ASSERT_NE(scroll->velocity.y, 0);
+  Element* copy = engine.Duplicate(*scrollEl);
+  auto* copied = copy->GetComponent<ScrollRect>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FLOAT_EQ(copied->elasticity, 0.4f);
+  EXPECT_FALSE(copied->horizontal);
+  EXPECT_EQ(copied->content.get(), content);  // references are copied as they are
+  EXPECT_FALSE(copied->dragging());
+  EXPECT_EQ(copied->velocity, (Vec2{0, 0}));
+  MouseUp({500, 600});
+}
+
 }  // namespace
 }  // namespace tv
