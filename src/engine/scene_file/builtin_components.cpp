@@ -40,18 +40,10 @@ void ReadAnchor(SettingsReader& r, const std::string& name, TextAnchor& a) {
 
 // {"left": n, "right": n, "top": n, "bottom": n}
 void ReadPadding(SettingsReader& r, RectOffset& p) {
-  r.ReadObject("padding", [&](SettingsReader& o) {
-    o.Read("left", p.left);
-    o.Read("right", p.right);
-    o.Read("top", p.top);
-    o.Read("bottom", p.bottom);
-  });
+  r.ReadObject("padding", [&](SettingsReader& o) { TV_READ_FIELDS(o, p, left, right, top, bottom); });
 }
 
-void ReadGraphic(SettingsReader& r, Graphic& g) {
-  r.Read("color", g.color);
-  r.Read("raycastTarget", g.raycastTarget);
-}
+void ReadGraphic(SettingsReader& r, Graphic& g) { TV_READ_FIELDS(r, g, color, raycastTarget); }
 
 struct ListenerRecord {
   std::string target, component, method, pointer;
@@ -59,20 +51,14 @@ struct ListenerRecord {
 
 void ApplyButton(Component& c, SettingsReader& r) {
   auto& b = As<Button>(c);
-  r.Read("interactable", b.interactable);
-  r.Read("normalColor", b.colors.normalColor);
-  r.Read("highlightedColor", b.colors.highlightedColor);
-  r.Read("pressedColor", b.colors.pressedColor);
-  r.Read("disabledColor", b.colors.disabledColor);
-  r.Read("colorMultiplier", b.colors.colorMultiplier);
+  TV_READ_FIELDS(r, b, interactable);
+  TV_READ_FIELDS(r, b.colors, normalColor, highlightedColor, pressedColor, disabledColor, colorMultiplier);
   std::vector<ListenerRecord> records;
   r.ReadList<ListenerRecord>("onClick", records, [](SettingsReader& rr, ListenerRecord& rec) {
     for (const char* key : {"target", "component", "method"}) {
       if (!rr.Has(key)) rr.Fail("", std::string("expected a \"") + key + "\" in the listener");
     }
-    rr.Read("target", rec.target);
-    rr.Read("component", rec.component);
-    rr.Read("method", rec.method);
+    TV_READ_FIELDS(rr, rec, target, component, method);
     rec.pointer = rr.pointer();
   });
   for (ListenerRecord& rec : records) {
@@ -92,105 +78,83 @@ void RegisterBuiltinComponentTypes() {
     r.ReadEnum("scaleMode", v.scaleMode,
                {{"ScaleWithScreenSize", Canvas::ScaleMode::ScaleWithScreenSize},
                 {"ConstantPixelSize", Canvas::ScaleMode::ConstantPixelSize}});
-    r.Read("referenceResolution", v.referenceResolution);
-    r.Read("matchWidthOrHeight", v.matchWidthOrHeight);
+    TV_READ_FIELDS(r, v, referenceResolution, matchWidthOrHeight);
     r.Read("scaleFactor", v.constantScaleFactor);
-    r.Read("sortingOrder", v.sortingOrder);
+    TV_READ_FIELDS(r, v, sortingOrder);
   });
   RegisterComponentType<Camera>("Camera", [](Component& c, SettingsReader& r) {
     auto& v = As<Camera>(c);
-    r.Read("isMainCamera", v.isMainCamera);
+    TV_READ_FIELDS(r, v, isMainCamera);
     r.ReadEnum("clearFlags", v.clearFlags,
                {{"SolidColor", Camera::ClearFlags::SolidColor}, {"Nothing", Camera::ClearFlags::Nothing}});
-    r.Read("backgroundColor", v.backgroundColor);
-    r.Read("orthographic", v.orthographic);
-    r.Read("orthographicSize", v.orthographicSize);
-    r.Read("depth", v.depth);
-    r.Read("position", v.position);
-    r.Read("z", v.z);
+    TV_READ_FIELDS(r, v, backgroundColor, orthographic, orthographicSize, depth, position, z);
   });
   RegisterComponentType<EventSystem>("EventSystem", [](Component& c, SettingsReader& r) {
-    r.Read("dragThreshold", As<EventSystem>(c).dragThreshold);
+    TV_READ_FIELDS(r, As<EventSystem>(c), dragThreshold);
   });
   RegisterComponentType<GraphicRaycaster>("GraphicRaycaster", [](Component&, SettingsReader&) {});
   RegisterComponentType<Image>("Image", [](Component& c, SettingsReader& r) {
     auto& v = As<Image>(c);
     ReadGraphic(r, v);
-    r.Read("sprite", v.sprite);
-    r.Read("preserveAspect", v.preserveAspect);
+    TV_READ_FIELDS(r, v, sprite, preserveAspect);
     r.ReadEnum("type", v.type, {{"Simple", Image::ImageType::Simple}, {"Filled", Image::ImageType::Filled}});
     r.ReadEnum("fillMethod", v.fillMethod,
                {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical}});
-    r.Read("fillAmount", v.fillAmount);
+    TV_READ_FIELDS(r, v, fillAmount);
     if (!(v.fillAmount >= 0 && v.fillAmount <= 1)) {
       r.Fail("fillAmount", "expected a number from 0 to 1, found " + std::to_string(v.fillAmount));
     }
-    r.Read("fillOrigin", v.fillOrigin);
+    TV_READ_FIELDS(r, v, fillOrigin);
   });
   RegisterComponentType<Text>("Text", [](Component& c, SettingsReader& r) {
     auto& v = As<Text>(c);
     ReadGraphic(r, v);
-    r.Read("text", v.text);
-    r.Read("font", v.font);
-    r.Read("fontSize", v.fontSize);
+    TV_READ_FIELDS(r, v, text, font, fontSize);
     ReadAnchor(r, "alignment", v.alignment);
-    r.Read("supportRichText", v.supportRichText);
+    TV_READ_FIELDS(r, v, supportRichText);
     r.ReadEnum("horizontalOverflow", v.horizontalOverflow,
                {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
     r.ReadEnum("verticalOverflow", v.verticalOverflow,
                {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
-    r.Read("lineSpacing", v.lineSpacing);
+    TV_READ_FIELDS(r, v, lineSpacing);
   });
   RegisterComponentType<Button>("Button", ApplyButton);
   RegisterComponentType<InputField>("InputField", [](Component& c, SettingsReader& r) {
     auto& v = As<InputField>(c);
-    r.Read("characterLimit", v.characterLimit);
+    TV_READ_FIELDS(r, v, characterLimit);
     if (v.characterLimit < 0) {
       r.Fail("characterLimit", "expected 0 (no limit) or more, found " + std::to_string(v.characterLimit));
     }
     std::string text;
     r.Read("text", text);
     v.SetText(text);
-    r.ReadRef("textComponent", v.textComponent);
-    r.ReadRef("placeholder", v.placeholder);
-    r.Read("interactable", v.interactable);
+    TV_READ_FIELDS(r, v, textComponent, placeholder, interactable);
   });
   RegisterComponentType<ScrollRect>("ScrollRect", [](Component& c, SettingsReader& r) {
     auto& v = As<ScrollRect>(c);
-    r.ReadRef("content", v.content);
-    r.ReadRef("viewport", v.viewport);
-    r.Read("horizontal", v.horizontal);
-    r.Read("vertical", v.vertical);
+    TV_READ_FIELDS(r, v, content, viewport, horizontal, vertical);
     r.ReadEnum("movementType", v.movementType,
                {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
                 {"Elastic", ScrollRect::MovementType::Elastic},
                 {"Clamped", ScrollRect::MovementType::Clamped}});
-    r.Read("elasticity", v.elasticity);
-    r.Read("inertia", v.inertia);
-    r.Read("decelerationRate", v.decelerationRate);
-    r.Read("scrollSensitivity", v.scrollSensitivity);
-    r.Read("scrollbarColor", v.scrollbarColor);
+    TV_READ_FIELDS(r, v, elasticity, inertia, decelerationRate, scrollSensitivity, scrollbarColor);
   });
   RegisterComponentType<ContentSizeFitter>("ContentSizeFitter", [](Component&, SettingsReader&) {});
   RegisterComponentType<Mask>("Mask", [](Component& c, SettingsReader& r) {
-    r.Read("showMaskGraphic", As<Mask>(c).showMaskGraphic);
+    TV_READ_FIELDS(r, As<Mask>(c), showMaskGraphic);
   });
   RegisterComponentType<RectMask2D>("RectMask2D", [](Component&, SettingsReader&) {});
   RegisterComponentType<VerticalLayoutGroup>("VerticalLayoutGroup", [](Component& c, SettingsReader& r) {
     auto& v = As<VerticalLayoutGroup>(c);
     ReadPadding(r, v.padding);
-    r.Read("spacing", v.spacing);
+    TV_READ_FIELDS(r, v, spacing);
     ReadAnchor(r, "childAlignment", v.childAlignment);
-    r.Read("childControlWidth", v.childControlWidth);
-    r.Read("childControlHeight", v.childControlHeight);
-    r.Read("childForceExpandWidth", v.childForceExpandWidth);
-    r.Read("childForceExpandHeight", v.childForceExpandHeight);
+    TV_READ_FIELDS(r, v, childControlWidth, childControlHeight, childForceExpandWidth, childForceExpandHeight);
   });
   RegisterComponentType<GridLayoutGroup>("GridLayoutGroup", [](Component& c, SettingsReader& r) {
     auto& v = As<GridLayoutGroup>(c);
     ReadPadding(r, v.padding);
-    r.Read("cellSize", v.cellSize);
-    r.Read("spacing", v.spacing);
+    TV_READ_FIELDS(r, v, cellSize, spacing);
     r.ReadEnum("startCorner", v.startCorner,
                {{"UpperLeft", GridLayoutGroup::Corner::UpperLeft},
                 {"UpperRight", GridLayoutGroup::Corner::UpperRight},
@@ -203,27 +167,17 @@ void RegisterBuiltinComponentTypes() {
                {{"Flexible", GridLayoutGroup::Constraint::Flexible},
                 {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
                 {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}});
-    r.Read("constraintCount", v.constraintCount);
+    TV_READ_FIELDS(r, v, constraintCount);
     if (v.constraintCount < 1) {
       r.Fail("constraintCount", "expected 1 or more, found " + std::to_string(v.constraintCount));
     }
   });
   RegisterComponentType<LayoutElement>("LayoutElement", [](Component& c, SettingsReader& r) {
-    auto& v = As<LayoutElement>(c);
-    r.Read("ignoreLayout", v.ignoreLayout);
-    r.Read("minWidth", v.minWidth);
-    r.Read("minHeight", v.minHeight);
-    r.Read("preferredWidth", v.preferredWidth);
-    r.Read("preferredHeight", v.preferredHeight);
-    r.Read("flexibleWidth", v.flexibleWidth);
-    r.Read("flexibleHeight", v.flexibleHeight);
+    TV_READ_FIELDS(r, As<LayoutElement>(c), ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight,
+                   flexibleWidth, flexibleHeight);
   });
   RegisterComponentType<AudioSource>("AudioSource", [](Component& c, SettingsReader& r) {
-    auto& v = As<AudioSource>(c);
-    r.Read("clip", v.clip);
-    r.Read("loop", v.loop);
-    r.Read("volume", v.volume);
-    r.Read("playOnAwake", v.playOnAwake);
+    TV_READ_FIELDS(r, As<AudioSource>(c), clip, loop, volume, playOnAwake);
   });
 }
 

@@ -59,11 +59,7 @@ void ReadRect(LoadContext& ctx, const json& j, const std::string& pointer, RectT
   if (offsets && shorthand) {
     r.Fail("", "expected either offsetMin/offsetMax or anchoredPosition/size, not both");
   }
-  r.Read("anchorMin", rt.anchorMin);
-  r.Read("anchorMax", rt.anchorMax);
-  r.Read("pivot", rt.pivot);
-  r.Read("offsetMin", rt.offsetMin);
-  r.Read("offsetMax", rt.offsetMax);
+  TV_READ_FIELDS(r, rt, anchorMin, anchorMax, pivot, offsetMin, offsetMax);
   // Size first: it keeps the pivot where it is, then the pivot moves
   if (r.Has("size")) {
     Vec2 size;

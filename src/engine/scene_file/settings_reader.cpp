@@ -34,6 +34,12 @@ const json* SettingsReader::Get(const std::string& name) {
   return it == object_->end() ? nullptr : &*it;
 }
 
+const json* SettingsReader::GetAs(const std::string& name, bool (json::*is)() const noexcept, const char* expected) {
+  const json* v = Get(name);
+  if (v && !(v->*is)()) Fail(name, std::string("expected ") + expected + ", found " + Describe(*v));
+  return v;
+}
+
 bool SettingsReader::Has(const std::string& name) { return Get(name) != nullptr; }
 
 void SettingsReader::Finish() const {
@@ -46,16 +52,24 @@ void SettingsReader::Finish() const {
 // Plain values
 
 void SettingsReader::Read(const std::string& name, bool& value) {
-  const json* v = Get(name);
+  if (const json* v = GetAs(name, &json::is_boolean, "true or false")) value = v->get<bool>();
+}
+
+void SettingsReader::Read(const std::string& name, double& value) {
+  if (const json* v = GetAs(name, &json::is_number, "a number")) value = v->get<double>();
+}
+
+void SettingsReader::Read(const std::string& name, float& value) {
+  const json* v = GetAs(name, &json::is_number, "a number");
   if (!v) return;
-  if (!v->is_boolean()) Fail(name, "expected true or false, found " + Describe(*v));
-  value = v->get<bool>();
+  double d = v->get<double>();
+  if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(name, "expected a number in float range, found " + Describe(*v));
+  value = static_cast<float>(d);
 }
 
 void SettingsReader::Read(const std::string& name, int& value) {
-  const json* v = Get(name);
+  const json* v = GetAs(name, &json::is_number, "a whole number");
   if (!v) return;
-  if (!v->is_number()) Fail(name, "expected a whole number, found " + Describe(*v));
   double d = v->get<double>();
   if (v->is_number_float() && d != std::floor(d)) Fail(name, "expected a whole number, found " + Describe(*v));
   if (v->is_number_unsigned() ? v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
@@ -66,9 +80,8 @@ void SettingsReader::Read(const std::string& name, int& value) {
 }
 
 void SettingsReader::Read(const std::string& name, std::int64_t& value) {
-  const json* v = Get(name);
+  const json* v = GetAs(name, &json::is_number, "a whole number");
   if (!v) return;
-  if (!v->is_number()) Fail(name, "expected a whole number, found " + Describe(*v));
   if (v->is_number_unsigned()) {
     if (v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
       Fail(name, "expected a whole number that fits 64 bits, found " + Describe(*v));
@@ -89,22 +102,6 @@ void SettingsReader::Read(const std::string& name, std::int64_t& value) {
   value = static_cast<std::int64_t>(d);
 }
 
-void SettingsReader::Read(const std::string& name, double& value) {
-  const json* v = Get(name);
-  if (!v) return;
-  if (!v->is_number()) Fail(name, "expected a number, found " + Describe(*v));
-  value = v->get<double>();
-}
-
-void SettingsReader::Read(const std::string& name, float& value) {
-  const json* v = Get(name);
-  if (!v) return;
-  if (!v->is_number()) Fail(name, "expected a number, found " + Describe(*v));
-  double d = v->get<double>();
-  if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(name, "expected a number in float range, found " + Describe(*v));
-  value = static_cast<float>(d);
-}
-
 void SettingsReader::Read(const std::string& name, std::string& value) {
   const json* v = Get(name);
   if (!v) return;
@@ -117,9 +114,8 @@ void SettingsReader::Read(const std::string& name, std::string& value) {
 }
 
 void SettingsReader::Read(const std::string& name, std::vector<std::string>& value) {
-  const json* v = Get(name);
+  const json* v = GetAs(name, &json::is_array, "an array of texts");
   if (!v) return;
-  if (!v->is_array()) Fail(name, "expected an array of texts, found " + Describe(*v));
   std::vector<std::string> out;
   for (std::size_t i = 0; i < v->size(); ++i) {
     const json& item = (*v)[i];
@@ -193,19 +189,27 @@ ResourceLoader& Loader(const SettingsReader& r, const std::string& name, const s
 
 }  // namespace
 
-void SettingsReader::Read(const std::string& name, std::shared_ptr<Sprite>& value) {
+template <class T>
+const json* SettingsReader::ReadResourceId(const std::string& name, std::shared_ptr<T>& value, const char* what,
+                                           std::shared_ptr<T> (ResourceLoader::*load)(std::string_view)) {
   const json* v = Get(name);
-  if (!v) return;
+  if (!v) return nullptr;
   if (v->is_null()) {
     value = nullptr;
-    return;
+    return nullptr;
   }
-  if (v->is_string()) {
-    const std::string& id = v->get_ref<const std::string&>();
-    value = Loader(*this, name, "a picture").LoadSprite(id);
-    if (!value) Fail(name, "expected the id of a picture under the resources root, found \"" + id + "\" (not found)");
-    return;
+  if (!v->is_string()) return v;
+  const std::string& id = v->get_ref<const std::string&>();
+  value = (Loader(*this, name, what).*load)(id);
+  if (!value) {
+    Fail(name, std::string("expected the id of ") + what + " under the resources root, found \"" + id + "\" (not found)");
   }
+  return nullptr;
+}
+
+void SettingsReader::Read(const std::string& name, std::shared_ptr<Sprite>& value) {
+  const json* v = ReadResourceId(name, value, "a picture", &ResourceLoader::LoadSprite);
+  if (!v) return;
   if (!v->is_object()) Fail(name, "expected a picture id or {\"texture\": id, ...}, found " + Describe(*v));
   // {"texture": id, "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit": n}
   SettingsReader sub(*context_, *v, At(name));
@@ -231,31 +235,14 @@ void SettingsReader::Read(const std::string& name, std::shared_ptr<Sprite>& valu
 }
 
 void SettingsReader::Read(const std::string& name, std::shared_ptr<AudioClip>& value) {
-  const json* v = Get(name);
-  if (!v) return;
-  if (v->is_null()) {
-    value = nullptr;
-    return;
+  if (const json* v = ReadResourceId(name, value, "an audio clip", &ResourceLoader::LoadAudioClip)) {
+    Fail(name, "expected an audio clip id, found " + Describe(*v));
   }
-  if (!v->is_string()) Fail(name, "expected an audio clip id, found " + Describe(*v));
-  const std::string& id = v->get_ref<const std::string&>();
-  value = Loader(*this, name, "an audio clip").LoadAudioClip(id);
-  if (!value) Fail(name, "expected the id of an audio clip under the resources root, found \"" + id + "\" (not found)");
 }
 
 void SettingsReader::Read(const std::string& name, std::shared_ptr<TextAsset>& value) {
-  const json* v = Get(name);
+  const json* v = ReadResourceId(name, value, "a text", &ResourceLoader::LoadText);
   if (!v) return;
-  if (v->is_null()) {
-    value = nullptr;
-    return;
-  }
-  if (v->is_string()) {
-    const std::string& id = v->get_ref<const std::string&>();
-    value = Loader(*this, name, "a text").LoadText(id);
-    if (!value) Fail(name, "expected the id of a text under the resources root, found \"" + id + "\" (not found)");
-    return;
-  }
   if (!v->is_object()) Fail(name, "expected a text id, {\"text\": ...} or {\"asset\": name}, found " + Describe(*v));
   SettingsReader sub(*context_, *v, At(name));
   if (sub.Has("text") == sub.Has("asset")) sub.Fail("", "expected exactly one of \"text\" and \"asset\"");
@@ -362,9 +349,8 @@ void SettingsReader::ReadRef(const std::string& name, Handle<Element>& element) 
 }
 
 std::size_t SettingsReader::BeginList(const std::string& name) {
-  const json* v = Get(name);
+  const json* v = GetAs(name, &json::is_array, "an array of records");
   if (!v) return NotPresent;
-  if (!v->is_array()) Fail(name, "expected an array of records, found " + Describe(*v));
   for (std::size_t i = 0; i < v->size(); ++i) {
     if (!(*v)[i].is_object()) throw SceneError(PointerJoin(At(name), i), "expected a record (object), found " + Describe((*v)[i]));
   }
@@ -377,9 +363,8 @@ SettingsReader SettingsReader::RecordReader(const std::string& name, std::size_t
 }
 
 void SettingsReader::ReadObject(const std::string& name, const std::function<void(SettingsReader&)>& readObject) {
-  const json* v = Get(name);
+  const json* v = GetAs(name, &json::is_object, "an object");
   if (!v) return;
-  if (!v->is_object()) Fail(name, "expected an object, found " + Describe(*v));
   SettingsReader sub(*context_, *v, At(name));
   readObject(sub);
   sub.Finish();

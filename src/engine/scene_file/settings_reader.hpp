@@ -5,6 +5,7 @@
 //     auto& s = static_cast<Spinner&>(c);
 //     r.Read("speed", s.speed);                // absent: the field keeps its value
 //     r.ReadRef("target", s.target);           // element path or name, resolved later
+//     TV_READ_FIELDS(r, s, clockwise, label);  // each under its field's own name
 //   }
 //
 // Every Read/Has call marks its key as known; after Apply, a key that no call asked for
@@ -20,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -37,6 +39,7 @@
 namespace tv {
 class Engine;
 class Font;
+class ResourceLoader;
 }  // namespace tv
 
 namespace tv::scene {
@@ -79,7 +82,8 @@ class SettingsReader {
   }
 
   // References to elements of the same scene, by path ("Canvas/Game/Name") or by a name
-  // that only one element carries; null leaves the reference empty
+  // that only one element carries; null leaves the reference empty. Read of a handle is
+  // ReadRef.
   void ReadRef(const std::string& name, Handle<Element>& element);
   template <class T>
   void ReadRef(const std::string& name, Handle<T>& component) {
@@ -95,6 +99,10 @@ class SettingsReader {
       *slot = c;
       return true;
     });
+  }
+  template <class T>
+  void Read(const std::string& name, Handle<T>& reference) {
+    ReadRef(name, reference);
   }
 
   // A list of records, each an object read by readRecord with its own reader; the list is
@@ -130,8 +138,18 @@ class SettingsReader {
  private:
   static constexpr std::size_t NotPresent = static_cast<std::size_t>(-1);
   const nlohmann::json* Get(const std::string& name);
+  // The value at name, null when absent; one for which is() is false is the error
+  // "expected <expected>, found ..."
+  const nlohmann::json* GetAs(const std::string& name, bool (nlohmann::json::*is)() const noexcept,
+                              const char* expected);
   std::string At(const std::string& name) const;
   int ReadChoice(const std::string& name, const std::vector<std::string>& labels);
+  // The forms every resource setting takes: absent leaves the value, null empties it, a
+  // text is a resource id loaded by load (not found: an error naming what). Any other
+  // value is returned for the caller's own forms; null when it was read.
+  template <class T>
+  const nlohmann::json* ReadResourceId(const std::string& name, std::shared_ptr<T>& value, const char* what,
+                                       std::shared_ptr<T> (ResourceLoader::*load)(std::string_view));
   void ReadRefDeferred(const std::string& name, std::string typeLabel, std::function<bool(Element*)> bind);
   std::size_t BeginList(const std::string& name);
   SettingsReader RecordReader(const std::string& name, std::size_t index);
@@ -144,3 +162,25 @@ class SettingsReader {
 };
 
 }  // namespace tv::scene
+
+// Reads fields of an object each under its own name, in the order given:
+//   TV_READ_FIELDS(r, v, loop, volume);   // r.Read("loop", v.loop); r.Read("volume", v.volume);
+// so a setting's key and its field are one word. Up to 64 fields a call.
+#define TV_READ_FIELDS(reader, object, ...) \
+  do {                                       \
+    TV_READ_FIELDS_X64_(TV_READ_FIELDS_EACH_(reader, object, __VA_ARGS__)) \
+  } while (false)
+
+// Each rescan of the list expands one more field
+#define TV_READ_FIELDS_X64_(...) \
+  TV_READ_FIELDS_X16_(TV_READ_FIELDS_X16_(TV_READ_FIELDS_X16_(TV_READ_FIELDS_X16_(__VA_ARGS__))))
+#define TV_READ_FIELDS_X16_(...) \
+  TV_READ_FIELDS_X4_(TV_READ_FIELDS_X4_(TV_READ_FIELDS_X4_(TV_READ_FIELDS_X4_(__VA_ARGS__))))
+#define TV_READ_FIELDS_X4_(...) \
+  TV_READ_FIELDS_X1_(TV_READ_FIELDS_X1_(TV_READ_FIELDS_X1_(TV_READ_FIELDS_X1_(__VA_ARGS__))))
+#define TV_READ_FIELDS_X1_(...) __VA_ARGS__
+#define TV_READ_FIELDS_EACH_(reader, object, field, ...) \
+  (reader).Read(#field, (object).field);                  \
+  __VA_OPT__(TV_READ_FIELDS_AGAIN_ TV_READ_FIELDS_PARENS_(reader, object, __VA_ARGS__))
+#define TV_READ_FIELDS_PARENS_ ()
+#define TV_READ_FIELDS_AGAIN_() TV_READ_FIELDS_EACH_

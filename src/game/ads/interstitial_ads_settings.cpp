@@ -13,38 +13,19 @@ namespace {
 constexpr const char* TypeName = "TovalenTapTapInterstitialAds";
 
 void ReadPlacement(tv::scene::SettingsReader& r, InterstitialPlacement& p) {
-  r.Read("enabled", p.enabled);
-  r.Read("placementId", p.placementId);
-  r.Read("triggerNodeId", p.triggerNodeId);
-  r.Read("slotId", p.slotId);
+  TV_READ_FIELDS(r, p, enabled, placementId, triggerNodeId, slotId);
 }
 
 void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   auto& s = static_cast<TovalenTapTapInterstitialAds&>(component);
 
   // SDK Config
-  r.Read("enableAds", s.enableAds);
-  r.Read("initializeOnAwake", s.initializeOnAwake);
-  r.Read("requirePrivacyConsent", s.requirePrivacyConsent);
-  r.Read("blockAllSdkCallsBeforePrivacyConsent", s.blockAllSdkCallsBeforePrivacyConsent);
-  r.Read("requestPermissionAfterInit", s.requestPermissionAfterInit);
-  r.Read("debugLog", s.debugLog);
-  r.Read("mediaId", s.mediaId);
-  r.Read("mediaName", s.mediaName);
-  r.Read("mediaKey", s.mediaKey);
-  r.Read("mediaVersion", s.mediaVersion);
-  r.Read("gameChannel", s.gameChannel);
-  r.Read("subChannel", s.subChannel);
-  r.Read("tapClientId", s.tapClientId);
-  r.Read("shakeEnabled", s.shakeEnabled);
-  r.Read("allowIDFAAccess", s.allowIDFAAccess);
-  r.Read("useSimulatedSdk", s.useSimulatedSdk);
+  TV_READ_FIELDS(r, s, enableAds, initializeOnAwake, requirePrivacyConsent, blockAllSdkCallsBeforePrivacyConsent,
+                 requestPermissionAfterInit, debugLog, mediaId, mediaName, mediaKey, mediaVersion, gameChannel,
+                 subChannel, tapClientId, shakeEnabled, allowIDFAAccess, useSimulatedSdk);
 
   // Interstitial Placements
-  r.Read("preloadOnStart", s.preloadOnStart);
-  r.Read("showEachPlacementOncePerSession", s.showEachPlacementOncePerSession);
-  r.Read("minimumSecondsBetweenShows", s.minimumSecondsBetweenShows);
-  r.Read("interstitialSlotId", s.interstitialSlotId);
+  TV_READ_FIELDS(r, s, preloadOnStart, showEachPlacementOncePerSession, minimumSecondsBetweenShows, interstitialSlotId);
   r.ReadList<InterstitialPlacement>("placements", s.placements, ReadPlacement);
 }
 
