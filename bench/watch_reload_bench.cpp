@@ -60,7 +60,7 @@ void BM_WatchReloadToScreen(benchmark::State& state) {
     return;
   }
   tv::HeadlessDisplay display;
-  session.engine.Step(tv::config::FrameStep);
+  session.loop.Frame();
   TovalenRovuvuDE& story = *session.story;
   app::ShowStoryAt(story, {"prologue", 4});
   const std::string line = story.currentNode->lines[4].text;
@@ -79,8 +79,7 @@ void BM_WatchReloadToScreen(benchmark::State& state) {
     const Clock::time_point written = Clock::now();
     for (int frame = 0; frame < 600; ++frame) {
       const Clock::time_point frameStart = Clock::now();
-      session.engine.input.BeginFrame();
-      session.engine.Step(tv::config::FrameStep);
+      session.loop.Frame();
       watcher.AfterTick(seconds());
       // The changed line is on screen once it has started typing on the frame drawn
       bool shown = story.currentNode && story.currentLineIndex == 4 &&

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/assets/resource_loader.hpp"
-#include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/headless/headless_mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/scene_file/scene_loader.hpp"

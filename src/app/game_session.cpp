@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/assets/game_fonts.hpp"
-#include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/headless/headless_mixer.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/platform/android_bridge.hpp"
 #include "engine/scene_file/game_id.hpp"

@@ -5,7 +5,7 @@
 //   tovalen::app::GameOptions options;  options.gameDir = "content";
 //   tovalen::app::GameSession session;
 //   if (!session.Load(options, &error)) { ...exit 2... }
-//   session.engine.Step(tv::config::FrameStep);
+//   session.loop.Frame();               // one frame of tv::config::FrameStep
 //
 // A game folder holds scene/default.scene.json, resources/ (the resources root) and
 // data/ (the read-only data folder). Used by `tovalen play` and `tovalen run`.
@@ -21,6 +21,7 @@
 
 #include "engine/assets/resource_loader.hpp"
 #include "engine/audio/mixer.hpp"
+#include "engine/backend/headless/headless_loop.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/platform/android_bridge.hpp"
 #include "engine/prefs/pref_store.hpp"
@@ -79,7 +80,8 @@ struct GameServices {
 // Builds a game into an engine (services it lacks are made here); false with a clear error
 bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& options, std::string* error);
 
-// A headless game: the services and the engine, torn down engine first
+// A headless game: the services, the engine and its headless loop (fixed frames under the
+// frame rule, engine/backend/headless/headless_loop.hpp), torn down engine first
 class GameSession : public GameServices {
  public:
   GameSession() = default;
@@ -90,6 +92,7 @@ class GameSession : public GameServices {
   bool Load(const GameOptions& options, std::string* error) { return LoadGame(engine, *this, options, error); }
 
   tv::Engine engine;
+  tv::HeadlessLoop loop{engine};
 };
 
 // Chooses the ad SDK for the game about to load (options.adsMode); the ad controller

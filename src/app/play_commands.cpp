@@ -103,11 +103,11 @@ void RunKey(PlayRunner& r, const ScriptCommand& c) {
   tv::Input& input = r.session->engine.input;
   tv::KeyCode key = r.KeyArg(c.args[1]);
   if (c.args[0] == "down" || c.args[0] == "press") {
-    r.feed.KeyDown(input, key);
+    r.feed().KeyDown(input, key);
     r.Frame();
   }
   if (c.args[0] == "up" || c.args[0] == "press") {
-    r.feed.KeyUp(input, key);
+    r.feed().KeyUp(input, key);
     r.Frame();
   }
 }
@@ -115,25 +115,25 @@ void RunKey(PlayRunner& r, const ScriptCommand& c) {
 void RunMouse(PlayRunner& r, const ScriptCommand& c) {
   tv::Input& input = r.session->engine.input;
   tv::Vec2 p = r.Point(1, 2);
-  if (c.args[0] == "move") r.feed.MouseMove(input, p);
-  if (c.args[0] == "down" || c.args[0] == "up") r.feed.MouseButton(input, c.args[0] == "down", p);
+  if (c.args[0] == "move") r.feed().MouseMove(input, p);
+  if (c.args[0] == "down" || c.args[0] == "up") r.feed().MouseButton(input, c.args[0] == "down", p);
   r.Frame();
 }
 
 // One wheel movement of DY steps (positive: away from the player, "up") at X Y
 void RunWheel(PlayRunner& r, const ScriptCommand&) {
   tv::Input& input = r.session->engine.input;
-  r.feed.MouseMove(input, r.Point(0, 1));
-  r.feed.MouseWheel(input, {0, static_cast<float>(r.Num(2))});
+  r.feed().MouseMove(input, r.Point(0, 1));
+  r.feed().MouseWheel(input, {0, static_cast<float>(r.Num(2))});
   r.Frame();
 }
 
 void RunClick(PlayRunner& r, const ScriptCommand& c) {
   tv::Input& input = r.session->engine.input;
   tv::Vec2 p = c.args.size() == 2 ? r.Point(0, 1) : r.CentreOf(c.args[0]);
-  r.feed.MouseButton(input, true, p);
+  r.feed().MouseButton(input, true, p);
   r.Frame();
-  r.feed.MouseButton(input, false, p);
+  r.feed().MouseButton(input, false, p);
   r.Frame();
 }
 

@@ -129,12 +129,9 @@ void PlayRunner::Frame() {
     engine.screen.safeArea = *pendingSafeArea;
     pendingSafeArea.reset();
   }
-  feed.EndFrame(engine.input);
-  engine.Step(tv::config::FrameStep);
-  if (engine.mixer) engine.mixer->Update();
+  session->loop.Frame();
   hooks.AfterFrame(*session);
   NoteQuit();
-  feed.BeginFrame(engine.input);  // the next frame's input starts here
 }
 
 void PlayRunner::Frames(long long n) {
@@ -176,17 +173,17 @@ tv::Vec2 PlayRunner::CentreOf(const std::string& path) {
 
 void PlayRunner::Touch(tv::TouchPhase phase, tv::Vec2 p, int finger) {
   switch (phase) {
-    case tv::TouchPhase::Began: feed.FingerDown(finger, p); break;
-    case tv::TouchPhase::Moved: feed.FingerMove(finger, p); break;
+    case tv::TouchPhase::Began: feed().FingerDown(finger, p); break;
+    case tv::TouchPhase::Moved: feed().FingerMove(finger, p); break;
     case tv::TouchPhase::Stationary: break;  // a finger down rests where it is
-    case tv::TouchPhase::Ended: feed.FingerUp(finger, p); break;
-    case tv::TouchPhase::Canceled: feed.FingerCancel(finger, p); break;
+    case tv::TouchPhase::Ended: feed().FingerUp(finger, p); break;
+    case tv::TouchPhase::Canceled: feed().FingerCancel(finger, p); break;
   }
 }
 
 int PlayRunner::FreeFinger() const {
   int finger = 0;
-  while (feed.FingerIsDown(finger)) ++finger;
+  while (feed().FingerIsDown(finger)) ++finger;
   return finger;
 }
 

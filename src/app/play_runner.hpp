@@ -71,8 +71,10 @@ class PlayRunner {
 
   GameOptions options;
   RunHooks hooks;
-  // Commands reach the engine's input through the translation the window uses too
-  tv::InputFeed feed;
+  // Commands reach the engine's input through the translation the window uses too: the
+  // session's headless loop keeps the next frame open for them
+  tv::InputFeed& feed() { return session->loop.feed(); }
+  const tv::InputFeed& feed() const { return session->loop.feed(); }
   std::unique_ptr<GameSession> session;
   bool quit = false;
   bool inTouchFrame = false;

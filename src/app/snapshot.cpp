@@ -6,7 +6,7 @@
 #include "app/game_session.hpp"
 #include "app/story_value_json.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/headless/headless_mixer.hpp"
 #include "engine/backend/text/shown_text.hpp"
 #include "engine/scene_file/component_registry.hpp"
 #include "engine/ui/button.hpp"

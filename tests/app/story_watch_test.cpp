@@ -60,8 +60,7 @@ class StoryWatch : public ::testing::Test {
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      session.engine.input.BeginFrame();
-      session.engine.Step(tv::config::FrameStep);
+      session.loop.Frame();
       if (watcher) watcher->AfterTick(session.engine.clock.realTimeSinceStartup());
     }
   }

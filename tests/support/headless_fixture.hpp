@@ -4,7 +4,10 @@
 //   class StoryTest : public tv::testing::EngineFixture {};
 //   TEST_F(StoryTest, Types) { UseResources(); WriteResource("a.txt", "x"); Step(3); }
 //
-// Each Step is one frame of tv::config::FrameStep with input.BeginFrame() before it.
+// Frames follow the frame rule through a tv::FrameDriver (engine/backend/frame_driver.hpp):
+// StepFrame opens the frame, gives it its input (through frames.feed() or engine.input
+// directly), then closes it (touches, Engine::Step, the mixer). Step(n) is n frames of
+// tv::config::FrameStep without input.
 // The engine is destroyed in TearDown, while members of a derived fixture (which
 // components may write to from OnDisable/OnDestroy) still exist; the mixer and the
 // loader outlive it. A derived TearDown should call EngineFixture::TearDown() last.
@@ -22,7 +25,8 @@
 #include <string_view>
 
 #include "engine/assets/resource_loader.hpp"
-#include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/frame_driver.hpp"
+#include "engine/backend/headless/headless_mixer.hpp"
 #include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 
@@ -46,11 +50,13 @@ class EngineFixture : public ::testing::Test {
   }
 
   // Frames
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      engine.input.BeginFrame();
-      engine.Step(tv::config::FrameStep);
-    }
+  void StepFrame(const std::function<void(tv::Input&)>& events, double seconds = tv::config::FrameStep) {
+    frames.Open();
+    if (events) events(engine.input);
+    frames.Close(seconds);
+  }
+  void Step(int count = 1) {
+    for (int i = 0; i < count; ++i) StepFrame({});
   }
   // Steps until the predicate holds (checked before each frame); false after maxFrames
   bool StepUntil(const std::function<bool()>& predicate, int maxFrames) {
@@ -104,6 +110,7 @@ class EngineFixture : public ::testing::Test {
 
  protected:
   tv::Engine& engine = *engineOwned_;
+  tv::FrameDriver frames{engine};
 };
 
 }  // namespace tv::testing

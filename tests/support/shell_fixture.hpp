@@ -76,9 +76,7 @@ class ShellFixture : public tv::testing::EngineFixture {
 
   // One frame; `feed` puts this frame's input in after the previous frame's is cleared
   void Frame(const std::function<void(tv::Input&)>& feed = {}, double seconds = FrameSeconds) {
-    engine.input.BeginFrame();
-    if (feed) feed(engine.input);
-    engine.Step(seconds);
+    StepFrame(feed, seconds);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();

@@ -17,7 +17,7 @@
 
 #include "engine/assets/audio_clip.hpp"
 #include "engine/assets/texture.hpp"
-#include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/headless/headless_mixer.hpp"
 #include "support/story_fixture.hpp"
 
 namespace tovalen {

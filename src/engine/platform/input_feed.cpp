@@ -33,6 +33,9 @@ void InputFeed::BeginFrame(Input& input) {
 }
 
 void InputFeed::EndFrame(Input& input) {
+  // No finger tracked: every touch it published ended and Input::BeginFrame dropped it,
+  // so the input's touches are already right (or a test set them directly)
+  if (fingers_.empty()) return;
   std::vector<Touch> touches;
   touches.reserve(fingers_.size());
   for (const Finger& f : fingers_) {

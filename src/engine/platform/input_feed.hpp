@@ -1,13 +1,14 @@
 // Platform events to the frame's input: the one translation that the window (SDL events)
 // and the headless driver (play-script commands) share, so the two cannot drift.
 //
-//   feed.BeginFrame(engine.input);                 // the frame's input starts here
-//   feed.FingerDown(platformId, p);                // ... the events, as they come
-//   feed.EndFrame(engine.input);                   // publishes the touches
-//   engine.Step(dt);
+//   frames.Open();                                 // tv::FrameDriver: feed.BeginFrame
+//   frames.feed().FingerDown(platformId, p);       // ... the events, as they come
+//   frames.Close(dt);                              // feed.EndFrame, then Engine::Step
 //
-// The rule for a frame: BeginFrame, then the frame's events, then EndFrame, then Step;
+// The frame rule (BeginFrame, the frame's events, EndFrame, Step) is kept by
+// tv::FrameDriver (engine/backend/frame_driver.hpp); every driver runs frames through it.
 // BeginFrame runs once per frame, before its events (it clears what went down and up).
+// EndFrame publishes the touches while a finger is tracked and leaves them alone otherwise.
 // Touches: a finger keeps a small id (the lowest free one) while it is down, and touches
 // are listed in the order their fingers went down, so GetTouch(0) is the earliest finger
 // still down. A finger that goes down and up within one frame is Began in that frame and

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/headless/headless_mixer.hpp"
 #include "support/headless_fixture.hpp"
 
 namespace {

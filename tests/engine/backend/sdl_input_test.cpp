@@ -42,11 +42,11 @@ class SdlInputTest : public testing::EngineFixture {
  protected:
   // One frame with these events
   void Frame(std::initializer_list<SDL_Event> events) {
-    input.BeginFrame(engine);
-    for (const SDL_Event& e : events) input.Apply(e, engine, viewport);
-    input.EndFrame(engine);
+    StepFrame([&](Input&) {
+      for (const SDL_Event& e : events) input.Apply(e, engine, viewport);
+    });
   }
-  SdlInput input;
+  SdlInput input{frames.feed()};
   Viewport viewport = Viewport::Direct({1000, 500}, {1000, 500});
 };
 

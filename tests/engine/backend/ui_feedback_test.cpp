@@ -45,9 +45,7 @@ class UiFeedbackTest : public testing::EngineFixture {
   }
   // One frame with input set by feed, then a drawing of it
   void Frame(const std::function<void(Input&)>& feed = [](Input&) {}) {
-    engine.input.BeginFrame();
-    feed(engine.input);
-    engine.Step(config::FrameStep);
+    StepFrame(feed);
     ASSERT_TRUE(display.screen().Render(engine));
   }
   // Pixel at bottom-left coordinates
@@ -242,13 +240,12 @@ TEST_F(UiFeedbackTest, PendingCompositionIsUnderlinedAndCommittedOnConfirm) {
   auto* confirmButton = confirm->AddComponent<Button>();
   confirmButton->onClick.AddListener(*confirmButton, [&](Button&) { stored = field->text; });
 
-  SdlInput sdl;
+  SdlInput sdl(frames.feed());
   Viewport viewport = Viewport::Direct({1000, 500}, {1000, 500});
   auto frame = [&](std::initializer_list<SDL_Event> events) {
-    sdl.BeginFrame(engine);
-    for (const SDL_Event& e : events) sdl.Apply(e, engine, viewport);
-    sdl.EndFrame(engine);
-    engine.Step(config::FrameStep);
+    StepFrame([&](Input&) {
+      for (const SDL_Event& e : events) sdl.Apply(e, engine, viewport);
+    });
   };
   SDL_Event typed{};
   typed.type = SDL_TEXTINPUT;

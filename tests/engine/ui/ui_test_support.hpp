@@ -37,12 +37,8 @@ class UiFixture : public EngineFixture {
     return e;
   }
 
-  // One frame whose input is set up by feed (after BeginFrame)
-  void Frame(const std::function<void(Input&)>& feed) {
-    engine.input.BeginFrame();
-    feed(engine.input);
-    engine.Step(config::FrameStep);
-  }
+  // One frame whose input is set up by feed
+  void Frame(const std::function<void(Input&)>& feed) { StepFrame(feed); }
   void MouseDown(Vec2 p) {
     Frame([&](Input& in) {
       in.SetMousePosition(p);

@@ -46,7 +46,7 @@ class AdsFixture : public tv::testing::EngineFixture {
     ads->GrantPrivacyConsentAndInitialize();
   }
 
-  void AdvanceReal(double seconds) { engine.Step(seconds); }
+  void AdvanceReal(double seconds) { StepFrame({}, seconds); }
 
   // Names of the SDK calls recorded from index `from` on
   Names CallNames(std::size_t from = 0) const {

@@ -116,9 +116,7 @@ TEST_F(SimulatedAds, BackKeyClosesTheAdvertisementAndReachesNothingElse) {
   Step();
   ASSERT_TRUE(ads->showing);
 
-  engine.input.BeginFrame();
-  engine.input.PressKey(tv::Key::Escape);
-  engine.Step(tv::config::FrameStep);
+  StepFrame([](tv::Input& in) { in.PressKey(tv::Key::Escape); });
   EXPECT_TRUE(engine.log.Contains("Interstitial closed: ad_00_game_entry"));
   EXPECT_FALSE(ads->showing);
   EXPECT_EQ(watcher->seen, 0);
@@ -127,9 +125,7 @@ TEST_F(SimulatedAds, BackKeyClosesTheAdvertisementAndReachesNothingElse) {
   EXPECT_EQ(Find(SimulatedAdSdk::OverlayName), nullptr);
 
   // With no advertisement up, Escape is the game's again
-  engine.input.BeginFrame();
-  engine.input.PressKey(tv::Key::Escape);
-  engine.Step(tv::config::FrameStep);
+  StepFrame([](tv::Input& in) { in.PressKey(tv::Key::Escape); });
   EXPECT_EQ(watcher->seen, 1);
 }
 

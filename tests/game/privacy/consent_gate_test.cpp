@@ -171,11 +171,7 @@ TEST_F(ConsentGate, TheTapThatAgreesDoesNotAlsoSkipTheIntro) {
     ASSERT_TRUE(PanelShown());
     tv::RectF r = tv::ScreenRect(*story->privacyAgreeButton->element());
     tv::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
-    auto frame = [&](const std::function<void(tv::Input&)>& feed) {
-      engine.input.BeginFrame();
-      feed(engine.input);
-      engine.Step(tv::config::FrameStep);
-    };
+    auto frame = [&](const std::function<void(tv::Input&)>& feed) { StepFrame(feed); };
     switch (way) {
       case Way::Touch:
         frame([&](tv::Input& in) { in.SetTouches({{0, tv::TouchPhase::Began, at}}); });
@@ -190,7 +186,7 @@ TEST_F(ConsentGate, TheTapThatAgreesDoesNotAlsoSkipTheIntro) {
         break;
       case Way::WindowFinger: {
         // Down and up within one window frame, as a quick tap arrives from SDL
-        tv::SdlInput sdl;
+        tv::SdlInput sdl(frames.feed());
         tv::Viewport viewport = tv::Viewport::Direct({1920, 1080}, {1920, 1080});
         auto finger = [&](Uint32 type) {
           SDL_Event e{};
@@ -201,13 +197,12 @@ TEST_F(ConsentGate, TheTapThatAgreesDoesNotAlsoSkipTheIntro) {
           return e;
         };
         for (int i = 0; i < 3; ++i) {
-          sdl.BeginFrame(engine);
-          if (i == 0) {
-            sdl.Apply(finger(SDL_FINGERDOWN), engine, viewport);
-            sdl.Apply(finger(SDL_FINGERUP), engine, viewport);
-          }
-          sdl.EndFrame(engine);
-          engine.Step(tv::config::FrameStep);
+          StepFrame([&](tv::Input&) {
+            if (i == 0) {
+              sdl.Apply(finger(SDL_FINGERDOWN), engine, viewport);
+              sdl.Apply(finger(SDL_FINGERUP), engine, viewport);
+            }
+          });
         }
         break;
       }

@@ -105,10 +105,10 @@ class PrivacyFixture : public tv::testing::EngineFixture {
 
   // One frame with a key pressed and released in it
   void KeyFrame(tv::KeyCode key) {
-    engine.input.BeginFrame();
-    engine.input.PressKey(key);
-    engine.input.ReleaseKey(key);
-    engine.Step(tv::config::FrameStep);
+    StepFrame([key](tv::Input& in) {
+      in.PressKey(key);
+      in.ReleaseKey(key);
+    });
   }
 
   bool PanelShown() const { return story->privacyRoot && story->privacyRoot->activeSelf(); }

@@ -13,10 +13,6 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
   return static_cast<KeyCode>(key);
 }
 
-void SdlInput::BeginFrame(Engine& engine) { feed_.BeginFrame(engine.input); }
-
-void SdlInput::EndFrame(Engine& engine) { feed_.EndFrame(engine.input); }
-
 bool SdlInput::Apply(const SDL_Event& e, Engine& engine, const Viewport& viewport) {
   switch (e.type) {
     case SDL_KEYDOWN: {

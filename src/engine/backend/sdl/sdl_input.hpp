@@ -3,10 +3,11 @@
 // Escape), the left mouse button, position and wheel, fingers as touches with phases,
 // typed text and the IME composition.
 //
-//   tv::SdlInput input;
-//   input.BeginFrame(engine);                        // also calls engine.input.BeginFrame
+//   tv::FrameDriver frames(engine);                  // engine/backend/frame_driver.hpp
+//   tv::SdlInput input(frames.feed());
+//   frames.Open();
 //   while (SDL_PollEvent(&e)) input.Apply(e, engine, viewport);
-//   input.EndFrame(engine);                          // publishes this frame's touches
+//   frames.Close(dt);                                // publishes the touches, one tick
 //
 // Positions go through the Viewport to screen pixels from the bottom-left. Mouse events
 // that SDL makes up from touches are ignored (touches arrive as touches). Fingers,
@@ -30,17 +31,17 @@ class Engine;
 
 class SdlInput {
  public:
-  void BeginFrame(Engine& engine);
+  explicit SdlInput(InputFeed& feed) : feed_(feed) {}
+
   // True when the event was input for the game (anything that may change what it shows)
   bool Apply(const SDL_Event& event, Engine& engine, const Viewport& viewport);
-  void EndFrame(Engine& engine);
 
   // Something is held down (keys, mouse button, fingers): the game may be timing it
   bool anythingHeld() const { return feed_.anythingHeld(); }
   bool textInputActive = false;
 
  private:
-  InputFeed feed_;
+  InputFeed& feed_;
 };
 
 // SDL key code to the engine's key code (the same numbers, except AC_BACK -> Escape)

@@ -1,4 +1,4 @@
-#include "engine/audio/headless_mixer.hpp"
+#include "engine/backend/headless/headless_mixer.hpp"
 
 #include "engine/assets/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"

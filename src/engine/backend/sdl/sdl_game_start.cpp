@@ -1,0 +1,227 @@
+// The window loop's set-up: SDL and its hints, the window and its renderer, the
+// engine's services, the screen, then the game (sdl_game_loop.hpp)
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "engine/backend/sdl/orientation_hint.hpp"
+#include "engine/backend/sdl/renderer_choice.hpp"
+#include "engine/backend/sdl/sdl_game_loop.hpp"
+#include "engine/backend/sdl/session_bus.hpp"
+
+namespace tv {
+namespace {
+
+// The window's size in points: given, the desktop default, or the device fitted into
+// nine tenths of the display
+void InitialWindowSize(const SdlOptions& options, const DeviceProfile& profile, int* w, int* h) {
+  if (options.width > 0 && options.height > 0) {
+    *w = options.width;
+    *h = options.height;
+    return;
+  }
+  if (profile.width <= 0) {
+    *w = 1280;
+    *h = 720;
+    return;
+  }
+  SDL_Rect usable{0, 0, 1280, 720};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 720};
+  double scale = std::min({1.0, usable.w * 0.9 / profile.width, usable.h * 0.9 / profile.height});
+  *w = std::max(1, static_cast<int>(profile.width * scale));
+  *h = std::max(1, static_cast<int>(profile.height * scale));
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's safe area (CSS env(safe-area-inset-*), on the #safe element of web/shell.html)
+// in screen pixels from the bottom-left corner; the whole screen where the page has none
+EM_JS(void, PageSafeInsets, (float* insets), {
+  var safe = document.getElementById('safe');
+  var r = safe ? safe.getBoundingClientRect() : null;
+  var v = r ? [r.left, r.top, window.innerWidth - r.right, window.innerHeight - r.bottom] : [0, 0, 0, 0];
+  for (var i = 0; i < 4; i++) HEAPF32[(insets >> 2) + i] = Math.max(0, v[i] || 0);
+});
+
+RectF BrowserSafeArea(int width, int height, int cssWidth, int cssHeight) {
+  float inset[4] = {0, 0, 0, 0};  // left, top, right, bottom in CSS pixels
+  PageSafeInsets(inset);
+  float sx = cssWidth > 0 ? float(width) / float(cssWidth) : 1.0f;
+  float sy = cssHeight > 0 ? float(height) / float(cssHeight) : 1.0f;
+  float left = inset[0] * sx, top = inset[1] * sy, right = inset[2] * sx, bottom = inset[3] * sy;
+  if (left + right >= float(width) || top + bottom >= float(height)) return {0, 0, float(width), float(height)};
+  return {left, bottom, float(width) - left - right, float(height) - top - bottom};
+}
+#endif
+
+}  // namespace
+
+SdlSession::~SdlSession() {
+  engine.reset();
+  mixer.reset();
+  ui.reset();
+  if (target) SDL_DestroyTexture(target);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (resolver && CurrentFontResolver() == resolver.get()) SetCurrentFontResolver(nullptr);
+  fonts.reset();
+  resolver.reset();
+  if (sdlStarted) SDL_Quit();
+}
+
+int SdlGameLoop::Start() {
+  started_ = WallClock::now();
+  profile_ = FindDeviceProfile(options_.device.empty() ? "desktop" : options_.device);
+  if (!profile_) {
+    std::fprintf(stderr, "tovalen play: unknown device \"%s\"; known devices: %s\n", options_.device.c_str(),
+                 DeviceProfileNames().c_str());
+    return 2;
+  }
+  if (int status = StartSdl(); status >= 0) return status;
+  if (int status = OpenWindow(); status >= 0) return status;
+  // Start-up phases for --report-first-frame: window, services, game, first draw
+  windowReady_ = Seconds(WallClock::now() - started_);
+  StartServices();
+  servicesReady_ = Seconds(WallClock::now() - started_);
+  if (!buildGame_(*s_.engine)) return 2;
+  gameBuilt_ = Seconds(WallClock::now() - started_);
+  s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
+  // The target texture of a letterboxed screen keeps its pixels whatever the renderer
+  if (s_.target) s_.ui->SetRetainedTarget(true);
+  last_ = loopStart_ = WallClock::now();
+  return -1;
+}
+
+// SDL with the game's hints; 1 (and a message) without a display a player could see
+int SdlGameLoop::StartSdl() {
+  // Touches arrive as touches and the mouse as the mouse, never one made up from the other
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  KeepBusFromAutolaunching();  // the game leaves no bus daemon behind
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr,
+                 "tovalen play: no display available (%s).\n"
+                 "Run the game without a window with `tovalen run PLAY_SCRIPT` instead.\n",
+                 SDL_GetError());
+    return 1;
+  }
+  s_.sdlStarted = true;
+  // Without a display SDL falls back to its invisible "offscreen" driver; a player would
+  // get a game nobody can see. Only an explicit SDL_VIDEODRIVER (tests) may choose it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(chosen && *chosen)) {
+    std::fprintf(stderr,
+                 "tovalen play: no display available (only SDL's invisible \"%s\" video driver was found).\n"
+                 "Run the game without a window with `tovalen run PLAY_SCRIPT` instead.\n",
+                 driver);
+    return 1;
+  }
+#if defined(__ANDROID__)
+  // The landscape lock: SDL reads the allowed orientations when it makes the window, which
+  // is before the game exists, so this is the screen's own orientation, the one the
+  // game's lockLandscapeOnMobile writes. Desktop windows have no orientation.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(Screen{}.orientation));
+#endif
+  return -1;
+}
+
+// The window and its renderer; 1 (and a message) when either cannot be made
+int SdlGameLoop::OpenWindow() {
+  int winW = 0, winH = 0;
+  InitialWindowSize(options_, *profile_, &winW, &winH);
+  Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s_.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                               windowFlags);
+  if (!s_.window) {
+    std::fprintf(stderr,
+                 "tovalen play: cannot open a window (%s).\n"
+                 "Run the game without a window with `tovalen run PLAY_SCRIPT` instead.\n",
+                 SDL_GetError());
+    return 1;
+  }
+  s_.renderer = CreateWindowRenderer(s_.window, options_.vsync, &softwareFallback_);
+  if (!s_.renderer) {
+    std::fprintf(stderr, "tovalen play: cannot draw into the window (%s).\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GetRendererInfo(s_.renderer, &info_);
+  // The software renderer claims vsync but presents at once: the loop paces it
+  vsync_ = (info_.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info_.name, "software") != 0;
+  SDL_StopTextInput();  // only while an input field has the focus
+  return -1;
+}
+
+// The engine with fonts, text metrics, the mixer, the device and the screen, and the
+// frame driver and input that feed it
+void SdlGameLoop::StartServices() {
+  s_.resolver = std::make_unique<FontConfigResolver>();
+  s_.fonts = std::make_unique<FontLibrary>(*s_.resolver);
+  s_.engine = std::make_unique<Engine>();
+  Engine& engine = *s_.engine;
+  // Game time steps by the clamped frame delta; real time is the wall clock
+  engine.clock.FollowMonotonicClock();
+  s_.fonts->SetLog(&engine.log);
+  s_.mixer = std::make_unique<SdlMixer>(&engine.log, !options_.mute);
+  engine.fonts = s_.resolver.get();
+  s_.metrics = std::make_unique<FontTextMetrics>(*s_.fonts);
+  engine.textMetrics = s_.metrics.get();
+  SetCurrentFontResolver(s_.resolver.get());
+  engine.mixer = s_.mixer.get();
+  engine.device.isMobile = profile_->mobile;
+  engine.device.isEditorPreview = options_.preview;
+  engine.input.touchSupported = profile_->mobile || SDL_GetNumTouchDevices() > 0;
+  if (softwareFallback_) engine.log.Info("sdl: no graphics hardware; drawing with the software renderer");
+  if (!vsync_) engine.log.Info(std::string("sdl: renderer ") + info_.name + " presents without vsync");
+  frames_ = std::make_unique<FrameDriver>(engine);
+  input_ = std::make_unique<SdlInput>(frames_->feed());
+
+  UpdateScreen();
+  int mx = 0, my = 0;
+  SDL_GetMouseState(&mx, &my);
+  engine.input.SetMousePosition(viewport_.WindowToScreen(float(mx), float(my)));
+}
+
+// The engine's screen and the viewport from the window's size (or the device profile),
+// and the letterboxed screen's target texture
+void SdlGameLoop::UpdateScreen() {
+  Engine& engine = *s_.engine;
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(s_.renderer, &ow, &oh);
+  SDL_GetWindowSize(s_.window, &ww, &wh);
+  Vec2 output{float(ow), float(oh)}, window{float(ww), float(wh)};
+  if (profile_->width > 0) {
+    engine.screen.width = profile_->width;
+    engine.screen.height = profile_->height;
+    engine.screen.safeArea = profile_->safeArea;
+    viewport_ = Viewport::Fit({float(profile_->width), float(profile_->height)}, output, window);
+  } else {
+    engine.screen.width = std::max(1, ow);
+    engine.screen.height = std::max(1, oh);
+    engine.screen.safeArea = {0, 0, float(engine.screen.width), float(engine.screen.height)};
+#ifdef __EMSCRIPTEN__
+    engine.screen.safeArea = BrowserSafeArea(engine.screen.width, engine.screen.height, ww, wh);
+#endif
+    viewport_ = Viewport::Direct(output, window);
+  }
+  if (!viewport_.direct() && !s_.target) {
+    s_.target = SDL_CreateTexture(s_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  engine.screen.width, engine.screen.height);
+    if (s_.target) SDL_SetTextureScaleMode(s_.target, SDL_ScaleModeLinear);
+  }
+}
+
+}  // namespace tv
