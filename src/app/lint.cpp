@@ -12,7 +12,7 @@
 #include "engine/text/text_decode.hpp"
 #include "app/lint_variables.hpp"
 #include "engine/text/utf8.hpp"
-#include "game/story/story_component.hpp"
+#include "game/story/story_defaults.hpp"
 
 namespace tovalen::app {
 
@@ -278,7 +278,7 @@ class ScriptLinter {
 
   const StoryAnalysis& a_;
   const std::string& file_;
-  const std::string playerNameToken_ = TovalenRovuvuDE().playerNameToken;
+  const std::string playerNameToken_ = DefaultPlayerNameToken;
   std::vector<LintFinding> out_;
 };
 
@@ -414,7 +414,7 @@ int LintCommand(const Args& args) {
                                        "): it plays a one-line fallback story"});
     text = "";
   }
-  StoryAnalysis analysis = AnalyzeScript(*text, TovalenRovuvuDE().startNodeId);
+  StoryAnalysis analysis = AnalyzeScript(*text, DefaultStartNodeId);
   if (game) LintWithGame(*text, script, *game, analysis, findings);
   if (!text->empty() || !game) {
     std::vector<LintFinding> own = LintScript(analysis, script);

@@ -46,7 +46,7 @@ int MapCommand(const Args& args) {
     return 2;
   }
 
-  std::string startNodeId = TovalenRovuvuDE().startNodeId;
+  std::string startNodeId = DefaultStartNodeId;
   std::vector<AdMark> ads = AdMarksOf(nullptr);
   if (!gameDir.empty()) {
     GameOptions options;

@@ -24,15 +24,10 @@
 #include <stdlib.h>
 
 #include "engine/prefs/pref_store.hpp"
+#include "support/save_print.hpp"
 #include "support/story_fixture.hpp"
 
 namespace tovalen {
-
-// Readable failure messages for records
-inline void PrintTo(const VNSave& s, std::ostream* os) {
-  *os << "VNSave{\"" << s.nodeId << "\", " << s.lineIndex << ", \"" << s.playerName << "\", \"" << s.bgId
-      << "\", \"" << s.bgmId << "\", \"" << s.ambId << "\"}";
-}
 
 class RecordsFixture : public StoryFixture {
  protected:

@@ -38,6 +38,7 @@
 #include "game/records/seen_lines.hpp"
 #include "game/shell/transition_state.hpp"
 #include "game/stage/stage_records.hpp"
+#include "game/story/story_defaults.hpp"
 #include "game/story/story_model.hpp"
 #include "game/story/story_variables.hpp"
 
@@ -70,12 +71,12 @@ class TovalenRovuvuDE : public tv::Component {
   // 【剧情导入】 story import
   std::shared_ptr<tv::TextAsset> scriptAsset;  // when set, the only script source, even if empty
   std::string streamingAssetsFileName = "Tovalen_AllRoutes.txt";
-  std::string startNodeId = "prologue";
+  std::string startNodeId = DefaultStartNodeId;
   bool loadScriptOnAwake = true;
 
   // 【玩家名】 player name
   std::string playerName = "zu";
-  std::string playerNameToken = "【玩家名】";
+  std::string playerNameToken = DefaultPlayerNameToken;
   bool replacePlayerName = true;
   // Choice buttons show the player name in place of the token too (with replacePlayerName)
   bool playerNameInChoices = false;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/text/utf8.hpp"
-#include "support/records_fixture.hpp"  // PrintTo(VNSave)
+#include "support/save_print.hpp"
 
 namespace tovalen {
 namespace {
