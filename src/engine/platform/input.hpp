@@ -3,10 +3,11 @@
 //   if (engine.input.GetKeyDown(tv::Key::Escape)) ...
 //   for (int i = 0; i < engine.input.touchCount(); ++i) { const tv::Touch& t = engine.input.GetTouch(i); }
 //
-// Back ends feed it between frames through one translation of platform events
-// (engine/platform/input_feed.hpp), whose BeginFrame calls this BeginFrame once per frame
-// before the frame's events: it clears the went-down and went-up sets and drops touches
-// that ended. Tests may feed it directly in the same order. Key codes are SDL key codes, so every SDL
+// Back ends feed it through one translation of platform events
+// (engine/platform/input_feed.hpp), under the frame rule (engine/backend/frame_driver.hpp):
+// the feed's BeginFrame calls this BeginFrame once per frame before the frame's events; it
+// clears the went-down and went-up sets and drops touches that ended. Tests may feed it
+// directly between the frame's Open and Close. Key codes are SDL key codes, so every SDL
 // key name maps onto one; the Android back key arrives as Escape.
 #pragma once
 

@@ -10,9 +10,10 @@
 //
 // Before the callback runs, engine.fonts (and the Font factories' resolver) and
 // engine.mixer are set, engine.screen and engine.device describe the window or profile.
-// Each frame: input of the frame -> Step(min(real delta, MaxFrameDelta)) -> mixer Update
-// (real time is the monotonic clock since the application started, not the clamped sum)
-// -> draw and present when the picture changed. The renderer is the accelerated one with
+// Each frame, under the frame rule (engine/backend/frame_driver.hpp; the steps are in
+// sdl_game_loop.hpp): input of the frame -> Step(min(real delta, MaxFrameDelta)) -> mixer
+// Update (real time is the monotonic clock since the application started, not the
+// clamped sum) -> draw and present when the picture changed -> pace. The renderer is the accelerated one with
 // vsync; where OpenGL only rasterises on the CPU (Mesa llvmpipe, e.g. under Xvfb) SDL's
 // software renderer is used instead, which redraws only the changed region. When nothing changed, no input arrived
 // and no routine is due, the loop waits for the next event or routine wake-up (at most
