@@ -13,7 +13,6 @@
 #include "app/play_commands.hpp"
 #include "app/scene_check.hpp"
 #include "app/snapshot.hpp"
-#include "engine/config.hpp"
 #include "engine/ui/rect_layout.hpp"
 
 namespace tovalen::app {
