@@ -5,12 +5,15 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "engine/assets/game_fonts.hpp"
+#include "engine/backend/sdl/font_file.hpp"
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/sdl/glyph_atlas.hpp"
@@ -246,6 +249,41 @@ TEST_F(Fonts, DamagedFontFileIsSkippedWithOneWarning) {
   ASSERT_EQ(log.entries().size(), 1u);
   EXPECT_NE(log.entries()[0].text.find("fonts: cannot open " + damaged.string()), std::string::npos);
   std::filesystem::remove(damaged);
+}
+
+// A font opened over the shared mapping draws exactly what one opened from its path does
+TEST_F(Fonts, FontFileStreamDrawsAsTheFileItself) {
+  FontFace face = FontFace::Parse(resolver.ResolveFamily("WenQuanYi Micro Hei"));
+  ASSERT_TRUE(face.valid());
+  FontFile file(face.file);
+  EXPECT_TRUE(file.mapped());
+  ASSERT_EQ(TTF_Init(), 0);
+  for (int size : {13, 40}) {
+    TTF_Font* mapped = TTF_OpenFontIndexRW(file.OpenStream(), 1, size, face.index);
+    TTF_Font* direct = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
+    ASSERT_TRUE(mapped && direct);
+    for (char32_t cp : {U'你', U'A', U'。', U'g'}) {
+      int a[5] = {}, b[5] = {};
+      ASSERT_EQ(TTF_GlyphMetrics32(mapped, cp, &a[0], &a[1], &a[2], &a[3], &a[4]), 0);
+      ASSERT_EQ(TTF_GlyphMetrics32(direct, cp, &b[0], &b[1], &b[2], &b[3], &b[4]), 0);
+      EXPECT_TRUE(std::equal(a, a + 5, b)) << "metrics of U+" << std::hex << std::uint32_t(cp);
+      SDL_Surface* x = TTF_RenderGlyph32_Blended(mapped, cp, SDL_Color{255, 255, 255, 255});
+      SDL_Surface* y = TTF_RenderGlyph32_Blended(direct, cp, SDL_Color{255, 255, 255, 255});
+      ASSERT_TRUE(x && y);
+      ASSERT_EQ(x->h * x->pitch, y->h * y->pitch);
+      EXPECT_EQ(std::memcmp(x->pixels, y->pixels, static_cast<std::size_t>(x->h * x->pitch)), 0);
+      SDL_FreeSurface(x);
+      SDL_FreeSurface(y);
+    }
+    TTF_CloseFont(mapped);
+    TTF_CloseFont(direct);
+  }
+  TTF_Quit();
+  // A file that is not there gives no stream, and SDL's error names it
+  FontFile missing("/nonexistent/tovalen-font.ttf");
+  EXPECT_FALSE(missing.mapped());
+  EXPECT_EQ(missing.OpenStream(), nullptr);
+  EXPECT_NE(std::string(SDL_GetError()).find("/nonexistent/tovalen-font.ttf"), std::string::npos);
 }
 
 // A game folder's own font files come first in every label's chain: a dynamic font, a

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/backend/sdl/font_file.hpp"
 #include "engine/backend/sdl/font_tables.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/ui/font.hpp"
@@ -69,7 +70,10 @@ int FontLibrary::Open(const FontFace& face, int size, bool bold, bool italic) {
   auto key = std::make_tuple(face, size, StyleBits(bold, italic));
   if (auto it = openIndex_.find(key); it != openIndex_.end()) return it->second;
   StyledFace styled = resolver_.StyledVariant(face, bold, italic);
-  TTF_Font* font = TTF_OpenFontIndex(styled.face.file.c_str(), size, styled.face.index);
+  std::unique_ptr<FontFile>& file = files_[styled.face.file];
+  if (!file) file = std::make_unique<FontFile>(styled.face.file);
+  SDL_RWops* stream = file->OpenStream();
+  TTF_Font* font = stream ? TTF_OpenFontIndexRW(stream, 1, size, styled.face.index) : nullptr;
   if (!font && failedFiles_.insert(styled.face.file).second) {
     Warn("fonts: cannot open " + styled.face.file + " (" + TTF_GetError() + "); the next font is used");
   }

@@ -8,7 +8,8 @@
 //   tv::ChainMeasurer measurer(fonts, chain);          // a TextMeasurer for LayoutText
 //   tv::FontLibrary::Glyph g = fonts.GlyphFont(chain, U'你', style);
 //
-// Fonts are opened once per (face, pixel size, style) and kept for the library's life;
+// Fonts are opened once per (face, pixel size, style) and kept for the library's life,
+// all the sizes of a file reading one shared copy of its bytes (font_file.hpp);
 // sizes are pixels (SDL_ttf points at 72 dpi). A face whose file does not open is
 // skipped with one warning; a chain none of whose faces opens draws with any installed
 // font that does (one warning). Only with no usable font at all (or TTF_Init failed)
@@ -32,6 +33,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace tv {
 
 class Font;
+class FontFile;
 class Log;
 
 // Pixel sizes are kept within this range so that markup such as <size=100000> cannot
@@ -94,6 +96,7 @@ class FontLibrary {
 
   FontConfigResolver& resolver_;
   bool ttfReady_ = false;
+  std::map<std::string, std::unique_ptr<FontFile>> files_;  // by path; outlive the fonts opened from them
   std::vector<Opened> fonts_;
   std::map<std::tuple<FontFace, int, int>, int> openIndex_;  // (face, size, style bits) -> id
   std::vector<std::vector<FontFace>> chains_;
