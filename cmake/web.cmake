@@ -21,6 +21,11 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
   ${p}/lib/libfreetype.a ${p}/lib/libpng16.a ${p}/lib/libjpeg.a
   ${p}/lib/libvorbisfile.a ${p}/lib/libvorbis.a ${p}/lib/libogg.a ${p}/lib/libz.a)
 
+# (libjpeg-turbo: pictures decode straight to the textures' format, engine/assets/jpeg_decode)
+add_library(JPEG::JPEG INTERFACE IMPORTED)
+target_include_directories(JPEG::JPEG INTERFACE ${p}/include)
+target_link_libraries(JPEG::JPEG INTERFACE ${p}/lib/libjpeg.a)
+
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 target_include_directories(SQLite::SQLite3 INTERFACE ${p}/include)
 target_link_libraries(SQLite::SQLite3 INTERFACE ${p}/lib/libsqlite3.a)

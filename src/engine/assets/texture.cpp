@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/assets/jpeg_decode.hpp"
 #include "engine/platform/log.hpp"
 
 namespace tv {
@@ -93,11 +94,12 @@ SDL_Surface* Texture::Decode() const {
       std::fprintf(stderr, "warning: assets: %s\n", text.c_str());
     }
   };
-  SDL_Surface* loaded = IMG_Load(filePath_.c_str());
-  if (loaded && JpegCutShort(filePath_)) warn(filePath_ + " is cut short; its missing part is drawn grey");
-  SDL_Surface* converted = nullptr;
+  // A whole JPEG of the header's size decodes straight to Format; anything else through SDL_image
+  SDL_Surface* converted = DecodeJpeg(filePath_, width_, height_);
+  SDL_Surface* loaded = converted ? converted : IMG_Load(filePath_.c_str());
+  if (loaded && !converted && JpegCutShort(filePath_)) warn(filePath_ + " is cut short; its missing part is drawn grey");
   // The header promised this size; anything else would break pictures cut from it
-  if (loaded && loaded->w == width_ && loaded->h == height_) {
+  if (loaded && !converted && loaded->w == width_ && loaded->h == height_) {
     // The one conversion: from the decoder's layout to the renderers' own
     converted = loaded->format->format == Format ? loaded : SDL_ConvertSurfaceFormat(loaded, Format, 0);
   }
@@ -114,6 +116,7 @@ SDL_Surface* Texture::Decode() const {
 }
 
 SDL_Surface* Texture::DecodeFile(const std::string& file, int w, int h) {
+  if (SDL_Surface* direct = DecodeJpeg(file, w, h)) return direct;
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) return nullptr;
   if (loaded->w != w || loaded->h != h || JpegCutShort(file)) {

@@ -6,7 +6,8 @@
 //
 // Invariants: the surface is owned and always Texture::Format, SDL_PIXELFORMAT_ARGB8888
 // (one 32-bit word A, R, G, B per pixel), what renderers and the software surface use
-// natively, so a picture is converted once, as it is decoded, and uploaded as it is.
+// natively, so a picture is converted once, as it is decoded (a JPEG decodes straight
+// into it, engine/assets/jpeg_decode.hpp), and uploaded as it is.
 // A texture made from a file with Deferred knows its size from the file's header and
 // decodes the pixels at the first surface() call, so loading a game does not decode
 // pictures nobody shows; a file that then fails to decode (or a JPEG cut short, which
