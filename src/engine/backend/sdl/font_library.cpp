@@ -96,16 +96,27 @@ int FontLibrary::Open(const FontFace& face, int size, bool bold, bool italic) {
   return id;
 }
 
-FontLibrary::Glyph FontLibrary::GlyphFont(int chain, char32_t cp, const RichTextStyle& style) {
+int FontLibrary::FontAt(int chain, std::size_t position, int size, bool bold, bool italic) {
+  std::uint64_t key = (static_cast<std::uint64_t>(chain) << 32) | (static_cast<std::uint64_t>(size) << 2) |
+                      static_cast<std::uint64_t>(StyleBits(bold, italic));
+  std::vector<int>& ids = chainFonts_[key];
   const std::vector<FontFace>& faces = chains_[static_cast<std::size_t>(chain)];
+  if (ids.empty()) ids.assign(faces.size(), NotOpenedYet);
+  int& id = ids[position];
+  if (id == NotOpenedYet) id = Open(faces[position], size, bold, italic);
+  return id;
+}
+
+FontLibrary::Glyph FontLibrary::GlyphFont(int chain, char32_t cp, const RichTextStyle& style) {
+  const std::size_t faceCount = chains_[static_cast<std::size_t>(chain)].size();
   int size = ClampSize(style.size);
   std::uint64_t key = (static_cast<std::uint64_t>(chain) << 40) |
                       (static_cast<std::uint64_t>(StyleBits(style.bold, style.italic)) << 32) | cp;
   auto it = glyphFace_.find(key);
   if (it == glyphFace_.end()) {
     int found = -1;
-    for (std::size_t i = 0; i < faces.size() && found < 0; ++i) {
-      int id = Open(faces[i], size, style.bold, style.italic);
+    for (std::size_t i = 0; i < faceCount && found < 0; ++i) {
+      int id = FontAt(chain, i, size, style.bold, style.italic);
       if (id >= 0 && TTF_GlyphIsProvided32(fonts_[static_cast<std::size_t>(id)].font, cp)) found = static_cast<int>(i);
     }
     if (found < 0 && IsInvisible(cp)) found = -2;
@@ -113,11 +124,11 @@ FontLibrary::Glyph FontLibrary::GlyphFont(int chain, char32_t cp, const RichText
   }
   if (it->second == -2) return {};
   if (it->second >= 0) {
-    int id = Open(faces[static_cast<std::size_t>(it->second)], size, style.bold, style.italic);
+    int id = FontAt(chain, static_cast<std::size_t>(it->second), size, style.bold, style.italic);
     if (id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
   }
-  for (const FontFace& face : faces) {
-    int id = Open(face, size, style.bold, style.italic);
+  for (std::size_t i = 0; i < faceCount; ++i) {
+    int id = FontAt(chain, i, size, style.bold, style.italic);
     if (id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
   }
   if (int id = OpenLastResort(size, style.bold, style.italic); id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};

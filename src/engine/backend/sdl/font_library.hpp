@@ -90,6 +90,10 @@ class FontLibrary {
   };
   // Opens (once) the face at the size in the style; -1 when the file does not open
   int Open(const FontFace& face, int size, bool bold, bool italic);
+  // Open for the chain's face at a position, remembered per (chain, size, style): the
+  // look-up of every glyph, without comparing file names
+  int FontAt(int chain, std::size_t position, int size, bool bold, bool italic);
+  static constexpr int NotOpenedYet = -2;
   // Any installed font that opens, for a chain none of whose faces does; -1 when none
   int OpenLastResort(int size, bool bold, bool italic);
   void Warn(const std::string& text);
@@ -101,6 +105,7 @@ class FontLibrary {
   std::map<std::tuple<FontFace, int, int>, int> openIndex_;  // (face, size, style bits) -> id
   std::vector<std::vector<FontFace>> chains_;
   std::map<std::vector<FontFace>, int> chainIndex_;
+  std::unordered_map<std::uint64_t, std::vector<int>> chainFonts_;  // (chain, size, style) -> id per face
   std::unordered_map<std::uint64_t, int> glyphFace_;  // (chain, style bits, cp) -> face position, -1 none
   std::unordered_map<std::uint64_t, GlyphMeasure> measures_;  // (font id, cp)
   std::map<FontFace, bool> kerningTables_;  // read once per face, whatever its sizes
