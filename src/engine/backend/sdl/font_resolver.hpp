@@ -12,6 +12,9 @@
 // while the system has any outline font. Paths name a face inside a collection as
 // "file#index" when the index is not 0 (see FontFace::Parse).
 //
+// Fontconfig loads its configuration on a thread of its own from the constructor on; the
+// first query waits for it (see WaitUntilLoaded).
+//
 // The browser build has no fontconfig and no fonts of the device: there the same class
 // resolves families among the font files of one folder (TOVALEN_FONT_DIR, by default the
 // game's resources/Fonts), and the fallback chain is those files in name order
@@ -21,6 +24,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -76,6 +80,12 @@ class FontConfigResolver : public FontResolver {
   StyledFace StyledVariant(const FontFace& regular, bool bold, bool italic);
 
  private:
+  // Fontconfig reads its configuration and font caches (a few milliseconds) on a thread
+  // started by the constructor, while the caller goes on with what needs no font; every
+  // query waits for it first. Nothing else in the process calls fontconfig meanwhile.
+  void WaitUntilLoaded();
+  std::thread loader_;
+
   std::map<std::string, std::string> familyCache_;
   std::map<std::string, std::string> builtinCache_;
   std::map<std::pair<FontFace, int>, StyledFace> styleCache_;

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <system_error>
 
 namespace tv {
 namespace {
@@ -90,13 +91,24 @@ std::string FamilyOf(FcPattern* description) {
 
 }  // namespace
 
-FontConfigResolver::FontConfigResolver() { FcInit(); }
+FontConfigResolver::FontConfigResolver() {
+  try {
+    loader_ = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    FcInit();  // no thread to spare: loaded here
+  }
+}
 
 // FcFini is left out on purpose: other users of fontconfig in the process (SDL_ttf does
 // not, but a host application might) would lose their configuration
-FontConfigResolver::~FontConfigResolver() = default;
+FontConfigResolver::~FontConfigResolver() { WaitUntilLoaded(); }
+
+void FontConfigResolver::WaitUntilLoaded() {
+  if (loader_.joinable()) loader_.join();
+}
 
 std::string FontConfigResolver::ResolveFamily(const std::string& family) {
+  WaitUntilLoaded();
   std::string folded = FoldFamily(family);
   if (folded.empty()) return {};
   if (auto it = familyCache_.find(folded); it != familyCache_.end()) return it->second;
@@ -111,6 +123,7 @@ std::string FontConfigResolver::ResolveFamily(const std::string& family) {
 }
 
 std::string FontConfigResolver::ResolveBuiltin(const std::string& name) {
+  WaitUntilLoaded();
   if (auto it = builtinCache_.find(name); it != builtinCache_.end()) return it->second;
   // "Arial.ttf" names a family by its file; the system's own sans-serif stands in
   std::string family = name;
@@ -126,6 +139,7 @@ std::string FontConfigResolver::ResolveBuiltin(const std::string& name) {
 }
 
 const std::vector<FontFace>& FontConfigResolver::FallbackChain() {
+  WaitUntilLoaded();
   if (chainBuilt_) return chain_;
   chainBuilt_ = true;
   auto add = [this](PatternPtr match, FcChar32 probe) {
@@ -157,6 +171,7 @@ const std::vector<FontFace>& FontConfigResolver::FallbackChain() {
 }
 
 std::vector<FontFace> FontConfigResolver::AllOutlineFaces() {
+  WaitUntilLoaded();
   std::vector<FontFace> chinese, others;
   PatternPtr pattern(FcPatternCreate());
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_OUTLINE, FC_CHARSET, nullptr);
@@ -178,6 +193,7 @@ std::vector<FontFace> FontConfigResolver::AllOutlineFaces() {
 FontFace FontConfigResolver::DefaultFace() { return FontFace::Parse(ResolveBuiltin("Arial.ttf")); }
 
 StyledFace FontConfigResolver::StyledVariant(const FontFace& regular, bool bold, bool italic) {
+  WaitUntilLoaded();
   StyledFace styled{regular, bold, italic};
   if (!bold && !italic) return styled;
   auto key = std::make_pair(regular, (bold ? 1 : 0) | (italic ? 2 : 0));

@@ -45,6 +45,9 @@ FontConfigResolver::FontConfigResolver() {
 
 FontConfigResolver::~FontConfigResolver() = default;
 
+// Nothing loads in the background here
+void FontConfigResolver::WaitUntilLoaded() {}
+
 std::string FontConfigResolver::ResolveFamily(const std::string& family) {
   std::string folded = FoldFamily(family);
   for (const auto& [face, name] : folderFaces_) {

@@ -135,6 +135,8 @@ int SdlGameLoop::StartSdl() {
   // game's lockLandscapeOnMobile writes. Desktop windows have no orientation.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(Screen{}.orientation));
 #endif
+  // Fontconfig loads on its own thread while the window and the renderer are made
+  s_.resolver = std::make_unique<FontConfigResolver>();
   return -1;
 }
 
@@ -168,7 +170,6 @@ int SdlGameLoop::OpenWindow() {
 // The engine with fonts, text metrics, the mixer, the device and the screen, and the
 // frame driver and input that feed it
 void SdlGameLoop::StartServices() {
-  s_.resolver = std::make_unique<FontConfigResolver>();
   s_.fonts = std::make_unique<FontLibrary>(*s_.resolver);
   s_.engine = std::make_unique<Engine>();
   Engine& engine = *s_.engine;
