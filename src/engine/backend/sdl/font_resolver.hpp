@@ -22,6 +22,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -85,6 +86,10 @@ class FontConfigResolver : public FontResolver {
   // query waits for it first. Nothing else in the process calls fontconfig meanwhile.
   void WaitUntilLoaded();
   std::thread loader_;
+  // Every family name of every installed font, folded (read once; desktop only)
+  const std::set<std::string>& InstalledFamilies();
+  std::set<std::string> installedFamilies_;
+  bool installedFamiliesRead_ = false;
 
   std::map<std::string, std::string> familyCache_;
   std::map<std::string, std::string> builtinCache_;

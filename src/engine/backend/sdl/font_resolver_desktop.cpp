@@ -113,6 +113,12 @@ std::string FontConfigResolver::ResolveFamily(const std::string& family) {
   if (folded.empty()) return {};
   if (auto it = familyCache_.find(folded); it != familyCache_.end()) return it->second;
   std::string path;
+  // A family no installed font has never resolves, whatever fontconfig would put in its
+  // place: answered without a match, which costs as much as the configuration is long
+  if (!IsGenericFamily(folded) && !InstalledFamilies().contains(folded)) {
+    familyCache_[folded] = path;
+    return path;
+  }
   if (PatternPtr match = MatchFamily(family, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN)) {
     if (IsOutline(match.get()) && (IsGenericFamily(folded) || HasFamily(match.get(), folded))) {
       path = FaceOf(match.get()).ToPath();
@@ -120,6 +126,23 @@ std::string FontConfigResolver::ResolveFamily(const std::string& family) {
   }
   familyCache_[folded] = path;
   return path;
+}
+
+const std::set<std::string>& FontConfigResolver::InstalledFamilies() {
+  if (installedFamiliesRead_) return installedFamilies_;
+  installedFamiliesRead_ = true;
+  PatternPtr pattern(FcPatternCreate());
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern.get(), objects);
+  FcObjectSetDestroy(objects);
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8* name = nullptr;
+    for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+      installedFamilies_.insert(FoldFamily(reinterpret_cast<const char*>(name)));
+    }
+  }
+  if (set) FcFontSetDestroy(set);
+  return installedFamilies_;
 }
 
 std::string FontConfigResolver::ResolveBuiltin(const std::string& name) {
