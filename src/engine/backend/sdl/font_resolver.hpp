@@ -83,11 +83,14 @@ class FontConfigResolver : public FontResolver {
  private:
   // Fontconfig reads its configuration and font caches (a few milliseconds) on a thread
   // started by the constructor, while the caller goes on with what needs no font; every
-  // query waits for it first. Nothing else in the process calls fontconfig meanwhile.
+  // query waits for it first. Nothing else in the process calls fontconfig meanwhile, and
+  // the thread writes only the members it fills before the first query reads them.
   void WaitUntilLoaded();
   std::thread loader_;
-  // Every family name of every installed font, folded (read once; desktop only)
+  // Every family name of every installed font, folded, and the fallback chain: read once,
+  // on the loading thread when there is one (desktop only)
   const std::set<std::string>& InstalledFamilies();
+  const std::vector<FontFace>& BuildFallbackChain();
   std::set<std::string> installedFamilies_;
   bool installedFamiliesRead_ = false;
 

@@ -93,7 +93,12 @@ std::string FamilyOf(FcPattern* description) {
 
 FontConfigResolver::FontConfigResolver() {
   try {
-    loader_ = std::thread([] { FcInit(); });
+    // With what every game asks for first: the fallback chain and the installed families
+    loader_ = std::thread([this] {
+      FcInit();
+      InstalledFamilies();
+      BuildFallbackChain();
+    });
   } catch (const std::system_error&) {
     FcInit();  // no thread to spare: loaded here
   }
@@ -163,6 +168,10 @@ std::string FontConfigResolver::ResolveBuiltin(const std::string& name) {
 
 const std::vector<FontFace>& FontConfigResolver::FallbackChain() {
   WaitUntilLoaded();
+  return BuildFallbackChain();
+}
+
+const std::vector<FontFace>& FontConfigResolver::BuildFallbackChain() {
   if (chainBuilt_) return chain_;
   chainBuilt_ = true;
   auto add = [this](PatternPtr match, FcChar32 probe) {
