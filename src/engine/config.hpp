@@ -28,15 +28,12 @@ inline constexpr int GlyphAtlasSize = 2048;
 inline constexpr int GlyphAtlasFirstPageSize = 256;
 inline constexpr int GlyphAtlasMaxPages = 8;
 
-// Decoded sound clips kept for reuse beyond those playing or about to play, in bytes
-// (a three-minute stereo clip decodes to about 32 MB); the least recently used go first
-inline constexpr unsigned long AudioCacheBytes = 64ul << 20;
-
-// Renderer copies of pictures (whole and pre-scaled) kept for reuse, in bytes: about a
-// dozen full-HD pictures, within what a phone's GPU driver grants one app; past it the
-// least recently drawn go first (decoded again from their files when shown again), never
-// one on screen
-inline constexpr std::size_t TextureCacheBytes = 96u << 20;
+// Decoded media kept for reuse, in bytes: the renderer's copies of pictures (whole and
+// pre-scaled) and decoded sound clips together (engine/assets/memory_budget.hpp). About a
+// dozen full-HD pictures, or fewer beside a few minutes of decoded music, within what a
+// phone grants one app; past it the least recently used go first (decoded again from
+// their files when needed again), never a picture on screen or a clip playing
+inline constexpr std::size_t MediaCacheBytes = 96u << 20;
 
 // Entries kept in the in-memory log (older ones are dropped)
 inline constexpr int LogCapacity = 10000;

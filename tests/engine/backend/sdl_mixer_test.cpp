@@ -61,6 +61,7 @@ class SdlMixerTest : public testing::EngineFixture {
     return s;
   }
 
+  MemoryBudget smallBudget{256u << 10};  // outlives the mixer
   std::unique_ptr<SdlMixer> sdl;
   std::shared_ptr<AudioClip> loop, other, effect;
 };
@@ -107,7 +108,7 @@ TEST_F(SdlMixerTest, LoopingClipPlaysOnPastItsLength) {
 TEST_F(SdlMixerTest, DecodedClipsBeyondTheBudgetAreFreedUnlessPlaying) {
   engine.mixer = nullptr;
   // A 0.5 s mono clip decodes to about 88 KB at the device's 44.1 kHz stereo 16-bit
-  sdl = std::make_unique<SdlMixer>(&engine.log, true, 256u << 10);
+  sdl = std::make_unique<SdlMixer>(&engine.log, true, smallBudget);
   engine.mixer = sdl.get();
   if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
   std::vector<AudioSource*> loops;
@@ -123,6 +124,7 @@ TEST_F(SdlMixerTest, DecodedClipsBeyondTheBudgetAreFreedUnlessPlaying) {
   sdl->Update();
   EXPECT_LE(sdl->decodedBytes(), 256u << 10);
   EXPECT_GT(sdl->decodedBytes(), 0u);
+  EXPECT_EQ(smallBudget.used(), sdl->decodedBytes());
   EXPECT_TRUE(sdl->SourceSounding(loops[0]->sourceId()));
   // A freed clip decodes again when asked for
   loops[1]->Play();

@@ -51,7 +51,8 @@ class TextureCacheTest : public ::testing::Test {
 };
 
 TEST_F(TextureCacheTest, LeastRecentlyDrawnGoFirstAndNothingOfTheFrameGoes) {
-  TextureCache cache(renderer, 2 * Bytes + Bytes / 2);  // room for two
+  MemoryBudget budget(2 * Bytes + Bytes / 2);  // room for two
+  TextureCache cache(renderer, budget);
   auto a = Picture("a", 255, 0, 0), b = Picture("b", 0, 255, 0), c = Picture("c", 0, 0, 255);
   std::uint64_t serial = 0;
   SDL_Texture* ta = cache.Get(a, 1, nullptr, &serial);
@@ -91,10 +92,12 @@ TEST_F(TextureCacheTest, LeastRecentlyDrawnGoFirstAndNothingOfTheFrameGoes) {
   c.reset();
   cache.Sweep(6);
   EXPECT_EQ(cache.bytes(), Bytes);
+  EXPECT_EQ(budget.used(), Bytes);
 }
 
 TEST_F(TextureCacheTest, ScaledCopiesCountAgainstTheSameBudget) {
-  TextureCache cache(renderer, 2 * Bytes);
+  MemoryBudget budget(2 * Bytes);
+  TextureCache cache(renderer, budget);
   auto a = Picture("a", 255, 0, 0), b = Picture("b", 0, 255, 0);
   bool opaque = false;
   SDL_Texture* half = cache.GetScaled(a, {0, 0, Side, Side}, Side / 2, Side / 2, 1, &opaque);

@@ -36,7 +36,8 @@ int FadeMs(float seconds) {
 
 }  // namespace
 
-SdlMixer::SdlMixer(Log* log, bool openDevice, std::size_t cacheBytes) : log_(log), cacheBytes_(cacheBytes) {
+SdlMixer::SdlMixer(Log* log, bool openDevice, MemoryBudget& budget) : log_(log), budget_(budget) {
+  budget_.Join(this);
   if (!openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
@@ -54,6 +55,8 @@ SdlMixer::SdlMixer(Log* log, bool openDevice, std::size_t cacheBytes) : log_(log
 }
 
 SdlMixer::~SdlMixer() {
+  budget_.Leave(this);
+  budget_.Remove(decodedBytes());
   if (worker_.joinable()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -115,6 +118,7 @@ void SdlMixer::Store(DecodeResult& r) {
   Decoded& d = decoded_[r.filePath];
   d.chunk = r.chunk;
   d.state = r.chunk ? ClipState::Ready : ClipState::Failed;
+  if (r.chunk) budget_.Add(r.chunk->alen);
   if (!r.chunk) Warn("audio: cannot decode " + r.filePath + ": " + r.error);
 }
 
@@ -122,7 +126,7 @@ Mix_Chunk* SdlMixer::Request(const std::string& filePath, bool& failed) {
   failed = !open_ || filePath.empty();
   if (failed) return nullptr;
   auto [it, added] = decoded_.try_emplace(filePath);
-  it->second.lastUse = ++useCounter_;
+  it->second.lastUse = budget_.Stamp();
   if (added && !DecodeOnWorker) {
     DecodeResult result = Decode(filePath);
     Store(result);
@@ -174,24 +178,31 @@ void SdlMixer::FinishDecoding() {
   StartPending();
 }
 
-// Frees the least recently used decoded clips that nothing plays or waits for, until
-// what remains fits the budget
-void SdlMixer::TrimCache() {
-  std::size_t total = decodedBytes();
-  while (total > cacheBytes_) {
-    auto victim = decoded_.end();
-    for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
-      Mix_Chunk* chunk = it->second.chunk;
-      if (it->second.state != ClipState::Ready) continue;
-      bool inUse = std::any_of(channels_.begin(), channels_.end(), [chunk](const Channel& c) { return c.chunk == chunk; }) ||
-                   std::any_of(pending_.begin(), pending_.end(), [&](const PendingStart& p) { return p.filePath == it->first; });
-      if (!inUse && (victim == decoded_.end() || it->second.lastUse < victim->second.lastUse)) victim = it;
-    }
-    if (victim == decoded_.end()) return;
-    total -= victim->second.chunk->alen;
-    Mix_FreeChunk(victim->second.chunk);
-    decoded_.erase(victim);
+// The least recently used decoded clip that nothing plays or waits for
+std::map<std::string, SdlMixer::Decoded>::iterator SdlMixer::OldestUnused() {
+  auto victim = decoded_.end();
+  for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
+    Mix_Chunk* chunk = it->second.chunk;
+    if (it->second.state != ClipState::Ready) continue;
+    if (victim != decoded_.end() && it->second.lastUse >= victim->second.lastUse) continue;
+    bool inUse = std::any_of(channels_.begin(), channels_.end(), [chunk](const Channel& c) { return c.chunk == chunk; }) ||
+                 std::any_of(pending_.begin(), pending_.end(), [&](const PendingStart& p) { return p.filePath == it->first; });
+    if (!inUse) victim = it;
   }
+  return victim;
+}
+
+std::uint64_t SdlMixer::OldestReleasable() {
+  auto victim = OldestUnused();
+  return victim == decoded_.end() ? 0 : victim->second.lastUse;
+}
+
+void SdlMixer::ReleaseOldest() {
+  auto victim = OldestUnused();
+  if (victim == decoded_.end()) return;
+  budget_.Remove(victim->second.chunk->alen);
+  Mix_FreeChunk(victim->second.chunk);
+  decoded_.erase(victim);
 }
 
 std::size_t SdlMixer::decodedBytes() const {
@@ -326,7 +337,7 @@ void SdlMixer::Update() {
     }
     c = {};
   }
-  TrimCache();
+  budget_.MakeRoom();
 }
 
 int SdlMixer::SoundingChannels(std::uint64_t sourceId) const {

@@ -11,7 +11,8 @@
 // clip sounds from the first Update after its decode finished (a clip decoded before
 // starts at once); the browser build, which has no threads, decodes when the clip is asked
 // for and starts it at once. Decoded clips are kept while a channel plays them or a start waits for
-// them, and beyond that within a budget (config::AudioCacheBytes), least recently used freed first.
+// them, and beyond that within the memory budget they share with the renderer's copies of
+// pictures (engine/assets/memory_budget.hpp), least recently used freed first.
 // Volumes: a source's channel plays at source.volume, a one-shot at source.volume *
 // volumeScale (both clamped to 0..1). Without an audio device, with SDL_AUDIODRIVER=dummy
 // or for a clip that cannot be decoded, calls are accepted and nothing sounds: the mixer
@@ -28,7 +29,7 @@
 #include <vector>
 
 #include "engine/audio/mixer.hpp"
-#include "engine/config.hpp"
+#include "engine/assets/memory_budget.hpp"
 
 struct Mix_Chunk;
 
@@ -36,11 +37,11 @@ namespace tv {
 
 class Log;
 
-class SdlMixer : public Mixer {
+class SdlMixer : public Mixer, MemoryBudget::Holder {
  public:
-  // openDevice false: silent from the start (tests, `--mute`); cacheBytes: the budget
-  // for decoded clips that nothing plays
-  explicit SdlMixer(Log* log, bool openDevice = true, std::size_t cacheBytes = config::AudioCacheBytes);
+  // openDevice false: silent from the start (tests, `--mute`); budget: where decoded
+  // clips count, shared with other caches
+  explicit SdlMixer(Log* log, bool openDevice = true, MemoryBudget& budget = MemoryBudget::Media());
   ~SdlMixer() override;
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
@@ -105,21 +106,23 @@ class SdlMixer : public Mixer {
   void StartPending();
   void StartSource(const PendingStart& p, Mix_Chunk* chunk);
   void StartOneShot(const PendingStart& p, Mix_Chunk* chunk);
-  void TrimCache();
+  // MemoryBudget::Holder: decoded clips that no channel plays and no start waits for
+  std::uint64_t OldestReleasable() override;
+  void ReleaseOldest() override;
+  std::map<std::string, Decoded>::iterator OldestUnused();
   void DecodeLoop();
   int Start(Mix_Chunk* chunk, bool loop, float volume, float fadeSeconds = 0);
   bool Sounding(int channel) const;
   void Warn(const std::string& text);
 
   Log* log_;
-  std::size_t cacheBytes_;
+  MemoryBudget& budget_;
   bool open_ = false;
   bool initedAudio_ = false;
   std::vector<Channel> channels_;
   std::map<std::uint64_t, int> sourceChannel_;  // source -> channel of its clip
   std::map<std::string, Decoded> decoded_;
   std::vector<PendingStart> pending_;
-  std::uint64_t useCounter_ = 0;
   std::map<std::string, bool> warned_;
 
   // The decode worker: paths in, chunks out

@@ -2,6 +2,8 @@
 
 #include "engine/assets/texture.hpp"
 
+#include <algorithm>
+
 namespace tv {
 namespace {
 
@@ -30,54 +32,75 @@ std::size_t BytesOf(int w, int h) { return static_cast<std::size_t>(w) * static_
 
 }  // namespace
 
-TextureCache::~TextureCache() {
-  for (auto& [key, entry] : entries_) Forget(entry.texture, entry.bytes, entry.owner);
-  for (auto& [key, copy] : scaled_) Forget(copy.texture, copy.bytes, copy.owner);
+TextureCache::TextureCache(SDL_Renderer* renderer, MemoryBudget& budget) : renderer_(renderer), budget_(budget) {
+  budget_.Join(this);
 }
 
-void TextureCache::Forget(SDL_Texture*& texture, std::size_t& bytes, const std::weak_ptr<Texture>& owner) {
-  if (texture) {
-    SDL_DestroyTexture(texture);
-    if (auto t = owner.lock()) --t->rendererCopies;
+TextureCache::~TextureCache() {
+  for (auto& [key, entry] : entries_) Forget(entry);
+  for (auto& [key, copy] : scaled_) Forget(copy);
+  budget_.Leave(this);
+}
+
+void TextureCache::Forget(Copy& copy) {
+  if (copy.texture) {
+    SDL_DestroyTexture(copy.texture);
+    if (auto t = copy.owner.lock()) --t->rendererCopies;
   }
-  texture = nullptr;
-  bytes_ -= bytes;
-  bytes = 0;
+  copy.texture = nullptr;
+  bytes_ -= copy.bytes;
+  budget_.Remove(copy.bytes);
+  copy.bytes = 0;
+}
+
+bool TextureCache::Reuse(Copy& copy, const std::shared_ptr<Texture>& texture, std::uint64_t frame, bool* opaque,
+                         std::uint64_t* serial) {
+  frame_ = std::max(frame_, frame);
+  copy.lastFrame = frame;
+  copy.lastUse = budget_.Stamp();
+  // An evicted copy has no owner
+  if (copy.owner.lock() == texture && copy.version == texture->version) {
+    if (opaque) *opaque = copy.opaque;
+    if (serial) *serial = copy.serial;
+    return true;
+  }
+  Forget(copy);
+  copy.owner = texture;
+  copy.version = texture->version;
+  return false;
+}
+
+void TextureCache::Keep(Copy& copy, SDL_Texture* made, const std::shared_ptr<Texture>& texture, int w, int h,
+                        bool opaque, std::uint64_t* serial) {
+  copy.texture = made;
+  copy.opaque = opaque;
+  copy.serial = nextSerial_++;
+  if (serial) *serial = copy.serial;
+  if (!made) return;
+  copy.bytes = BytesOf(w, h);
+  bytes_ += copy.bytes;
+  budget_.Add(copy.bytes);
+  ++texture->rendererCopies;
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  // Drawn from the copy from now on; the file decodes again if its pixels are needed
+  texture->DropPixels();
 }
 
 SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, std::uint64_t frame, bool* opaque,
                                std::uint64_t* serial) {
   if (opaque) *opaque = false;
   if (!texture) return nullptr;
-  Entry& entry = entries_[texture.get()];
-  entry.lastUsed = frame;
-  bool sameOwner = entry.owner.lock() == texture;
+  Copy& entry = entries_[texture.get()];
   // A failed upload is not retried until the pixels change
-  if (sameOwner && entry.version == texture->version) {
-    if (opaque) *opaque = entry.opaque;
-    if (serial) *serial = entry.serial;
-    return entry.texture;
-  }
-  Forget(entry.texture, entry.bytes, entry.owner);
-  entry.owner = texture;
-  entry.version = texture->version;
+  if (Reuse(entry, texture, frame, opaque, serial)) return entry.texture;
   SDL_Surface* source = texture->surface();
   if (!source) return nullptr;
   ++uploads_;
-  MakeRoom(BytesOf(source->w, source->h), frame);
+  budget_.MakeRoom(BytesOf(source->w, source->h));
   // The texture's pixels are already in the renderers' format: a plain copy
-  entry.texture = SDL_CreateTextureFromSurface(renderer_, source);
-  entry.opaque = Opaque(source);
-  entry.serial = nextSerial_++;
-  if (serial) *serial = entry.serial;
-  if (entry.texture) {
-    entry.bytes = BytesOf(source->w, source->h);
-    bytes_ += entry.bytes;
-    ++texture->rendererCopies;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    texture->DropPixels();
-  }
+  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, source);
+  if (made) SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  Keep(entry, made, texture, source->w, source->h, Opaque(source), serial);
   if (opaque) *opaque = entry.opaque;
   return entry.texture;
 }
@@ -86,78 +109,54 @@ SDL_Texture* TextureCache::GetScaled(const std::shared_ptr<Texture>& texture, co
                                      std::uint64_t frame, bool* opaque, std::uint64_t* serial) {
   *opaque = false;
   if (!texture || w <= 0 || h <= 0 || w > MaxScaledSide || h > MaxScaledSide) return nullptr;
-  ScaledKey key{texture.get(), source.x, source.y, source.w, source.h, w, h};
-  Scaled& copy = scaled_[key];
-  copy.lastUsed = frame;
-  // A failed copy is not retried until the pixels change; an evicted one has no owner
-  if (copy.owner.lock() == texture && copy.version == texture->version) {
-    *opaque = copy.opaque;
-    if (serial) *serial = copy.serial;
-    return copy.texture;
-  }
-  Forget(copy.texture, copy.bytes, copy.owner);
-  copy.owner = texture;
-  copy.version = texture->version;
+  Copy& copy = scaled_[ScaledKey{texture.get(), source.x, source.y, source.w, source.h, w, h}];
+  // A failed copy is not retried until the pixels change
+  if (Reuse(copy, texture, frame, opaque, serial)) return copy.texture;
   SDL_Surface* pixels = texture->surface();
   SDL_Surface* out = pixels ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Texture::Format) : nullptr;
   SDL_Rect src = source;
+  SDL_Texture* made = nullptr;
+  bool madeOpaque = false;
   if (out && SDL_SoftStretchLinear(pixels, &src, out, nullptr) == 0) {
     ++uploads_;
-    MakeRoom(BytesOf(w, h), frame);
-    copy.texture = SDL_CreateTextureFromSurface(renderer_, out);
-    copy.opaque = Opaque(out);
-    if (copy.texture) {
-      copy.bytes = BytesOf(w, h);
-      bytes_ += copy.bytes;
-      ++texture->rendererCopies;
-      SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-    }
+    budget_.MakeRoom(BytesOf(w, h));
+    made = SDL_CreateTextureFromSurface(renderer_, out);
+    madeOpaque = Opaque(out);
   }
   if (out) SDL_FreeSurface(out);
-  // Drawn from the copy from now on; the file decodes again for another size
-  if (copy.texture) texture->DropPixels();
-  copy.serial = nextSerial_++;
-  if (serial) *serial = copy.serial;
+  // The file decodes again for another size
+  Keep(copy, made, texture, w, h, madeOpaque, serial);
   *opaque = copy.opaque;
   return copy.texture;
 }
 
-void TextureCache::MakeRoom(std::size_t incoming, std::uint64_t frame) {
-  while (bytes_ + incoming > budget_) {
-    // The least recently drawn copy of either kind, never one of this frame
-    Entry* entry = nullptr;
-    Scaled* scaled = nullptr;
-    std::uint64_t oldest = frame;
-    for (auto& [key, e] : entries_) {
-      if (e.texture && e.lastUsed < oldest) {
-        oldest = e.lastUsed;
-        entry = &e;
-      }
-    }
-    for (auto& [key, c] : scaled_) {
-      if (c.texture && c.lastUsed < oldest) {
-        oldest = c.lastUsed;
-        scaled = &c;
-        entry = nullptr;
-      }
-    }
-    if (scaled) {
-      Forget(scaled->texture, scaled->bytes, scaled->owner);
-      scaled->owner.reset();
-    } else if (entry) {
-      // Uploaded again (decoding the file if its pixels were dropped) when drawn again
-      Forget(entry->texture, entry->bytes, entry->owner);
-      entry->owner.reset();
-    } else {
-      break;  // everything held is on screen now
-    }
+TextureCache::Copy* TextureCache::Oldest() {
+  Copy* oldest = nullptr;
+  auto consider = [&](Copy& c) {
+    if (c.texture && c.lastFrame < frame_ && (!oldest || c.lastUse < oldest->lastUse)) oldest = &c;
+  };
+  for (auto& [key, c] : entries_) consider(c);
+  for (auto& [key, c] : scaled_) consider(c);
+  return oldest;
+}
+
+std::uint64_t TextureCache::OldestReleasable() {
+  const Copy* oldest = Oldest();
+  return oldest ? oldest->lastUse : 0;
+}
+
+void TextureCache::ReleaseOldest() {
+  if (Copy* oldest = Oldest()) {
+    // Uploaded again (decoding the file if its pixels were dropped) when drawn again
+    Forget(*oldest);
+    oldest->owner.reset();
   }
 }
 
 void TextureCache::Sweep(std::uint64_t frame) {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
-    if (it->second.owner.expired() || it->second.lastUsed + ScaledKeepFrames < frame) {
-      Forget(it->second.texture, it->second.bytes, it->second.owner);
+    if (it->second.owner.expired() || it->second.lastFrame + ScaledKeepFrames < frame) {
+      Forget(it->second);
       it = scaled_.erase(it);
     } else {
       ++it;
@@ -165,7 +164,7 @@ void TextureCache::Sweep(std::uint64_t frame) {
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.owner.expired()) {
-      Forget(it->second.texture, it->second.bytes, it->second.owner);
+      Forget(it->second);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -2,15 +2,17 @@
 // once and again only when its version changes (or after it was evicted); copies of
 // textures nobody holds any more are dropped.
 //
-//   tv::TextureCache cache(renderer);                       // config::TextureCacheBytes
+//   tv::TextureCache cache(renderer);                       // MemoryBudget::Media()
 //   SDL_Texture* t = cache.Get(sprite->texture, frame);     // null when the upload failed
 //   SDL_Texture* s = cache.GetScaled(tex, source, 640, 360, frame, &opaque);  // software renderer
 //   cache.Sweep(frame);                                     // now and then: frees stale copies
 //
 // Keyed by the Texture's address, checked against a weak reference so a new texture
 // at a recycled address is never mistaken for the old one. Every copy made counts its
-// pixels against the budget; past it, the least recently drawn copies go first, never
-// one drawn in the current frame (what is on screen stays, even over the budget). Once
+// pixels against the budget, which it shares with the decoded sound clips
+// (engine/assets/memory_budget.hpp); past it, the least recently used entries go first,
+// never a copy drawn in the current frame (what is on screen stays, even over the
+// budget). Once
 // a copy is made, a file's texture drops its decoded pixels (Texture::DropPixels): the
 // renderer keeps its own, and the file decodes again if the copy is ever evicted.
 #pragma once
@@ -22,17 +24,16 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/config.hpp"
+#include "engine/assets/memory_budget.hpp"
 
 namespace tv {
 
 class Texture;
 
-class TextureCache {
+class TextureCache : MemoryBudget::Holder {
  public:
-  explicit TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes = config::TextureCacheBytes)
-      : renderer_(renderer), budget_(budgetBytes) {}
-  ~TextureCache();
+  explicit TextureCache(SDL_Renderer* renderer, MemoryBudget& budget = MemoryBudget::Media());
+  ~TextureCache() override;
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
@@ -54,15 +55,17 @@ class TextureCache {
   int scaledCount() const { return static_cast<int>(scaled_.size()); }
   int uploads() const { return uploads_; }      // copies made, whole or scaled
   std::size_t bytes() const { return bytes_; }  // pixels of every copy held
-  std::size_t budget() const { return budget_; }
+  std::size_t budget() const { return budget_.limit(); }
 
  private:
-  struct Entry {
+  // A renderer copy, whole or scaled
+  struct Copy {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
     SDL_Texture* texture = nullptr;
     bool opaque = false;
-    std::uint64_t lastUsed = 0;
+    std::uint64_t lastFrame = 0;  // the frame that drew it last
+    std::uint64_t lastUse = 0;    // the budget's stamp of that draw
     std::size_t bytes = 0;
     std::uint64_t serial = 0;
   };
@@ -78,25 +81,28 @@ class TextureCache {
       return h;
     }
   };
-  struct Scaled {
-    std::weak_ptr<Texture> owner;
-    std::uint64_t version = 0;
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;
-    std::uint64_t lastUsed = 0;
-    std::size_t bytes = 0;
-    std::uint64_t serial = 0;
-  };
 
-  // Evicts least recently drawn copies not drawn in `frame` until `incoming` more bytes fit
-  void MakeRoom(std::size_t incoming, std::uint64_t frame);
-  void Forget(SDL_Texture*& texture, std::size_t& bytes, const std::weak_ptr<Texture>& owner);
+  // MemoryBudget::Holder: copies not drawn in the latest frame may go
+  std::uint64_t OldestReleasable() override;
+  void ReleaseOldest() override;
+  Copy* Oldest();
+
+  // Marks the copy drawn in `frame`; true when it is still the texture's current copy
+  // (or its failed upload, which is not retried until the pixels change), and then
+  // gives its opacity and serial
+  bool Reuse(Copy& copy, const std::shared_ptr<Texture>& texture, std::uint64_t frame, bool* opaque,
+             std::uint64_t* serial);
+  // Holds a new copy of `texture` with w x h pixels (or notes a failed one)
+  void Keep(Copy& copy, SDL_Texture* made, const std::shared_ptr<Texture>& texture, int w, int h, bool opaque,
+            std::uint64_t* serial);
+  void Forget(Copy& copy);
 
   SDL_Renderer* renderer_;
-  std::size_t budget_;
+  MemoryBudget& budget_;
   std::size_t bytes_ = 0;
-  std::unordered_map<const Texture*, Entry> entries_;
-  std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+  std::uint64_t frame_ = 0;  // the latest frame that drew
+  std::unordered_map<const Texture*, Copy> entries_;
+  std::unordered_map<ScaledKey, Copy, ScaledHash> scaled_;
   int uploads_ = 0;
   std::uint64_t nextSerial_ = 1;
 };
