@@ -33,8 +33,9 @@ class StageFixture : public StoryFixture {
   }
 
   // The story component with the stage references set; `configure` runs before creation
-  TovalenRovuvuDE* AddStage(const std::function<void(TovalenRovuvuDE&)>& configure = {}) {
-    return AddStory("#NODE start\n你好", [&](TovalenRovuvuDE& s) {
+  TovalenRovuvuDE* AddStage(const std::function<void(TovalenRovuvuDE&)>& configure = {},
+                            const std::string& script = "#NODE start\n你好") {
+    return AddStory(script, [&](TovalenRovuvuDE& s) {
       s.backgroundImage = backgroundImage;
       s.leftPortrait = leftPortrait;
       s.centerPortrait = centerPortrait;

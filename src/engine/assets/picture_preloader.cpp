@@ -18,6 +18,26 @@ PicturePreloader::~PicturePreloader() {
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
   for (Job& job : done_) SDL_FreeSurface(job.pixels);
+  budget_.Remove(counted_);
+}
+
+namespace {
+
+std::size_t PixelBytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
+
+}  // namespace
+
+std::size_t PicturePreloader::HeldBytes() {
+  std::size_t held = 0;
+  for (const Adopted& a : adopted_) {
+    auto t = a.texture.lock();
+    if (t && t->decoded() && t->rendererCopies == 0) held += PixelBytes(t->width(), t->height());
+  }
+  std::lock_guard lock(mutex_);
+  held += workingBytes_;
+  for (const Job& job : queue_) held += PixelBytes(job.width, job.height);
+  for (const Job& job : done_) held += PixelBytes(job.width, job.height);
+  return held;
 }
 
 void PicturePreloader::Request(const std::vector<std::shared_ptr<Texture>>& textures) {
@@ -28,24 +48,41 @@ void PicturePreloader::Request(const std::vector<std::shared_ptr<Texture>>& text
 #endif
   Collect();
   ++requests_;
-  // Pictures decoded ahead for the request before the last one and never drawn go back
-  // to their files (those of the last one are about to be drawn)
-  std::erase_if(adopted_, [&](const Adopted& a) {
-    if (a.request >= requests_ - 1) return false;
+  // Pictures decoded ahead and asked for again stay for this request; those of an
+  // earlier one than the last, never drawn, go back to their files (those of the last
+  // one are about to be drawn)
+  std::erase_if(adopted_, [&](Adopted& a) {
     auto t = a.texture.lock();
-    if (t && t->rendererCopies == 0 && std::find(textures.begin(), textures.end(), t) == textures.end()) {
-      t->DropPixels();
+    if (!t || !t->decoded() || t->rendererCopies > 0) return true;  // drawn, or gone
+    if (std::find(textures.begin(), textures.end(), t) != textures.end()) {
+      a.request = requests_;
+      return false;
     }
+    if (a.request >= requests_ - 1) return false;
+    t->DropPixels();
     return true;
   });
-  std::vector<Job> jobs;
-  for (const std::shared_ptr<Texture>& t : textures) {
-    if (!t || t->filePath().empty() || t->decoded() || t->rendererCopies > 0) continue;
-    jobs.push_back(Job{t, t->filePath(), t->width(), t->height(), nullptr});
-  }
   {
     std::lock_guard lock(mutex_);
     queue_.clear();
+  }
+  // Room in the budget for what is held now and each new picture in turn, most likely first
+  budget_.Remove(counted_);
+  std::size_t held = HeldBytes();
+  const std::size_t share = budget_.limit() / 3;
+  std::vector<Job> jobs;
+  for (const std::shared_ptr<Texture>& t : textures) {
+    if (!t || t->filePath().empty() || t->decoded() || t->rendererCopies > 0) continue;
+    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.texture.lock() == t; })) continue;
+    std::size_t bytes = PixelBytes(t->width(), t->height());
+    if (held + bytes > share || !budget_.MakeRoom(held + bytes)) continue;
+    held += bytes;
+    jobs.push_back(Job{t, t->filePath(), t->width(), t->height(), nullptr});
+  }
+  counted_ = held;
+  budget_.Add(counted_);
+  {
+    std::lock_guard lock(mutex_);
     for (Job& job : jobs) queue_.push_back(std::move(job));
     if (!worker_.joinable() && !queue_.empty()) {
       // The decoders' one-time set-up happens here, on the main thread, not in a race
@@ -87,9 +124,11 @@ void PicturePreloader::Work() {
     }
     Job job = std::move(queue_.front());
     queue_.pop_front();
+    workingBytes_ = PixelBytes(job.width, job.height);
     lock.unlock();
     job.pixels = Texture::DecodeFile(job.file, job.width, job.height);
     lock.lock();
+    workingBytes_ = 0;
     if (job.pixels) done_.push_back(std::move(job));
   }
 }

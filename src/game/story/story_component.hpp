@@ -444,8 +444,10 @@ class TovalenRovuvuDE : public tv::Component {
   void PrepareBackgrounds();
   void ShowBackground(const std::string& backgroundId);
   std::shared_ptr<tv::Sprite> ResolveBackgroundSprite(const std::string& backgroundId);
-  // The next line's background and portraits decoded ahead, off the main thread
+  // The backgrounds and portraits of what may come next decoded ahead, off the main thread
   void PreloadNextLinePictures();
+  // Those pictures, most likely first (stage/picture_preload.cpp)
+  std::vector<std::shared_ptr<tv::Texture>> UpcomingPictures();
   static std::string GuessBackgroundResourcePath(const std::string& id);
   static bool KeywordMatch(const std::string& id, const std::string& keywordText);
   static bool ContainsAny(const std::string& id, const std::vector<std::string>& keys);
