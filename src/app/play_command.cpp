@@ -7,6 +7,7 @@
 
 #include "app/commands.hpp"
 #include "app/game_session.hpp"
+#include "app/line_frames.hpp"
 #include "app/play_script.hpp"
 #include "app/scene_check.hpp"
 #include "app/story_analysis.hpp"
@@ -38,7 +39,8 @@ constexpr const char* PlayUsage =
     "  --frames N         quit after N frames (with --screenshot: save the last one)\n"
     "  --screenshot FILE  PNG of the last frame drawn\n"
     "  --quit-after S     quit after S seconds\n"
-    "  --report-first-frame  print the time from start to the first presented frame\n";
+    "  --report-first-frame  print the time from start to the first presented frame\n"
+    "  --report-line-frames  print the main thread's time of the frames that show a new line\n";
 
 bool ParseSize(const std::string& text, int* w, int* h) {
   std::size_t x = text.find('x');
@@ -57,6 +59,7 @@ int PlayCommand(const Args& args) {
   std::optional<std::string> startNode;
   std::optional<int> startLine;
   bool watch = false;
+  bool reportLineFrames = false;
   std::string scriptFile;
   GameOptions options;
   options.gameDir = DefaultGameDir();
@@ -143,6 +146,8 @@ int PlayCommand(const Args& args) {
       sdl.quitAfterSeconds = seconds;
     } else if (a == "--report-first-frame") {
       sdl.reportFirstFrame = true;
+    } else if (a == "--report-line-frames") {
+      reportLineFrames = true;
     } else if (a == "--screenshot") {
       sdl.screenshotPath = value("a file");
     } else {
@@ -169,11 +174,13 @@ int PlayCommand(const Args& args) {
   struct PlayRun {
     GameServices services;
     std::unique_ptr<StoryWatcher> watcher;
+    std::unique_ptr<LineFrames> lineFrames;
     int framesRun = 0;
   };
   auto run = std::make_shared<PlayRun>();
-  if (watch || startNode) {
-    sdl.idleMaxSleep = StoryWatcher::PollSeconds;
+  if (reportLineFrames) run->lineFrames = std::make_unique<LineFrames>();
+  if (watch || startNode || reportLineFrames) {
+    if (watch || startNode) sdl.idleMaxSleep = StoryWatcher::PollSeconds;
     sdl.afterTick = [run, startNode, startLine](tv::Engine& engine) {
       // The first tick ran the start-up; then the game screen shows the asked-for line
       if (++run->framesRun == 1 && startNode && run->services.story) {
@@ -187,6 +194,7 @@ int PlayCommand(const Args& args) {
         }
       }
       if (run->watcher) run->watcher->AfterTick(engine.clock.realTimeSinceStartup());
+      if (run->lineFrames && run->services.story) run->lineFrames->AfterTick(*run->services.story);
     };
   }
   int status = tv::RunSdlGame(sdl, [run, options, watch, scriptFile](tv::Engine& engine) {
@@ -206,6 +214,7 @@ int PlayCommand(const Args& args) {
     PublishToPage(engine, services);
     return true;
   });
+  if (run->lineFrames) run->lineFrames->Print(stderr);
   return status;
 }
 
