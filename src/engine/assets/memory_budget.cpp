@@ -9,25 +9,28 @@
 namespace tv {
 namespace {
 
-// Released bytes after which free heap pages are handed back to the system
-constexpr std::size_t TrimAfterBytes = 4u << 20;
+// Blocks from this size up get pages of their own from the system (a fixed threshold:
+// glibc's own grows with the largest block freed, after which pictures and clips come
+// from the heap and leave holes that stay resident when they go)
+constexpr int OwnPagesFromBytes = 256 << 10;
 
 }  // namespace
 
 MemoryBudget& MemoryBudget::Media() {
-  static MemoryBudget budget;
+  static MemoryBudget budget = [] {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, OwnPagesFromBytes);
+#endif
+    return MemoryBudget(config::MediaCacheBytes);
+  }();
   return budget;
 }
 
 void MemoryBudget::Leave(Holder* holder) { std::erase(holders_, holder); }
 
-void MemoryBudget::Remove(std::size_t bytes) {
-  used_ -= std::min(bytes, used_);
-  releasedSinceTrim_ += bytes;
-}
+void MemoryBudget::Remove(std::size_t bytes) { used_ -= std::min(bytes, used_); }
 
 bool MemoryBudget::MakeRoom(std::size_t incoming) {
-  bool fits = true;
   while (used_ + incoming > limit_) {
     Holder* oldest = nullptr;
     std::uint64_t stamp = 0;
@@ -38,24 +41,12 @@ bool MemoryBudget::MakeRoom(std::size_t incoming) {
         stamp = s;
       }
     }
-    if (!oldest) {
-      fits = false;
-      break;
-    }
+    if (!oldest) return false;
     std::size_t before = used_;
     oldest->ReleaseOldest();
-    if (used_ >= before) {
-      fits = false;  // a holder that offered an entry released nothing
-      break;
-    }
+    if (used_ >= before) return false;  // a holder that offered an entry released nothing
   }
-#if defined(__GLIBC__)
-  if (releasedSinceTrim_ >= TrimAfterBytes) {
-    releasedSinceTrim_ = 0;
-    malloc_trim(0);
-  }
-#endif
-  return fits;
+  return true;
 }
 
 }  // namespace tv

@@ -9,9 +9,9 @@
 //   entry.lastUse = budget.Stamp();                          // on every use
 //   budget.MakeRoom(bytes); budget.Add(bytes);               // before holding more
 //
-// Main thread only. Once a release has given back a useful amount, the C library is
-// asked to return free heap pages to the system (large pictures and clips otherwise
-// leave holes that stay resident).
+// Main thread only. Once the process's budget is made, large blocks (pictures, clips) get
+// pages of their own from the C library, so what a cache releases leaves the process at
+// once instead of staying resident as holes in the heap.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +58,6 @@ class MemoryBudget {
  private:
   std::size_t limit_;
   std::size_t used_ = 0;
-  std::size_t releasedSinceTrim_ = 0;
   std::uint64_t clock_ = 0;
   std::vector<Holder*> holders_;
 };
