@@ -95,9 +95,17 @@ void LineList::AppendLine(std::string_view text, std::uint32_t speaker) {
   records_.push_back(Record{static_cast<std::uint32_t>(text_.size()), speaker});
 }
 
-void LineList::AppendLine(std::string_view text, std::uint32_t speaker, LineStage stage) {
-  staged_.push_back(Staged{static_cast<std::uint32_t>(records_.size()), std::move(stage)});
+void LineList::AppendLine(std::string_view text, std::uint32_t speaker, LineStage&& stage) {
+  Staged& added = staged_.emplace_back();
+  added.line = static_cast<std::uint32_t>(records_.size());
+  added.stage = std::move(stage);
   AppendLine(text, speaker);
+}
+
+void LineList::Reserve(std::size_t textBytes, std::size_t lines, std::size_t staged) {
+  text_.reserve(textBytes);
+  records_.reserve(lines);
+  staged_.reserve(staged);
 }
 
 void LineList::ShrinkToFit() {
@@ -108,6 +116,8 @@ void LineList::ShrinkToFit() {
   if (spareText > Worth && spareText > text_.size() / 8) text_.shrink_to_fit();
   std::size_t spareRecords = (records_.capacity() - records_.size()) * sizeof(Record);
   if (spareRecords > Worth && spareRecords > records_.size() * sizeof(Record) / 8) records_.shrink_to_fit();
+  std::size_t spareStaged = (staged_.capacity() - staged_.size()) * sizeof(Staged);
+  if (spareStaged > Worth && spareStaged > staged_.size() * sizeof(Staged) / 8) staged_.shrink_to_fit();
 }
 
 std::size_t LineList::MemoryBytes() const {

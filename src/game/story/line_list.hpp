@@ -74,9 +74,14 @@ class LineList {
   // Stores a speaker and returns its number for AppendLine; number 0 is narration
   std::uint32_t AddSpeaker(LineSpeaker speaker);
   void AppendLine(std::string_view text, std::uint32_t speaker);
-  void AppendLine(std::string_view text, std::uint32_t speaker, LineStage stage);
+  void AppendLine(std::string_view text, std::uint32_t speaker, LineStage&& stage);
+  // Room for lines of this many text bytes in all, ahead of appending them, `staged`
+  // of them with a stage change or choices
+  void Reserve(std::size_t textBytes, std::size_t lines, std::size_t staged);
   // Gives back spare capacity once the node is complete
   void ShrinkToFit();
+  std::size_t textBytes() const { return text_.size(); }
+  std::size_t stagedCount() const { return staged_.size(); }
 
   // Bytes held, for measurements
   std::size_t MemoryBytes() const;

@@ -275,10 +275,18 @@ class ScriptReader {
   void OpenNode(std::string key, VNNode node) {
     FinishNode();
     current_ = &nodes_.Set(std::move(key), std::move(node));
+    // Nodes of a script tend to be alike: room for as much as the last one held saves
+    // growing the buffers line by line
+    current_->lines.Reserve(lastText_, lastLines_, lastStaged_);
   }
 
   void FinishNode() {
-    if (current_) current_->lines.ShrinkToFit();
+    if (current_) {
+      lastText_ = current_->lines.textBytes();
+      lastLines_ = current_->lines.size();
+      lastStaged_ = current_->lines.stagedCount();
+      current_->lines.ShrinkToFit();
+    }
     recentSpeakers_.clear();
     speakerNumbers_.clear();
     lastSpeaker_ = {};
@@ -355,6 +363,10 @@ class ScriptReader {
   std::unordered_map<std::string_view, std::uint32_t> speakerNumbers_;
   std::string_view lastSpeaker_;
   std::uint32_t lastSpeakerNumber_ = 0;
+  // The sizes of the node finished last
+  std::size_t lastText_ = 0;
+  std::size_t lastLines_ = 0;
+  std::size_t lastStaged_ = 0;
 };
 
 }  // namespace

@@ -90,8 +90,13 @@ std::string_view StoryCommand::Argument(std::string_view line) const {
 std::span<const StoryCommand> StoryCommands() { return Table; }
 
 const StoryCommand* MatchStoryCommand(std::string_view line) {
+  if (line.size() < 2) return nullptr;
+  // Every word is '@' and ASCII letters: the letter after '@' rules out most rows at once
+  auto fold = [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); };
+  const char second = fold(line[1]);
   const StoryCommand* best = nullptr;
   for (const StoryCommand& c : Table) {
+    if (fold(c.word[1]) != second) continue;
     if (tv::text::StartsWithIgnoreCase(line, c.word) && (!best || c.word.size() > best->word.size())) best = &c;
   }
   return best;
