@@ -147,7 +147,10 @@ std::string Usage(const PlayCommandEntry& command) {
   for (const PlayForm& form : command.forms) {
     usage += usage.empty() ? "" : " or ";
     usage += command.name;
-    for (const PlayArg& arg : form) usage += " " + std::string(arg.options.empty() ? arg.name : arg.options);
+    for (const PlayArg& arg : form) {
+      usage += ' ';
+      usage += arg.options.empty() ? arg.name : arg.options;
+    }
   }
   return usage;
 }

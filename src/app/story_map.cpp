@@ -129,7 +129,8 @@ std::string StoryMapDot(const StoryAnalysis& a, const std::vector<AdMark>& ads) 
   std::size_t index = 0;
   bool anyEnd = false;
   for (const auto& entry : a.nodes) {
-    std::string name = "n" + std::to_string(index++);
+    std::string name = "n";
+    name += std::to_string(index++);
     names[entry.key] = name;
     auto ad = adAt.find(entry.key);
     d += "  " + name + " [label=" + NodeLabel(a, entry.key, entry.value(), ad == adAt.end() ? nullptr : ad->second) +

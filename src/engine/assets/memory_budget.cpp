@@ -7,6 +7,7 @@
 #endif
 
 namespace tv {
+#if defined(__GLIBC__)
 namespace {
 
 // Blocks from this size up get pages of their own from the system (a fixed threshold:
@@ -15,6 +16,7 @@ namespace {
 constexpr int OwnPagesFromBytes = 256 << 10;
 
 }  // namespace
+#endif
 
 MemoryBudget& MemoryBudget::Media() {
   static MemoryBudget budget = [] {

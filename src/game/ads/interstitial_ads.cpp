@@ -81,7 +81,8 @@ std::optional<std::int64_t> TovalenTapTapInterstitialAds::ParseSlotId(const std:
     if (slotId[i] < '0' || slotId[i] > '9') return std::nullopt;
   }
   // Read with the sign so that the most negative value fits
-  std::string digits = (negative ? "-" : "") + slotId.substr(begin, end - begin);
+  std::string digits = negative ? "-" : "";
+  digits.append(slotId, begin, end - begin);
   std::int64_t value = 0;
   auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;

@@ -146,7 +146,12 @@ TEST(StoryVariables, MalformedConditionsNameTheColumn) {
 TEST(StoryVariables, ConditionsListWhatTheyRead) {
   std::string reads;
   ParseCondition("a and (not b or c == 2)").condition->ForEachRead([&](std::string_view name, const StoryValue* v) {
-    reads += std::string(name) + (v ? "=" + FormatStoryValue(*v) : "") + " ";
+    reads += name;
+    if (v) {
+      reads += '=';
+      reads += FormatStoryValue(*v);
+    }
+    reads += ' ';
   });
   EXPECT_EQ(reads, "a b c=2 ");
 }

@@ -32,7 +32,7 @@ class FontFile {
  private:
   std::string path_;
   void* data_ = nullptr;  // the mapping, null when not mapped
-  std::size_t size_ = 0;
+  [[maybe_unused]] std::size_t size_ = 0;  // the browser build maps nothing
 };
 
 }  // namespace tv
