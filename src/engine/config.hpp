@@ -34,6 +34,9 @@ inline constexpr int GlyphAtlasMaxPages = 8;
 // phone grants one app; past it the least recently used go first (decoded again from
 // their files when needed again), never a picture on screen or a clip playing
 inline constexpr std::size_t MediaCacheBytes = 96u << 20;
+// What a scene's "mediaMemoryMB" may ask for, in MB
+inline constexpr int MinMediaMemoryMB = 16;
+inline constexpr int MaxMediaMemoryMB = 4096;
 
 // Entries kept in the in-memory log (older ones are dropped)
 inline constexpr int LogCapacity = 10000;

@@ -28,6 +28,11 @@ MemoryBudget& MemoryBudget::Media() {
   return budget;
 }
 
+void MemoryBudget::SetLimit(std::size_t limit) {
+  limit_ = limit;
+  MakeRoom();
+}
+
 void MemoryBudget::Leave(Holder* holder) { std::erase(holders_, holder); }
 
 void MemoryBudget::Remove(std::size_t bytes) { used_ -= std::min(bytes, used_); }

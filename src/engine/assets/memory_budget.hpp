@@ -52,6 +52,9 @@ class MemoryBudget {
   // fit; false when the rest is in use and still does not leave room
   bool MakeRoom(std::size_t incoming = 0);
 
+  // A new limit; a lower one releases least recently used entries down to it
+  void SetLimit(std::size_t limit);
+
   std::size_t used() const { return used_; }
   std::size_t limit() const { return limit_; }
 

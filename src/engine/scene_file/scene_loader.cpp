@@ -204,11 +204,24 @@ void ResolveListeners(LoadContext& ctx) {
   }
 }
 
+// The scene's optional "mediaMemoryMB": whole MB within the engine's range; 0 when absent
+std::size_t ReadMediaMemory(const json& j) {
+  const json* mb = Member(j, "mediaMemoryMB");
+  if (!mb) return 0;
+  if (!mb->is_number_integer() || mb->get<std::int64_t>() < config::MinMediaMemoryMB ||
+      mb->get<std::int64_t>() > config::MaxMediaMemoryMB) {
+    throw SceneError("/mediaMemoryMB", "expected a whole number of MB from " + std::to_string(config::MinMediaMemoryMB) +
+                                           " to " + std::to_string(config::MaxMediaMemoryMB) + ", found " + Describe(*mb));
+  }
+  return static_cast<std::size_t>(mb->get<std::int64_t>()) << 20;
+}
+
 Scene* Build(LoadContext& ctx, const json& j) {
   if (!j.is_object()) throw SceneError("", "expected a scene (object), found " + Describe(j));
-  CheckKeys(j, "", {"name", "gameId", "elements", "textAssets"}, "scene");
+  CheckKeys(j, "", {"name", "gameId", "mediaMemoryMB", "elements", "textAssets"}, "scene");
   GameIdResult gameId = ReadGameId(j);
   if (!gameId.error.empty()) throw SceneError("/gameId", gameId.error);
+  std::size_t mediaMemory = ReadMediaMemory(j);
   const json* name = Member(j, "name");
   if (!name || !name->is_string() || name->get_ref<const std::string&>().empty()) {
     throw SceneError("/name", "expected a non-empty scene name, found " + (name ? Describe(*name) : "nothing"));
@@ -226,6 +239,7 @@ Scene* Build(LoadContext& ctx, const json& j) {
   }
   ctx.scene = ctx.engine.CreateScene(name->get<std::string>());
   ctx.scene->gameId = gameId.id;
+  ctx.scene->mediaMemoryBytes = mediaMemory;
   ctx.scene->loaded = false;  // not findable until complete
   for (std::size_t i = 0; i < elements->size(); ++i) {
     BuildElement(ctx, (*elements)[i], PointerJoin("/elements", i), nullptr, 1);

@@ -80,5 +80,18 @@ TEST(MemoryBudget, TheLeastRecentlyUsedEntryOfAnyHolderGoesFirstAndNothingInUse)
   EXPECT_EQ(budget.used(), 95u);
 }
 
+TEST(MemoryBudget, ALowerLimitReleasesDownToItAtOnce) {
+  MemoryBudget budget(100);
+  FakeCache pictures(budget);
+  pictures.Use("bg1", 40);
+  pictures.Use("bg2", 40);
+  pictures.inUse = {"bg1"};
+  budget.SetLimit(50);
+  EXPECT_EQ(pictures.released, std::vector<std::string>{"bg2"});
+  EXPECT_EQ(budget.used(), 40u);
+  budget.SetLimit(30);  // only what is in use is left: it stays
+  EXPECT_EQ(budget.used(), 40u);
+}
+
 }  // namespace
 }  // namespace tv

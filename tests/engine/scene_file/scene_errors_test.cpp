@@ -140,7 +140,8 @@ TEST_F(SceneErrors, TableOfBrokenFiles) {
       {"no elements", R"({"name": "S"})", "/elements: expected an array of elements, found nothing"},
       {"not an object", R"([1, 2])", "(top level): expected a scene (object), found an array"},
       {"unknown top-level key", R"({"name": "S", "elements": [], "camera": {}})",
-       "/camera: unknown scene key \"camera\" (expected one of \"name\", \"gameId\", \"elements\", \"textAssets\")"},
+       "/camera: unknown scene key \"camera\" (expected one of \"name\", \"gameId\", \"mediaMemoryMB\", \"elements\", "
+       "\"textAssets\")"},
       {"game id with a slash", R"({"name": "S", "gameId": "a/b", "elements": []})",
        "/gameId: expected a game id (1 to 64 letters, digits, '.', '-' or '_', beginning with a letter or digit), "
        "found \"a/b\""},
@@ -150,6 +151,10 @@ TEST_F(SceneErrors, TableOfBrokenFiles) {
       {"game id that is no text", R"({"name": "S", "gameId": 7, "elements": []})",
        "/gameId: expected a game id (1 to 64 letters, digits, '.', '-' or '_', beginning with a letter or digit), "
        "found 7"},
+      {"media memory below the range", R"({"name": "S", "mediaMemoryMB": 8, "elements": []})",
+       "/mediaMemoryMB: expected a whole number of MB from 16 to 4096, found 8"},
+      {"media memory that is no whole number", R"({"name": "S", "mediaMemoryMB": 64.5, "elements": []})",
+       "/mediaMemoryMB: expected a whole number of MB from 16 to 4096, found 64.5"},
       {"text asset that is no text", R"({"name": "S", "elements": [], "textAssets": {"a": 1}})",
        "/textAssets/a: expected a text, found 1"},
       {"a setting given twice (the last would silently win)",

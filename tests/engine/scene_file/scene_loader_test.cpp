@@ -70,6 +70,15 @@ TEST_F(SceneLoader, NestedFixtureBuildsInDepthFirstOrder) {
   EXPECT_EQ(created, expected);
 }
 
+TEST_F(SceneLoader, MediaMemoryIsTheScenesOrTheDefault) {
+  scene::LoadResult asked = scene::LoadSceneText(engine, R"({"name": "A", "mediaMemoryMB": 48, "elements": []})", "a.json");
+  ASSERT_TRUE(asked) << asked.error;
+  EXPECT_EQ(asked.scene->mediaMemoryBytes, std::size_t{48} << 20);
+  scene::LoadResult plain = scene::LoadSceneText(engine, R"({"name": "B", "elements": []})", "b.json");
+  ASSERT_TRUE(plain) << plain.error;
+  EXPECT_EQ(plain.scene->mediaMemoryBytes, 0u);
+}
+
 TEST_F(SceneLoader, SettingsReferencesAndListenersAreApplied) {
   scene::LoadResult r = scene::LoadSceneFile(engine, SceneFixture("nested.scene.json"));
   ASSERT_TRUE(r) << r.error;

@@ -12,6 +12,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/assets/memory_budget.hpp"
 #include "engine/backend/sdl/orientation_hint.hpp"
 #include "engine/backend/sdl/renderer_choice.hpp"
 #include "engine/backend/sdl/sdl_game_loop.hpp"
@@ -61,6 +62,15 @@ RectF BrowserSafeArea(int width, int height, int cssWidth, int cssHeight) {
 }
 #endif
 
+// The media budget a loaded scene asks for ("mediaMemoryMB"), or the engine's default
+void ApplyMediaMemory(const Engine& engine) {
+  std::size_t bytes = config::MediaCacheBytes;
+  for (const auto& scene : engine.scenes()) {
+    if (scene->mediaMemoryBytes != 0) bytes = scene->mediaMemoryBytes;
+  }
+  MemoryBudget::Media().SetLimit(bytes);
+}
+
 }  // namespace
 
 SdlSession::~SdlSession() {
@@ -91,6 +101,7 @@ int SdlGameLoop::Start() {
   StartServices();
   servicesReady_ = Seconds(WallClock::now() - started_);
   if (!buildGame_(*s_.engine)) return 2;
+  ApplyMediaMemory(*s_.engine);
   gameBuilt_ = Seconds(WallClock::now() - started_);
   s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
   // The target texture of a letterboxed screen keeps its pixels whatever the renderer
