@@ -87,6 +87,17 @@ void EventSystem::PointerMove(int id, Vec2 position) {
   auto it = dispatch_.pointers.find(id);
   if (it == dispatch_.pointers.end()) return;
   Pointer& p = it->second;
+  // A held button looks pressed only while the pointer is over it, where letting go clicks
+  if (Element* held = p.eligibleForClick ? p.button.get() : nullptr) {
+    if (auto* b = held->GetComponent<Button>()) {
+      std::vector<RaycastHit> hits = RaycastAll(position);
+      if (ClickHandlerOf(hits.empty() ? nullptr : hits.front().element) == held) {
+        b->Press();
+      } else {
+        b->Release();
+      }
+    }
+  }
   Element* dragElement = p.dragTarget.get();
   ScrollRect* scroll = dragElement ? dragElement->GetComponent<ScrollRect>() : nullptr;
   if (!scroll) return;

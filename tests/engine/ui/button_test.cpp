@@ -52,25 +52,34 @@ TEST_F(ButtonTest, ClickNeedsPressAndReleaseOverTheSameInteractableButton) {
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(button->isPressed());
 
+  // Held and slid off, the button looks pressed only while the pointer is back over it
+  MouseDown({150, 150});
+  MouseMove({650, 150});
+  EXPECT_FALSE(button->isPressed());
+  MouseMove({160, 150});
+  EXPECT_TRUE(button->isPressed());
+  MouseUp({160, 150});
+  EXPECT_EQ(clicks, 1);
+
   MouseDown({650, 150});
   MouseUp({150, 150});  // pressed elsewhere, released here
-  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(clicks, 1);
 
   Click({150, 150});
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2);
 
   button->interactable = false;
   Click({150, 150});
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2);
   button->interactable = true;
 
   // A panel lying over the button takes the press
   Element* cover = Box("Cover", canvasElement, {0, 0, 1920, 1080});
   Click({150, 150});
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2);
   cover->SetActive(false);
   Click({150, 150});
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(ButtonTest, TouchTapClicksAndDragOfAScrollViewDoesNot) {
