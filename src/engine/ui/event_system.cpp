@@ -59,8 +59,7 @@ void EventSystem::SetFocus(InputField* field) {
 }
 
 void EventSystem::PointerDown(int id, Vec2 position) {
-  std::vector<RaycastHit> hits = RaycastAll(position);
-  Element* top = hits.empty() ? nullptr : hits.front().element;
+  Element* top = TopAt(position);
   Pointer p;
   p.pressPosition = position;
   Element* handler = ClickHandlerOf(top);
@@ -90,8 +89,7 @@ void EventSystem::PointerMove(int id, Vec2 position) {
   // A held button looks pressed only while the pointer is over it, where letting go clicks
   if (Element* held = p.eligibleForClick ? p.button.get() : nullptr) {
     if (auto* b = held->GetComponent<Button>()) {
-      std::vector<RaycastHit> hits = RaycastAll(position);
-      if (ClickHandlerOf(hits.empty() ? nullptr : hits.front().element) == held) {
+      if (ClickHandlerOf(TopAt(position)) == held) {
         b->Press();
       } else {
         b->Release();
@@ -129,8 +127,7 @@ void EventSystem::PointerUp(int id, Vec2 position, bool canceled) {
   if (!button) return;
   button->Release();
   if (canceled || !p.eligibleForClick) return;
-  std::vector<RaycastHit> hits = RaycastAll(position);
-  Element* handler = ClickHandlerOf(hits.empty() ? nullptr : hits.front().element);
+  Element* handler = ClickHandlerOf(TopAt(position));
   if (handler == pressed) {
     MarkButtonPointer();
     button->Click();
@@ -150,8 +147,7 @@ void EventSystem::UpdateHover(bool mouse) {
   Element* now = nullptr;
   const Input& in = engine().input;
   if (mouse && in.mousePresent()) {
-    std::vector<RaycastHit> hits = RaycastAll(in.mousePosition());
-    Element* handler = ClickHandlerOf(hits.empty() ? nullptr : hits.front().element);
+    Element* handler = ClickHandlerOf(TopAt(in.mousePosition()));
     if (auto* b = handler ? handler->GetComponent<Button>() : nullptr; b && b->interactable) now = handler;
   }
   Element* before = dispatch_.hovered.get();
@@ -164,8 +160,7 @@ void EventSystem::UpdateHover(bool mouse) {
 }
 
 void EventSystem::Scroll(Vec2 position, Vec2 steps) {
-  std::vector<RaycastHit> hits = RaycastAll(position);
-  if (Element* target = DragHandlerOf(hits.empty() ? nullptr : hits.front().element)) {
+  if (Element* target = DragHandlerOf(TopAt(position))) {
     target->GetComponent<ScrollRect>()->OnScroll(steps);
   }
 }

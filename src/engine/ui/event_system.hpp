@@ -60,6 +60,8 @@ class EventSystem : public Component {
   // active Image/Text graphics with raycastTarget, inside every enclosing mask, on
   // canvases in front-to-back order (higher sortingOrder first)
   std::vector<RaycastHit> RaycastAll(Vec2 screenPoint) const;
+  // The topmost of them; null over nothing
+  Element* TopAt(Vec2 screenPoint) const;
 
   // Whether a pointer pressed or clicked an interactable button in this frame or the one
   // before: that pointer input was the button's, and is no tap for anything else

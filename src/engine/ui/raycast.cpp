@@ -80,4 +80,9 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screenPoint) const {
   return hits;
 }
 
+Element* EventSystem::TopAt(Vec2 screenPoint) const {
+  std::vector<RaycastHit> hits = RaycastAll(screenPoint);
+  return hits.empty() ? nullptr : hits.front().element;
+}
+
 }  // namespace tv
