@@ -413,24 +413,71 @@ bool UiRenderer::Damage(SDL_Rect* damage) const {
   return Intersect(region, screen, damage);
 }
 
-void UiRenderer::Draw(const Command& cmd) {
+// Pixels of r within clip and the frame
+SDL_Rect UiRenderer::Touched(SDL_Rect r, const SDL_Rect& clip) const {
+  SDL_Rect frame{0, 0, pending_.width, pending_.height};
+  if (clip.w > 0 && !Intersect(r, clip, &r)) return {0, 0, 0, 0};
+  if (!Intersect(r, frame, &r)) return {0, 0, 0, 0};
+  return r;
+}
+
+void UiRenderer::Draw(const Command& cmd, const SDL_Rect& clip) {
   Uint8 r = Channel(cmd.color.r), g = Channel(cmd.color.g), b = Channel(cmd.color.b), a = Channel(cmd.color.a);
   switch (cmd.kind) {
-    case Kind::Fill:
-      SDL_SetRenderDrawBlendMode(renderer_, cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    case Kind::Fill: {
+      bool blend = !cmd.opaque;
+      if (folding_) {
+        // The software renderer fills whole-pixel rectangles as they are (fills are
+        // snapped to pixels); any other rectangle only counts as drawn over
+        const SDL_FRect& d = cmd.dest;
+        bool whole = d.x == std::floor(d.x) && d.y == std::floor(d.y) && d.w == std::floor(d.w) &&
+                     d.h == std::floor(d.h) && d.w >= 1 && d.h >= 1;
+        if (!whole) {
+          // at least a pixel each way, wherever SDL rounds to
+          SDL_Rect around = Enclosing(d);
+          uniform_.Cover(Touched({around.x - 1, around.y - 1, around.w + 2, around.h + 2}, clip));
+        } else if (auto flat = uniform_.Fill(Touched(cmd.bounds, clip), SDL_Color{r, g, b, a}, cmd.opaque)) {
+          r = flat->r, g = flat->g, b = flat->b, a = flat->a;
+          blend = false;
+        }
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, r, g, b, a);
       SDL_RenderFillRectF(renderer_, &cmd.dest);
       break;
+    }
     case Kind::Picture:
+      if (folding_) uniform_.Cover(Touched(cmd.bounds, clip));
       SDL_SetTextureBlendMode(cmd.texture, cmd.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(cmd.texture, r, g, b);
       SDL_SetTextureAlphaMod(cmd.texture, a);
       SDL_RenderCopyF(renderer_, cmd.texture, &cmd.source, &cmd.dest);
       break;
     case Kind::Text:
+      if (folding_) uniform_.Cover(Touched(cmd.bounds, clip));
       if (cmd.text->atlasGeneration == atlas_.generation()) DrawText(cmd);
       break;
   }
+}
+
+Uint32 UiRenderer::FoldingFormat() const {
+  if (geometry_) return SDL_PIXELFORMAT_UNKNOWN;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (viewport.x != 0 || viewport.y != 0 || sx != 1.0f || sy != 1.0f) return SDL_PIXELFORMAT_UNKNOWN;
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+    SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+  } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+    // The framebuffer the software renderer itself draws into
+    const SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface) format = surface->format->format;
+  } else {
+    format = SDL_PIXELFORMAT_ARGB8888;  // the headless screen's surface
+  }
+  return format;
 }
 
 void UiRenderer::Render() {
@@ -443,7 +490,11 @@ void UiRenderer::Render() {
     return;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, Channel(pending_.clear.r), Channel(pending_.clear.g), Channel(pending_.clear.b), 255);
+  const SDL_Color clear{Channel(pending_.clear.r), Channel(pending_.clear.g), Channel(pending_.clear.b), 255};
+  const Uint32 format = FoldingFormat();
+  folding_ = format != SDL_PIXELFORMAT_UNKNOWN;
+  if (folding_) uniform_.Begin(format, damage, clear);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   if (partial) {
     SDL_RenderSetClipRect(renderer_, &damage);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -464,7 +515,7 @@ void UiRenderer::Render() {
       SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
       currentClip = clip;
     }
-    Draw(cmd);
+    Draw(cmd, currentClip);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   drawn_.width = pending_.width;

@@ -32,6 +32,7 @@
 #include "engine/backend/sdl/glyph_atlas.hpp"
 #include "engine/backend/sdl/text_cache.hpp"
 #include "engine/backend/sdl/texture_cache.hpp"
+#include "engine/backend/sdl/uniform_areas.hpp"
 #include "engine/core/math.hpp"
 
 namespace tv {
@@ -106,7 +107,12 @@ class UiRenderer {
   void AddScrollbar(const ScrollRect& scroll, float scale, const SDL_Rect& clip, bool clipped, float alpha);
   SDL_FRect ToTopLeft(RectF screen) const;
   void DrawText(const Command& cmd);
-  void Draw(const Command& cmd);
+  SDL_Rect Touched(SDL_Rect r, const SDL_Rect& clip) const;
+  // One command inside the renderer's current clip (none when its width is 0)
+  void Draw(const Command& cmd, const SDL_Rect& clip);
+  // The pixel format the software renderer draws into; unknown when translucent fills
+  // are not to be folded (another renderer, a scale or viewport of its own)
+  Uint32 FoldingFormat() const;
   // The pixels where the last drawn list and the pending one may differ; false when none
   bool Damage(SDL_Rect* damage) const;
 
@@ -123,6 +129,10 @@ class UiRenderer {
   // renderer copies them one by one (exact, and its triangle fill is slower)
   bool geometry_ = false;
   bool retained_ = false;
+  // On the software renderer: where the frame being drawn is one colour, so translucent
+  // fills there are drawn opaque (uniform_areas.hpp)
+  UniformAreas uniform_;
+  bool folding_ = false;
   float textFade_ = 1;  // while visiting a button that is not interactable: its labels fade
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
