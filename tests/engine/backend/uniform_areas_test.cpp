@@ -2,27 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace tv {
 namespace {
-
-// SDL's software blend and BlendOver agree on every channel value, in both 32-bit
-// formats the software renderer draws into, for colours from clear to opaque
-TEST(UniformAreas, BlendOverIsSdlsSoftwareBlend) {
-  const SDL_Color colours[] = {{0, 0, 0, 219}, {20, 23, 31, 250}, {255, 255, 255, 97}, {1, 254, 128, 1},
-                               {200, 100, 50, 0}, {9, 99, 199, 255}, {255, 0, 255, 128}};
-  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-    for (SDL_Color c : colours) {
-      EXPECT_TRUE(SoftwareBlendMatches(format, c))
-          << SDL_GetPixelFormatName(format) << " rgba " << int(c.r) << ' ' << int(c.g) << ' ' << int(c.b) << ' '
-          << int(c.a);
-    }
-  }
-  // Where channels lose bits the arithmetic is not SDL's: nothing is folded there
-  EXPECT_FALSE(SoftwareBlendMatches(SDL_PIXELFORMAT_RGB565, SDL_Color{20, 23, 31, 250}));
-}
 
 // One frame drawn twice on a software renderer: every translucent fill blended by SDL,
 // and with the fills UniformAreas folds drawn opaque instead. The pixels are the same;
@@ -49,7 +32,8 @@ TEST(UniformAreas, FoldedFillsGiveSdlsPixels) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     SDL_SetRenderDrawColor(r, 30, 60, 90, 255);
     SDL_RenderClear(r);
-    UniformAreas areas;
+    KnownBlends blends;
+    UniformAreas areas(blends);
     areas.Begin(SDL_PIXELFORMAT_ARGB8888, {0, 0, 64, 48}, {30, 60, 90, 255});
     for (const Step& s : steps) {
       SDL_Color c = s.colour;
@@ -95,7 +79,8 @@ TEST(UniformAreas, FoldedFillsGiveSdlsPixels) {
 
 // Beyond its capacity the record forgets what lies below rather than give a stale colour
 TEST(UniformAreas, ManyCoversForgetRatherThanMislead) {
-  UniformAreas areas;
+  KnownBlends blends;
+  UniformAreas areas(blends);
   areas.Begin(SDL_PIXELFORMAT_ARGB8888, {0, 0, 100, 100}, {0, 0, 0, 255});
   for (int i = 0; i < 1000; ++i) areas.Cover({i % 100, 0, 1, 1});
   EXPECT_FALSE(areas.Fill({0, 0, 100, 100}, {0, 0, 0, 128}, false).has_value());

@@ -78,7 +78,12 @@ bool UiRenderer::Command::operator==(const Command& o) const {
 }
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), fonts_(fonts), atlas_(renderer), textures_(renderer), texts_(fonts, atlas_) {
+    : renderer_(renderer),
+      fonts_(fonts),
+      atlas_(renderer),
+      textures_(renderer),
+      texts_(fonts, atlas_),
+      framebuffer_(renderer, blends_) {
   SDL_RendererInfo info{};
   geometry_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) != "software";
   retained_ = !geometry_;
@@ -439,6 +444,8 @@ void UiRenderer::Draw(const Command& cmd, const SDL_Rect& clip) {
         } else if (auto flat = uniform_.Fill(Touched(cmd.bounds, clip), SDL_Color{r, g, b, a}, cmd.opaque)) {
           r = flat->r, g = flat->g, b = flat->b, a = flat->a;
           blend = false;
+        } else if (blend && framebuffer_.Fill(cmd.bounds, clip, SDL_Color{r, g, b, a})) {
+          break;
         }
       }
       SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

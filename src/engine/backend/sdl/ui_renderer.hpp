@@ -31,6 +31,7 @@
 
 #include "engine/backend/sdl/glyph_atlas.hpp"
 #include "engine/backend/sdl/text_cache.hpp"
+#include "engine/backend/sdl/software_blend.hpp"
 #include "engine/backend/sdl/texture_cache.hpp"
 #include "engine/backend/sdl/uniform_areas.hpp"
 #include "engine/core/math.hpp"
@@ -131,8 +132,10 @@ class UiRenderer {
   bool retained_ = false;
   // On the software renderer: where the frame being drawn is one colour, so translucent
   // fills there are drawn opaque (uniform_areas.hpp)
-  UniformAreas uniform_;
+  KnownBlends blends_;
+  UniformAreas uniform_{blends_};
   bool folding_ = false;
+  FramebufferBlend framebuffer_;  // the other translucent fills, where it can
   float textFade_ = 1;  // while visiting a button that is not interactable: its labels fade
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -6,37 +6,30 @@
 // frame about 4 ms. Over one known colour every pixel blends alike, so the fill becomes
 // a plain opaque fill of the blended colour: the same pixels at the speed of a memset.
 //
-//   UniformAreas areas;
+//   UniformAreas areas(blends);
 //   areas.Begin(format, screen, clearColour);         // the clear
 //   if (auto flat = areas.Fill(rect, colour, false))  // a translucent fill over rect
 //     ... draw *flat with SDL_BLENDMODE_NONE over the same rectangle
 //   areas.Cover(bounds);                              // a picture or text drawn there
 //
-// The blended colour is SDL's own arithmetic (BlendOver). A colour is only folded once
-// SDL's software blend of it over every channel value, in the target's pixel format,
-// has given exactly BlendOver's results (probed once per colour and format).
+// The blended colour is SDL's own arithmetic (BlendOver); a colour is only folded where
+// KnownBlends has found SDL's software blend of it to be exactly that (software_blend.hpp).
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/backend/sdl/software_blend.hpp"
 
 namespace tv {
 
-// SDL_BLENDMODE_BLEND of colour over one pixel of under: each channel becomes
-// c * a / 255 + u * (255 - a) / 255 and alpha a + u.a * (255 - a) / 255, divisions
-// rounding down
-SDL_Color BlendOver(SDL_Color under, SDL_Color colour);
-
-// Whether SDL's software renderer blends colour over pixels of format as BlendOver does
-// (a 256-pixel probe where every channel takes every value)
-bool SoftwareBlendMatches(Uint32 format, SDL_Color colour);
-
 class UniformAreas {
  public:
+  explicit UniformAreas(KnownBlends& blends) : blends_(blends) {}
+
   // A new frame on pixels of format: rect was cleared to colour (opaque)
   void Begin(Uint32 format, const SDL_Rect& rect, SDL_Color colour);
   // A fill of rect (the pixels it touches, after clipping) with colour, translucent
@@ -54,12 +47,11 @@ class UniformAreas {
   };
   // The colour of every pixel of rect, when one area above all others holds it whole
   std::optional<SDL_Color> ColourUnder(const SDL_Rect& rect) const;
-  bool Matches(SDL_Color colour);
   void Push(const Area& area);
 
+  KnownBlends& blends_;
   Uint32 format_ = SDL_PIXELFORMAT_UNKNOWN;
   std::vector<Area> areas_;  // bottom to top
-  std::unordered_map<std::uint64_t, bool> matches_;  // format and colour → SoftwareBlendMatches
 };
 
 }  // namespace tv
