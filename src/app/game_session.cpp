@@ -164,4 +164,8 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
   return true;
 }
 
+void PrepareFirstScreen(GameServices& services) {
+  if (services.story) services.story->PrepareFirstScreen();
+}
+
 }  // namespace tovalen::app

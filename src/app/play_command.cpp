@@ -207,6 +207,7 @@ int PlayCommand(const Args& args) {
     for (const std::string& problem : ScreensShowingNothing(*services.story)) {
       std::fprintf(stderr, "tovalen play: warning: %s\n", problem.c_str());
     }
+    PrepareFirstScreen(services);
     if (watch) {
       run->watcher = std::make_unique<StoryWatcher>(engine, services, options, scriptFile);
       std::fprintf(stderr, "tovalen play: watching %s, the scene and resources\n", run->watcher->scriptFile().c_str());

@@ -4,6 +4,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/prepare_to_show.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen {
@@ -31,6 +32,13 @@ void TovalenRovuvuDE::Start() {
   } else {
     ShowPrivacyPolicyPanel(true);
   }
+}
+
+// The same choice as Start's, without showing anything
+void TovalenRovuvuDE::PrepareFirstScreen() {
+  tv::Element* first = privacyRoot;
+  if (!requirePrivacyConsent || HasPrivacyConsent()) first = playIntroOnLaunch && introRoot ? introRoot : menuRoot;
+  if (first) tv::PrepareToShow(engine(), *first);
 }
 
 void TovalenRovuvuDE::EnsureCamera() {

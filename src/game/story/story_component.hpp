@@ -544,6 +544,9 @@ class TovalenRovuvuDE : public tv::Component {
   void EnsureCamera();
   void EnsureInputDispatcher();
   void ApplyMobileRuntimeSettings();
+  // Decodes the pictures and measures the labels of the screen Start will show (the
+  // privacy panel, the intro or the main menu), while the window opens
+  void PrepareFirstScreen();
   void ShowOnly(tv::Element* root);
   void ShowMainMenu();
   void QuitGame();

@@ -155,13 +155,22 @@ TEST_F(SdlGame, BadDeviceAndFailedBuildAreErrors) {
 TEST_F(SdlGame, WithoutADisplayNamesTheHeadlessAlternative) {
   std::string previous = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
-  bool built = false;
+  int frames = 0;
+  struct Counter : Component {
+    explicit Counter(int* frames) : frames(frames) {}
+    int* frames;
+    void Update() override { ++*frames; }
+  };
   ::testing::internal::CaptureStderr();
-  int rc = RunSdlGame(SdlOptions{}, [&](Engine&) { return built = true; });
+  // (on desktops the game may have loaded beside the window that never opened)
+  int rc = RunSdlGame(SdlOptions{}, [&](Engine& engine) {
+    engine.CreateElement("Count", nullptr, engine.CreateScene("Main"))->AddComponent<Counter>(&frames);
+    return true;
+  });
   std::string err = ::testing::internal::GetCapturedStderr();
   previous.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
   EXPECT_EQ(rc, 1);
-  EXPECT_FALSE(built);
+  EXPECT_EQ(frames, 0);
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
   EXPECT_NE(err.find("tovalen run"), std::string::npos) << err;
 }

@@ -10,6 +10,12 @@
 //
 // Before the callback runs, engine.fonts (and the Font factories' resolver) and
 // engine.mixer are set, engine.screen and engine.device describe the window or profile.
+// On desktops the callback runs on a thread of its own while SDL starts and the window
+// opens (start-up costs the longer of the two, not their sum): it must not call SDL's
+// video, window, event or renderer functions, and engine.screen is the size asked for
+// (the device's, or the window's) until the window is open and sets what it got, as a
+// resize would. Elsewhere it runs after the window opens. Either way the first frame
+// comes after it.
 // Each frame, under the frame rule (engine/backend/frame_driver.hpp; the steps are in
 // sdl_game_loop.hpp): input of the frame -> Step(min(real delta, MaxFrameDelta)) -> mixer
 // Update (real time is the monotonic clock since the application started, not the

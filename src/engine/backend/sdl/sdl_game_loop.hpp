@@ -84,9 +84,12 @@ class SdlGameLoop {
   };
 
   // Set-up (sdl_game_start.cpp)
+  void SetHints();
+  int OpenSdlWindow();  // StartSdl, then OpenWindow
   int StartSdl();
   int OpenWindow();
   void StartServices();
+  void AttachWindow();
   void UpdateScreen();
 
   // The frame's steps

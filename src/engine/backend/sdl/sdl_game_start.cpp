@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -71,6 +73,32 @@ void ApplyMediaMemory(const Engine& engine) {
   MemoryBudget::Media().SetLimit(bytes);
 }
 
+// The game's build on a thread of its own (Wait joins it), or at once where no thread
+// can be had
+class GameBuild {
+ public:
+  GameBuild(const BuildGame& build, Engine& engine) {
+    try {
+      thread_ = std::async(std::launch::async, [&build, &engine] { return build(engine); });
+    } catch (const std::system_error&) {
+      built_ = build(engine);
+    }
+  }
+  GameBuild(const GameBuild&) = delete;
+  GameBuild& operator=(const GameBuild&) = delete;
+  ~GameBuild() {
+    if (thread_.valid()) thread_.wait();
+  }
+  bool Wait() {
+    if (thread_.valid()) built_ = thread_.get();
+    return built_;
+  }
+
+ private:
+  std::future<bool> thread_;
+  bool built_ = false;
+};
+
 }  // namespace
 
 SdlSession::~SdlSession() {
@@ -86,6 +114,15 @@ SdlSession::~SdlSession() {
   if (sdlStarted) SDL_Quit();
 }
 
+// Where the game loads on a thread of its own while SDL starts and the window opens:
+// desktops. In the browser there is no thread to spare, and on Android the host's
+// calls are kept on SDL's thread.
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+constexpr bool LoadBesideTheWindow = false;
+#else
+constexpr bool LoadBesideTheWindow = true;
+#endif
+
 int SdlGameLoop::Start() {
   started_ = WallClock::now();
   profile_ = FindDeviceProfile(options_.device.empty() ? "desktop" : options_.device);
@@ -94,15 +131,34 @@ int SdlGameLoop::Start() {
                  DeviceProfileNames().c_str());
     return 2;
   }
-  if (int status = StartSdl(); status >= 0) return status;
-  if (int status = OpenWindow(); status >= 0) return status;
+  SetHints();
+  // Fontconfig loads on its own thread while the window and the renderer are made
+  s_.resolver = std::make_unique<FontConfigResolver>();
   // Start-up phases for --report-first-frame: window, services, game, first draw
-  windowReady_ = Seconds(WallClock::now() - started_);
-  StartServices();
-  servicesReady_ = Seconds(WallClock::now() - started_);
-  if (!buildGame_(*s_.engine)) return 2;
+  bool built = false;
+  if (LoadBesideTheWindow) {
+    // The game touches neither the window nor the renderer while it loads; the screen
+    // it sees until the window is open is the one asked for
+    StartServices();
+    GameBuild build(buildGame_, *s_.engine);
+    int status = OpenSdlWindow();
+    windowReady_ = Seconds(WallClock::now() - started_);
+    built = build.Wait();
+    if (status >= 0) return status;
+    gameBuilt_ = Seconds(WallClock::now() - started_);
+    AttachWindow();
+    servicesReady_ = Seconds(WallClock::now() - started_);
+  } else {
+    if (int status = OpenSdlWindow(); status >= 0) return status;
+    windowReady_ = Seconds(WallClock::now() - started_);
+    StartServices();
+    AttachWindow();
+    servicesReady_ = Seconds(WallClock::now() - started_);
+    built = buildGame_(*s_.engine);
+    gameBuilt_ = Seconds(WallClock::now() - started_);
+  }
+  if (!built) return 2;
   ApplyMediaMemory(*s_.engine);
-  gameBuilt_ = Seconds(WallClock::now() - started_);
   s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
   // The target texture of a letterboxed screen keeps its pixels whatever the renderer
   if (s_.target) s_.ui->SetRetainedTarget(true);
@@ -110,8 +166,8 @@ int SdlGameLoop::Start() {
   return -1;
 }
 
-// SDL with the game's hints; 1 (and a message) without a display a player could see
-int SdlGameLoop::StartSdl() {
+// The game's hints to SDL, before any of SDL starts
+void SdlGameLoop::SetHints() {
   // Touches arrive as touches and the mouse as the mouse, never one made up from the other
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -120,6 +176,15 @@ int SdlGameLoop::StartSdl() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   KeepBusFromAutolaunching();  // the game leaves no bus daemon behind
+}
+
+int SdlGameLoop::OpenSdlWindow() {
+  if (int status = StartSdl(); status >= 0) return status;
+  return OpenWindow();
+}
+
+// SDL's video; 1 (and a message) without a display a player could see
+int SdlGameLoop::StartSdl() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr,
                  "tovalen play: no display available (%s).\n"
@@ -146,8 +211,6 @@ int SdlGameLoop::StartSdl() {
   // game's lockLandscapeOnMobile writes. Desktop windows have no orientation.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(Screen{}.orientation));
 #endif
-  // Fontconfig loads on its own thread while the window and the renderer are made
-  s_.resolver = std::make_unique<FontConfigResolver>();
   return -1;
 }
 
@@ -178,8 +241,8 @@ int SdlGameLoop::OpenWindow() {
   return -1;
 }
 
-// The engine with fonts, text metrics, the mixer, the device and the screen, and the
-// frame driver and input that feed it
+// The engine with fonts, text metrics, the mixer and the device, and the screen asked
+// for; nothing here needs the window
 void SdlGameLoop::StartServices() {
   s_.fonts = std::make_unique<FontLibrary>(*s_.resolver);
   s_.engine = std::make_unique<Engine>();
@@ -195,6 +258,24 @@ void SdlGameLoop::StartServices() {
   engine.mixer = s_.mixer.get();
   engine.device.isMobile = profile_->mobile;
   engine.device.isEditorPreview = options_.preview;
+  engine.input.touchSupported = profile_->mobile;
+  // The device's screen, or the window's size as asked (the window may differ: high
+  // density, full screen; the game follows as after a resize)
+  if (profile_->width > 0) {
+    engine.screen.width = profile_->width;
+    engine.screen.height = profile_->height;
+    engine.screen.safeArea = profile_->safeArea;
+  } else {
+    const bool asked = options_.width > 0 && options_.height > 0;
+    engine.screen.width = asked ? options_.width : 1280;
+    engine.screen.height = asked ? options_.height : 720;
+    engine.screen.safeArea = {0, 0, float(engine.screen.width), float(engine.screen.height)};
+  }
+}
+
+// The frame driver and input on the open window, the screen it has, what the renderer is
+void SdlGameLoop::AttachWindow() {
+  Engine& engine = *s_.engine;
   engine.input.touchSupported = profile_->mobile || SDL_GetNumTouchDevices() > 0;
   if (softwareFallback_) engine.log.Info("sdl: no graphics hardware; drawing with the software renderer");
   if (!vsync_) engine.log.Info(std::string("sdl: renderer ") + info_.name + " presents without vsync");
