@@ -73,6 +73,7 @@ void ApplyMediaMemory(const Engine& engine) {
   MemoryBudget::Media().SetLimit(bytes);
 }
 
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 // The game's build on a thread of its own (Wait joins it), or at once where no thread
 // can be had
 class GameBuild {
@@ -98,6 +99,7 @@ class GameBuild {
   std::future<bool> thread_;
   bool built_ = false;
 };
+#endif
 
 }  // namespace
 
@@ -114,15 +116,6 @@ SdlSession::~SdlSession() {
   if (sdlStarted) SDL_Quit();
 }
 
-// Where the game loads on a thread of its own while SDL starts and the window opens:
-// desktops. In the browser there is no thread to spare, and on Android the host's
-// calls are kept on SDL's thread.
-#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
-constexpr bool LoadBesideTheWindow = false;
-#else
-constexpr bool LoadBesideTheWindow = true;
-#endif
-
 int SdlGameLoop::Start() {
   started_ = WallClock::now();
   profile_ = FindDeviceProfile(options_.device.empty() ? "desktop" : options_.device);
@@ -136,9 +129,11 @@ int SdlGameLoop::Start() {
   s_.resolver = std::make_unique<FontConfigResolver>();
   // Start-up phases for --report-first-frame: window, services, game, first draw
   bool built = false;
-  if (LoadBesideTheWindow) {
-    // The game touches neither the window nor the renderer while it loads; the screen
-    // it sees until the window is open is the one asked for
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+  {
+    // Desktops: the game loads on a thread of its own while SDL starts and the window
+    // opens. It touches neither the window nor the renderer; the screen it sees until
+    // the window is open is the one asked for.
     StartServices();
     GameBuild build(buildGame_, *s_.engine);
     int status = OpenSdlWindow();
@@ -148,7 +143,11 @@ int SdlGameLoop::Start() {
     gameBuilt_ = Seconds(WallClock::now() - started_);
     AttachWindow();
     servicesReady_ = Seconds(WallClock::now() - started_);
-  } else {
+  }
+#else
+  {
+    // In the browser there is no thread to spare; on Android the host's calls stay on
+    // SDL's thread
     if (int status = OpenSdlWindow(); status >= 0) return status;
     windowReady_ = Seconds(WallClock::now() - started_);
     StartServices();
@@ -157,6 +156,7 @@ int SdlGameLoop::Start() {
     built = buildGame_(*s_.engine);
     gameBuilt_ = Seconds(WallClock::now() - started_);
   }
+#endif
   if (!built) return 2;
   ApplyMediaMemory(*s_.engine);
   s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
