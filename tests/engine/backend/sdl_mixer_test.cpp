@@ -86,6 +86,21 @@ TEST_F(SdlMixerTest, MusicAndAmbienceLoopTogether) {
   EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
 }
 
+// While a start waits for its decode the window loop must not sleep idle past it
+TEST_F(SdlMixerTest, AStartWaitingForItsDecodeIsReported) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* music = Source("Music", loop, true, 1.0f);
+  EXPECT_FALSE(sdl->startsWaiting());
+  music->Play();
+  EXPECT_TRUE(sdl->startsWaiting());
+  sdl->FinishDecoding();
+  EXPECT_FALSE(sdl->startsWaiting());
+  EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
+  // A clip decoded before starts at once: nothing waits
+  music->Play();
+  EXPECT_FALSE(sdl->startsWaiting());
+}
+
 TEST_F(SdlMixerTest, LoopingClipPlaysOnPastItsLength) {
   if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
   // The device consumes samples in real time: after three lengths a clip played once has

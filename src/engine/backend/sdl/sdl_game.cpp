@@ -47,7 +47,7 @@ void SdlGameLoop::StepEngine(FrameFacts& frame) {
 // or routine wake-up when nothing is going on
 void SdlGameLoop::Pace(const FrameFacts& frame) {
   Engine& engine = *s_.engine;
-  bool busy = frame.changed || frame.hadInput || input_->anythingHeld();
+  bool busy = frame.changed || frame.hadInput || input_->anythingHeld() || s_.mixer->startsWaiting();
   double frameLeft = config::FrameStep - Seconds(WallClock::now() - frame.start);
   double idle = busy ? 0 : IdleSleepSeconds(engine.routines(), engine.clock, options_.idleMaxSleep);
   if (options_.quitAfterSeconds > 0) idle = std::min(idle, std::max(0.0, options_.quitAfterSeconds - frame.running));

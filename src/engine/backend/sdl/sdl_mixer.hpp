@@ -58,6 +58,10 @@ class SdlMixer : public Mixer, MemoryBudget::Holder {
   // (tests and measurements; the game never blocks on a decode)
   void FinishDecoding();
 
+  // A clip asked for waits for its decode: the window loop keeps stepping at the frame
+  // rate meanwhile (an idle sleep would start it up to a whole sleep late)
+  bool startsWaiting() const { return !pending_.empty(); }
+
   // State (for tests and diagnostics)
   bool deviceOpen() const { return open_; }
   // Channels sounding now for the source: its clip and its one-shots
