@@ -106,8 +106,12 @@ TEST_F(TextureCacheTest, ScaledCopiesCountAgainstTheSameBudget) {
   EXPECT_FALSE(a->decoded());
   EXPECT_EQ(cache.bytes(), Bytes / 4);
   ASSERT_NE(cache.Get(b, 2), nullptr);
-  ASSERT_NE(cache.GetScaled(b, {0, 0, Side, Side}, Side, Side / 2, 3, &opaque), nullptr);
+  SDL_Texture* wide = cache.GetScaled(b, {0, 0, Side, Side}, Side, Side / 2, 3, &opaque);
+  ASSERT_NE(wide, nullptr);
   EXPECT_EQ(cache.bytes(), Bytes / 4 + Bytes + Bytes / 2);
+  // Each copy keeps its own pixels (the scaled pixels pass through one reused buffer)
+  EXPECT_EQ(Drawn(half), 0xFF0000u);
+  EXPECT_EQ(Drawn(wide), 0x00FF00u);
   // A whole copy of a needs room: a's scaled copy and b's whole one, drawn longest ago, go
   ASSERT_NE(cache.Get(a, 4), nullptr);
   EXPECT_EQ(cache.bytes(), Bytes / 2 + Bytes);

@@ -9,6 +9,8 @@ namespace {
 
 // Scaled copies larger than this on a side are not made (the renderer stretches instead)
 constexpr int MaxScaledSide = 4096;
+// Scaled copies up to this size pass through one reused buffer (a 1920 x 1080 screen)
+constexpr std::size_t MaxScratchPixels = 1920 * 1080;
 // Scaled copies not drawn for this many frames are dropped at the next sweep
 constexpr std::uint64_t ScaledKeepFrames = 60;
 
@@ -113,7 +115,7 @@ SDL_Texture* TextureCache::GetScaled(const std::shared_ptr<Texture>& texture, co
   // A failed copy is not retried until the pixels change
   if (Reuse(copy, texture, frame, opaque, serial)) return copy.texture;
   SDL_Surface* pixels = texture->surface();
-  SDL_Surface* out = pixels ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Texture::Format) : nullptr;
+  SDL_Surface* out = pixels ? ScratchSurface(w, h) : nullptr;
   SDL_Rect src = source;
   SDL_Texture* made = nullptr;
   bool madeOpaque = false;
@@ -128,6 +130,19 @@ SDL_Texture* TextureCache::GetScaled(const std::shared_ptr<Texture>& texture, co
   Keep(copy, made, texture, w, h, madeOpaque, serial);
   *opaque = copy.opaque;
   return copy.texture;
+}
+
+// The scaled pixels only pass through on their way to the renderer's copy: a screen's
+// worth of them is kept and reused, so a new background costs no fresh pages (on the
+// desktop each fresh page is a fault; the renderer's copy takes its own anyway)
+SDL_Surface* TextureCache::ScratchSurface(int w, int h) {
+  const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (pixels > MaxScratchPixels) return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Texture::Format);
+  if (pixels > scratchPixels_) {
+    scratch_.reset(new std::uint32_t[pixels]);
+    scratchPixels_ = pixels;
+  }
+  return SDL_CreateRGBSurfaceWithFormatFrom(scratch_.get(), w, h, 32, w * 4, Texture::Format);
 }
 
 TextureCache::Copy* TextureCache::Oldest() {

@@ -86,6 +86,8 @@ class TextureCache : MemoryBudget::Holder {
   std::uint64_t OldestReleasable() override;
   void ReleaseOldest() override;
   Copy* Oldest();
+  // A w x h surface for a scaled copy on its way to the renderer (freed by the caller)
+  SDL_Surface* ScratchSurface(int w, int h);
 
   // Marks the copy drawn in `frame`; true when it is still the texture's current copy
   // (or its failed upload, which is not retried until the pixels change), and then
@@ -103,6 +105,8 @@ class TextureCache : MemoryBudget::Holder {
   std::uint64_t frame_ = 0;  // the latest frame that drew
   std::unordered_map<const Texture*, Copy> entries_;
   std::unordered_map<ScaledKey, Copy, ScaledHash> scaled_;
+  std::unique_ptr<std::uint32_t[]> scratch_;  // ScratchSurface's pixels
+  std::size_t scratchPixels_ = 0;
   int uploads_ = 0;
   std::uint64_t nextSerial_ = 1;
 };
