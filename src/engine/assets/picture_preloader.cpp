@@ -1,4 +1,5 @@
 #include "engine/assets/picture_preloader.hpp"
+#include "engine/assets/sdl_threads.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -87,6 +88,7 @@ void PicturePreloader::Request(const std::vector<std::shared_ptr<Texture>>& text
     if (!worker_.joinable() && !queue_.empty()) {
       // The decoders' one-time set-up happens here, on the main thread, not in a race
       IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP);
+      SettleSdlCpuFeatures();
       worker_ = std::thread([this] { Work(); });
     }
   }

@@ -15,6 +15,7 @@
 #endif
 
 #include "engine/assets/memory_budget.hpp"
+#include "engine/assets/sdl_threads.hpp"
 #include "engine/backend/sdl/orientation_hint.hpp"
 #include "engine/backend/sdl/renderer_choice.hpp"
 #include "engine/backend/sdl/sdl_game_loop.hpp"
@@ -166,8 +167,10 @@ int SdlGameLoop::Start() {
   return -1;
 }
 
-// The game's hints to SDL, before any of SDL starts
+// The game's hints to SDL, before any of SDL starts (and before the threads that may use
+// it: fontconfig's, the game's build)
 void SdlGameLoop::SetHints() {
+  SettleSdlCpuFeatures();
   // Touches arrive as touches and the mouse as the mouse, never one made up from the other
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

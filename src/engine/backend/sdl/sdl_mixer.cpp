@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/assets/audio_clip.hpp"
+#include "engine/assets/sdl_threads.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/platform/log.hpp"
 
@@ -39,6 +40,7 @@ int FadeMs(float seconds) {
 SdlMixer::SdlMixer(Log* log, bool openDevice, MemoryBudget& budget) : log_(log), budget_(budget) {
   budget_.Join(this);
   if (!openDevice) return;
+  SettleSdlCpuFeatures();  // before the decode worker can first ask
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return;
