@@ -175,6 +175,21 @@ J Portrait(const std::string& name, double x) {
                  J::array(), false);
 }
 
+// The choice buttons are copies of this (kept inactive, outside their container): the
+// panels' colour with an accent edge, the choice in its label
+J ChoiceButtonTemplate() {
+  J edge = Rect(0, 0, 0, 1);
+  edge["offsetMin"] = {0, 0};
+  edge["offsetMax"] = {10, 0};
+  J label = Label("ChoiceButtonTemplate_Label", "", 42, Full());
+  label["rect"]["offsetMin"] = {40, 0};
+  label["rect"]["offsetMax"] = {-40, 0};
+  return Element("ChoiceButtonTemplate", Offsets(0.5, 0.5, -430, -50, 430, 50),
+                 J::array({Image(Panel), J{{"type", "Button"}}}),
+                 J::array({Element("ChoiceButtonTemplate_Edge", edge, J::array({Image(Accent, nullptr, false)})), label}),
+                 false);
+}
+
 J GameRoot() {
   const std::pair<const char*, const char*> toolbar[] = {
       {"Button_Auto", "自动"},     {"Button_Skip", "快进"},    {"Button_SavePopup", "存档"},
@@ -213,7 +228,8 @@ J GameRoot() {
                            Element("PortraitLayer", Full(), J::array({J{{"type", "RectMask2D"}}}),
                                    J::array({Portrait("Portrait_Left", 0.2), Portrait("Portrait_Center", 0.5),
                                              Portrait("Portrait_Right", 0.8)})),
-                           choices, dialogue, Element("GameToolbar", Rect(0, 1, 1, 1), J::array(), buttons)}),
+                           choices, ChoiceButtonTemplate(), dialogue,
+                           Element("GameToolbar", Rect(0, 1, 1, 1), J::array(), buttons)}),
                  false);
 }
 
