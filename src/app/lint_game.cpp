@@ -1,13 +1,16 @@
 // `tovalen lint --game DIR`: the script's ids checked against a loaded game, through the
 // story component's own registries and resolution (portrait cache, background
 // resolution and keyword guess, audio clip look-up), its ad placements and the
-// publisher's settings that still hold their placeholders.
+// publisher's settings that still hold their placeholders, and (about to publish) the
+// marks left in the privacy texts.
 #include <filesystem>
 #include <map>
 
 #include "app/game_session.hpp"
 #include "app/scene_check.hpp"
 #include "app/lint.hpp"
+#include "app/placeholder_marks.hpp"
+#include "engine/assets/resource_loader.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
 #include "game/stage/keyword_guess.hpp"
@@ -38,8 +41,10 @@ bool IsPlayer(const std::string& speakerId) { return speakerId == "player" || sp
 class GameLinter {
  public:
   GameLinter(const StoryAnalysis& a, TovalenRovuvuDE& story, const TovalenTapTapInterstitialAds* ads,
-             const std::string& scriptFile, const std::string& sceneFile, bool publish, std::vector<LintFinding>& out)
-      : a_(a), story_(story), ads_(ads), script_(scriptFile), scene_(sceneFile), publish_(publish), out_(out) {}
+             tv::ResourceLoader& resources, const std::string& scriptFile, const std::string& sceneFile, bool publish,
+             std::vector<LintFinding>& out)
+      : a_(a), story_(story), ads_(ads), resources_(resources), script_(scriptFile), scene_(sceneFile),
+        publish_(publish), out_(out) {}
 
   void Run() {
     Speakers();
@@ -48,6 +53,7 @@ class GameLinter {
     ChoiceTexts();
     AdPlacements();
     Publishing();
+    if (publish_) PrivacyTexts();
   }
 
  private:
@@ -173,19 +179,28 @@ class GameLinter {
   // The publisher's settings whose defaults are placeholders (docs/publishing.md)
   void Publishing() {
     const TovalenRovuvuDE defaults;
-    const std::pair<const char*, std::string TovalenRovuvuDE::*> fields[] = {
-        {"adSdkProductName", &TovalenRovuvuDE::adSdkProductName},
-        {"adSdkPackageName", &TovalenRovuvuDE::adSdkPackageName},
-        {"adSdkDeveloperName", &TovalenRovuvuDE::adSdkDeveloperName},
-        {"adSdkPrivacyPolicyUrl", &TovalenRovuvuDE::adSdkPrivacyPolicyUrl},
-        {"privacyContact", &TovalenRovuvuDE::privacyContact},
-        {"privacySettingsPanelName", &TovalenRovuvuDE::privacySettingsPanelName},
+    struct Field {
+      const char* name;
+      std::string TovalenRovuvuDE::*field;
+      bool adSdk;  // names the ad SDK: needed only by a game that shows advertisements
+    };
+    const Field fields[] = {
+        {"adSdkProductName", &TovalenRovuvuDE::adSdkProductName, true},
+        {"adSdkPackageName", &TovalenRovuvuDE::adSdkPackageName, true},
+        {"adSdkDeveloperName", &TovalenRovuvuDE::adSdkDeveloperName, true},
+        {"adSdkPrivacyPolicyUrl", &TovalenRovuvuDE::adSdkPrivacyPolicyUrl, true},
+        {"privacyContact", &TovalenRovuvuDE::privacyContact, false},
+        {"privacySettingsPanelName", &TovalenRovuvuDE::privacySettingsPanelName, false},
     };
     // The privacy panel's names: one reminder while writing the game, one warning each
     // when it is about to be published
-    std::vector<std::string> placeholders;
-    for (const auto& [name, field] : fields) {
+    std::vector<std::string> placeholders, adNamesUnneeded;
+    for (const auto& [name, field, adSdk] : fields) {
       if (story_.*field != defaults.*field) continue;
+      if (adSdk && !AdsOn()) {
+        adNamesUnneeded.push_back(name);
+        continue;
+      }
       placeholders.push_back(name);
       if (!publish_) continue;
       Add(scene_, 0, LintSeverity::Warning, "publishing-placeholder",
@@ -193,12 +208,17 @@ class GameLinter {
               " (see docs/publishing.md)");
     }
     if (!publish_ && !placeholders.empty()) {
-      std::string names;
-      for (const std::string& name : placeholders) names += (names.empty() ? "" : ", ") + name;
       Add(scene_, 0, LintSeverity::Info, "publishing-placeholder",
           std::to_string(placeholders.size()) + " privacy-panel setting" + (placeholders.size() == 1 ? "" : "s") +
-              " still hold placeholders (" + names + "); set them before publishing (docs/publishing.md, "
+              " still hold placeholders (" + Joined(placeholders) + "); set them before publishing (docs/publishing.md, "
               "`tovalen lint --publish` warns)");
+    }
+    if (!adNamesUnneeded.empty()) {
+      Add(scene_, 0, LintSeverity::Info, "publishing-placeholder",
+          "advertising is off, so the ad SDK's names need not be set (" + Joined(adNamesUnneeded) + ")" +
+              (story_.showInspectorDisclosureInPrivacyPanel
+                   ? "; the privacy panel still prints their placeholders where it names the ad SDK"
+                   : ""));
     }
     if (!AdsOn()) return;
     const TovalenTapTapInterstitialAds adDefaults;
@@ -228,9 +248,53 @@ class GameLinter {
     }
   }
 
+  // The texts the privacy panel shows (its policy and SDK disclosure, from the scene or
+  // the resources, as the panel finds them) with a mark still waiting for the author
+  void PrivacyTexts() {
+    PrivacyText(story_.privacyPolicyAsset, "PrivacyPolicy", "privacyPolicyAsset", "privacy policy");
+    PrivacyText(story_.thirdPartySdkDisclosureAsset, "ThirdPartySDKDisclosure", "thirdPartySdkDisclosureAsset",
+                "SDK disclosure");
+  }
+
+  void PrivacyText(const std::shared_ptr<tv::TextAsset>& given, const char* resourceId, const char* setting,
+                   const char* what) {
+    std::string id = resourceId, text;
+    if (given && !given->text.empty()) {
+      id = given->name;
+      text = given->text;
+    } else if (std::shared_ptr<tv::TextAsset> file = resources_.LoadText(resourceId)) {
+      text = file->text;
+    }
+    // A text given with the scene has no file: its marks are reported at the scene
+    std::string file;
+    if (auto path = resources_.TextFilePath(id)) {
+      std::string error;
+      if (std::optional<std::string> read = ReadScriptFile(path->string(), &error); read && *read == text) {
+        file = path->string();
+      }
+    }
+    for (const PlaceholderMark& mark : FindPlaceholderMarks(text)) {
+      const std::string message = "the " + std::string(what) + " text still holds the placeholder " +
+                                  Quoted(mark.text) + ": write the real text before publishing";
+      if (!file.empty()) {
+        Add(file, mark.line, LintSeverity::Warning, "privacy-text-placeholder", message);
+      } else {
+        Add(scene_, 0, LintSeverity::Warning, "privacy-text-placeholder",
+            "setting " + std::string(setting) + ", line " + std::to_string(mark.line) + ": " + message);
+      }
+    }
+  }
+
+  static std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+  }
+
   const StoryAnalysis& a_;
   TovalenRovuvuDE& story_;
   const TovalenTapTapInterstitialAds* ads_;
+  tv::ResourceLoader& resources_;
   const std::string& script_;
   const std::string& scene_;
   const bool publish_;
@@ -259,7 +323,7 @@ void LintWithGame(const std::string& scriptText, const std::string& scriptFile, 
   // The game's start node decides what is reachable
   if (story.startNodeId != analysis.startNodeId) analysis = AnalyzeScript(scriptText, story.startNodeId);
   const TovalenTapTapInterstitialAds* ads = game.session.ads;
-  GameLinter(analysis, story, ads, scriptFile, game.sceneFile, game.publish, findings).Run();
+  GameLinter(analysis, story, ads, *game.session.resources, scriptFile, game.sceneFile, game.publish, findings).Run();
 }
 
 }  // namespace tovalen::app

@@ -300,7 +300,10 @@ TEST_F(LintCommandTest, GameAloneChecksTheScriptTheGameLoads) {
   EXPECT_EQ(Run({"--game", game.string()}), 0) << out;
   EXPECT_NE(out.find(script + ": info: the script that game " + game.string() + " loads [game-script]"), std::string::npos)
       << out;
-  EXPECT_NE(out.find("info: 6 privacy-panel settings still hold placeholders"), std::string::npos) << out;
+  EXPECT_NE(out.find("info: 2 privacy-panel settings still hold placeholders (privacyContact, "
+                     "privacySettingsPanelName)"),
+            std::string::npos)
+      << out;
   EXPECT_EQ(out.find("ad setting"), std::string::npos) << out;  // advertising is off
 
   EXPECT_EQ(Run({"--game", game.string(), "--publish", "--json"}), 1);
@@ -308,7 +311,7 @@ TEST_F(LintCommandTest, GameAloneChecksTheScriptTheGameLoads) {
   for (const auto& f : nlohmann::json::parse(out)) {
     placeholders += f["code"] == "publishing-placeholder" && f["severity"] == "warning";
   }
-  EXPECT_EQ(placeholders, 6);
+  EXPECT_EQ(placeholders, 2);
 
   Run({Fixture("clean.txt"), "--game", game.string()});
   EXPECT_NE(out.find("clean.txt: info: the game does not load this file: it loads " + script), std::string::npos)
@@ -317,6 +320,72 @@ TEST_F(LintCommandTest, GameAloneChecksTheScriptTheGameLoads) {
   fs::remove(script);
   EXPECT_EQ(Run({"--game", game.string()}), 1);
   EXPECT_NE(out.find("the game finds no story script"), std::string::npos) << out;
+  fs::remove_all(game);
+}
+
+// About to publish a new game with advertising off: the ad SDK's names are not asked
+// for, the privacy panel's are, and every mark `new` left in the privacy texts is named
+// where it stands, in a file or in a text the scene gives
+TEST_F(LintCommandTest, PublishNamesEveryMarkLeftInThePrivacyTexts) {
+  fs::path game = fs::temp_directory_path() / ("tovalen_lint_publish_" + std::to_string(::getpid()));
+  fs::remove_all(game);
+  std::string error;
+  ASSERT_TRUE(WriteNewGame(game, {}, &error)) << error;
+  const fs::path scene = game / "scene" / "default.scene.json";
+  const fs::path resources = game / "resources";
+  auto setStory = [&](const char* name, const nlohmann::json& value) {
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(scene));
+    for (auto& element : j["elements"]) {
+      if (element["name"] == "Story") element["components"][0]["settings"][name] = value;
+    }
+    std::ofstream(scene) << j.dump();
+  };
+  setStory("privacyContact", "author@example.com");
+  setStory("privacySettingsPanelName", "设置");
+  auto publish = [&] {
+    int status = Run({"--game", game.string(), "--publish", "--json"});
+    std::vector<std::string> got;
+    for (const auto& f : nlohmann::json::parse(out)) {
+      if (f["severity"] == "warning") {
+        got.push_back(fs::path(f["file"].get<std::string>()).filename().string() + ":" +
+                      std::to_string(f["line"].get<int>()) + " " + f["code"].get<std::string>() + " " +
+                      f["message"].get<std::string>());
+      }
+    }
+    return std::make_pair(status, got);
+  };
+  const std::string held = " text still holds the placeholder ";
+  const std::string write = ": write the real text before publishing";
+  auto [status, got] = publish();
+  EXPECT_EQ(status, 1) << out;
+  const std::vector<std::string> expected = {
+      "PrivacyPolicy.txt:3 privacy-text-placeholder the privacy policy" + held + "\"【待设置 更新日期】\"" + write,
+      "PrivacyPolicy.txt:5 privacy-text-placeholder the privacy policy" + held + "\"【待设置 开发者名称】\"" + write,
+      "PrivacyPolicy.txt:13 privacy-text-placeholder the privacy policy" + held +
+          "\"【待设置 如果接入了广告或其他 SDK，在这里写明它们的名称、用途和收集的信息，并同步修改 "
+          "ThirdPartySDKDisclosure.txt】\"" + write,
+      "PrivacyPolicy.txt:17 privacy-text-placeholder the privacy policy" + held +
+          "\"【待设置 联系方式，例如电子邮箱】\"" + write,
+      "ThirdPartySDKDisclosure.txt:5 privacy-text-placeholder the SDK disclosure" + held +
+          "\"【待设置 接入 SDK 后，在这里逐一列出：SDK 名称、提供方、用途、收集的信息、隐私政策链接】\"" + write,
+  };
+  EXPECT_EQ(got, expected) << out;
+  EXPECT_NE(out.find("advertising is off, so the ad SDK's names need not be set (adSdkProductName, "
+                     "adSdkPackageName, adSdkDeveloperName, adSdkPrivacyPolicyUrl)"),
+            std::string::npos)
+      << out;
+
+  // Filled in: clean. A policy given in the scene is checked where the scene gives it
+  std::ofstream(resources / "PrivacyPolicy.txt") << "隐私政策\n\n本游戏不收集任何个人信息。\n";
+  std::ofstream(resources / "ThirdPartySDKDisclosure.txt") << "本游戏没有接入第三方 SDK。\r\n";
+  std::tie(status, got) = publish();
+  EXPECT_EQ(status, 0) << out;
+  setStory("privacyPolicyAsset", nlohmann::json{{"text", "隐私政策\r\n【待设置 更新日期】"}});
+  std::tie(status, got) = publish();
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_EQ(got, (std::vector<std::string>{"default.scene.json:0 privacy-text-placeholder setting privacyPolicyAsset, "
+                                           "line 2: the privacy policy" + held + "\"【待设置 更新日期】\"" + write}))
+      << out;
   fs::remove_all(game);
 }
 
