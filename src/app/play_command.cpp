@@ -16,6 +16,7 @@
 #include "app/web_page.hpp"
 #include "engine/backend/sdl/device_profiles.hpp"
 #include "engine/backend/sdl/sdl_game.hpp"
+#include "game/story/story_component.hpp"
 
 namespace tovalen::app {
 
@@ -185,8 +186,11 @@ int PlayCommand(const Args& args) {
       // The first tick ran the start-up; then the game screen shows the asked-for line
       if (++run->framesRun == 1 && startNode && run->services.story) {
         StoryPlace shown = ShowStoryAt(*run->services.story, StoryPlace{*startNode, startLine.value_or(1) - 1});
-        if (shown.nodeId != *startNode) {
+        if (!run->services.story->nodes.Contains(*startNode)) {
           std::fprintf(stderr, "tovalen play: the story has no node \"%s\" (`tovalen parse` lists them); showing node \"%s\", line %d instead\n",
+                       startNode->c_str(), shown.nodeId.c_str(), shown.line + 1);
+        } else if (shown.nodeId != *startNode) {
+          std::fprintf(stderr, "tovalen play: node \"%s\" routes on before its first line, as the game does; showing node \"%s\", line %d\n",
                        startNode->c_str(), shown.nodeId.c_str(), shown.line + 1);
         } else if (shown.line != startLine.value_or(1) - 1) {
           std::fprintf(stderr, "tovalen play: node \"%s\" has no line %d; showing line %d instead\n", shown.nodeId.c_str(),

@@ -89,13 +89,21 @@ void RunWaitTyped(PlayRunner& r, const ScriptCommand& c) {
 }
 
 // The game screen at a node's line, as `tovalen play --node ID --line N` opens it; a node
-// or line that does not exist is an error naming what was shown instead
+// or line that does not exist is an error naming what was shown instead. A node whose
+// commands route on before its first line opens where they lead, as the game does
 void RunOpen(PlayRunner& r, const ScriptCommand& c) {
   long long line = 1;
   if (c.args.size() > 1) ParseInt(c.args[1], &line);
   if (line < 1) r.Fail("expected a line number >= 1");
   const StoryPlace shown = ShowStoryAt(*r.session->story, StoryPlace{c.args[0], static_cast<int>(line - 1)});
-  if (shown.nodeId != c.args[0]) r.Fail("the story has no node \"" + c.args[0] + "\"");
+  if (!r.session->story->nodes.Contains(c.args[0])) r.Fail("the story has no node \"" + c.args[0] + "\"");
+  if (shown.nodeId != c.args[0]) {
+    if (line > 1) {
+      r.Fail("node \"" + c.args[0] + "\" routes on to node \"" + shown.nodeId + "\" before its first line: its line " +
+             std::to_string(line) + " cannot be opened");
+    }
+    return;
+  }
   if (shown.line != line - 1) r.Fail("node \"" + c.args[0] + "\" has no line " + std::to_string(line));
 }
 

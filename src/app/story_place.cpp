@@ -24,6 +24,8 @@ StoryPlace ShowStoryAt(TovalenRovuvuDE& story, const StoryPlace& place) {
   const std::string id = story.nodes.Contains(place.nodeId) ? place.nodeId : story.startNodeId;
   story.StartNode(id);
   if (!story.currentNode) return StoryPlace{id, 0};
+  // Entering a node runs its commands as the game does: they may route on before its first line
+  if (story.currentNode->nodeId != id) return StoryPlace{story.currentNode->nodeId, story.currentLineIndex};
   const int last = std::max(static_cast<int>(story.currentNode->lines.size()) - 1, 0);
   const int target = story.nodes.Contains(place.nodeId) ? std::clamp(place.line, 0, last) : 0;
   if (target > 0) {

@@ -7,7 +7,8 @@
 //   ShowStoryAt(*session.story, place);                  // the same node and line again
 //
 // A node that no longer exists gives the start node; a line past the node's end gives
-// its last line.
+// its last line. A node whose commands route on before its first line (a node of
+// `@IF`/`@JUMP` alone) gives where they lead, as entering it in the game does.
 #pragma once
 
 #include <optional>
