@@ -230,13 +230,6 @@ class ScriptLinter {
     }
   }
 
-  static bool EndsWithJump(const VNNode& node) {
-    for (const VNNodeCommand& c : node.commands) {
-      if (c.kind == VNNodeCommand::Kind::Jump && c.beforeLine == node.lines.size()) return true;
-    }
-    return false;
-  }
-
   // A node of commands alone routes the story; it is no empty node
   bool HasNodeCommands(const NodeBlock& b) const {
     const VNNode* n = a_.nodes.Find(b.id);
@@ -265,7 +258,7 @@ class ScriptLinter {
         continue;
       }
       const VNNode& node = entry.value();
-      if (!node.nextNodeId.empty() || EndsWithJump(node)) continue;
+      if (!a_.ends.contains(entry.key)) continue;
       Add(line, LintSeverity::Info, "story-end", "the story ends after node " + Quote(entry.key));
       if (!node.lines.empty() && !node.lines.back().choices.empty() && b && !b->lineNumbers.empty()) {
         Warn(b->lineNumbers.back(), "choice-passes-to-end",

@@ -117,6 +117,14 @@ std::string ChoiceCondition(const VNNode& node, const std::string& text, const s
   return "";
 }
 
+// A node whose last command is an unconditional jump never reaches its own end
+bool EndsWithJump(const VNNode& node) {
+  for (const VNNodeCommand& c : node.commands) {
+    if (c.kind == VNNodeCommand::Kind::Jump && c.beforeLine == node.lines.size()) return true;
+  }
+  return false;
+}
+
 void BuildGraph(StoryAnalysis& a) {
   if (const auto* first = a.nodes.First()) a.firstNode = first->key;
   a.startNode = a.nodes.Contains(a.startNodeId) && !a.startNodeId.empty() ? a.startNodeId : a.firstNode;
@@ -168,6 +176,10 @@ void BuildGraph(StoryAnalysis& a) {
     for (const StoryEdge* e : out[id]) {
       if (!e->to.empty() && a.reachable.insert(e->to).second) queue.push_back(e->to);
     }
+  }
+  for (const auto& entry : a.nodes) {
+    const VNNode& node = entry.value();
+    if (a.reachable.contains(entry.key) && node.nextNodeId.empty() && !EndsWithJump(node)) a.ends.insert(entry.key);
   }
 }
 

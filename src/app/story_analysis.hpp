@@ -6,6 +6,7 @@
 //   auto text = ReadScriptFile("story.txt", &error);          // as the game reads it
 //   StoryAnalysis a = AnalyzeScript(*text, "prologue");
 //   for (const StoryEdge& e : a.edges) ...                    // NEXT and choices
+//   if (a.ends.contains(id)) ...                              // the story ends after it
 //
 // Line numbers are 1-based and count every LF, CRLF or lone CR. A node id in `blocks`
 // may appear several times (a later header replaces the earlier block); `live` marks
@@ -81,6 +82,8 @@ struct StoryAnalysis {
   std::string firstNode;    // the first node in iteration order; empty without nodes
   std::vector<StoryEdge> edges;       // per node in iteration order: choices, then NEXT
   std::unordered_set<std::string> reachable;
+  // Reachable nodes after which the story ends: no NEXT and no @JUMP after the last line
+  std::unordered_set<std::string> ends;
 
   const NodeBlock* BlockOf(std::string_view nodeId) const;
   const ScriptLineRecord* Line(std::size_t number) const;

@@ -160,7 +160,7 @@ std::string StoryMapDot(const StoryAnalysis& a, const std::vector<AdMark>& ads) 
     d += "  " + names[e.from] + " -> " + names[e.to] + (attrs.empty() ? "" : " [" + attrs + "]") + ";\n";
   }
   for (const auto& entry : a.nodes) {
-    if (!entry.value().nextNodeId.empty() || !a.reachable.contains(entry.key)) continue;
+    if (!a.ends.contains(entry.key)) continue;
     anyEnd = true;
     d += "  " + names[entry.key] + " -> end [color=\"#6d4c41\"];\n";
   }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/commands.hpp"
+#include "app/lint.hpp"
 
 // Graphviz 2.42 loses blocks of its HTML-label parser and of its Pango plugin's markup
 // parse (in GLib), fontconfig part of its configuration: leaks inside those libraries,
@@ -46,6 +47,28 @@ TEST(StoryMap, BoxesEdgesAndMarks) {
   EXPECT_TRUE(Has(dot, "AD ad_01_chapter_08"));
   EXPECT_TRUE(Has(dot, "1 line · unreachable"));
   EXPECT_FALSE(Has(dot, "n3 -> end"));  // an unreachable end is no end of the story
+}
+
+// A node that ends with an unconditional @JUMP never ends the story; one whose @IF may
+// not hold does. The map draws the ends lint reports as story-end
+TEST(StoryMap, EndsAreTheOnesLintReports) {
+  const char* script =
+      "#NODE prologue | 序 | NEXT nextday\n@SET 信任 = 1\n一\n"
+      "#NODE nextday\n@IF 信任 >= 1 -> warm\n@JUMP cold\n"
+      "#NODE warm\n@IF 信任 >= 2 -> cold\n暖\n"
+      "#NODE cold\n冷\n@JUMP prologue\n";
+  const StoryAnalysis a = AnalyzeScript(script);
+  std::string dot = StoryMapDot(a, {});
+  std::vector<std::string> drawn, reported;
+  std::size_t index = 0;
+  for (const auto& entry : a.nodes) {  // boxes are named n0, n1, ... in iteration order
+    if (Has(dot, "n" + std::to_string(index++) + " -> end")) drawn.push_back(entry.key);
+  }
+  for (const LintFinding& f : LintScript(a, "story.txt")) {
+    if (f.code == "story-end") reported.push_back(f.message);
+  }
+  EXPECT_EQ(drawn, std::vector<std::string>{"warm"}) << dot;
+  EXPECT_EQ(reported, std::vector<std::string>{"the story ends after node \"warm\""});
 }
 
 TEST(StoryMap, DefaultPlacementsMarkTheChapterNodes) {
