@@ -164,6 +164,10 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
   return true;
 }
 
+bool AdvertisingOn(const GameServices& services) {
+  return services.story && services.ads && services.story->enableTapTapInterstitialAds && services.ads->enableAds;
+}
+
 void PrepareFirstScreen(GameServices& services) {
   if (services.story) services.story->PrepareFirstScreen();
 }

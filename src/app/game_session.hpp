@@ -79,6 +79,9 @@ struct GameServices {
 
 // Builds a game into an engine (services it lacks are made here); false with a clear error
 bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& options, std::string* error);
+// Whether the loaded game shows advertisements: the story's switch
+// (enableTapTapInterstitialAds) and its controller's (enableAds) both on
+bool AdvertisingOn(const GameServices& services);
 // A loaded game's first screen decoded and measured ahead (a window build, while the
 // window opens; headless runs draw nothing they would need it for)
 void PrepareFirstScreen(GameServices& services);

@@ -40,10 +40,10 @@ bool IsPlayer(const std::string& speakerId) { return speakerId == "player" || sp
 
 class GameLinter {
  public:
-  GameLinter(const StoryAnalysis& a, TovalenRovuvuDE& story, const TovalenTapTapInterstitialAds* ads,
+  GameLinter(const StoryAnalysis& a, TovalenRovuvuDE& story, const TovalenTapTapInterstitialAds* ads, bool adsOn,
              tv::ResourceLoader& resources, const std::string& scriptFile, const std::string& sceneFile, bool publish,
              std::vector<LintFinding>& out)
-      : a_(a), story_(story), ads_(ads), resources_(resources), script_(scriptFile), scene_(sceneFile),
+      : a_(a), story_(story), ads_(ads), adsOn_(adsOn), resources_(resources), script_(scriptFile), scene_(sceneFile),
         publish_(publish), out_(out) {}
 
   void Run() {
@@ -161,7 +161,7 @@ class GameLinter {
   }
 
   // Advertising findings matter only to a game that shows advertisements
-  bool AdsOn() const { return ads_ && ads_->enableAds && story_.enableTapTapInterstitialAds; }
+  bool AdsOn() const { return adsOn_; }
 
   // A placement whose trigger no node has never shows (the first-screen trigger aside)
   void AdPlacements() {
@@ -294,6 +294,7 @@ class GameLinter {
   const StoryAnalysis& a_;
   TovalenRovuvuDE& story_;
   const TovalenTapTapInterstitialAds* ads_;
+  const bool adsOn_;
   tv::ResourceLoader& resources_;
   const std::string& script_;
   const std::string& scene_;
@@ -323,7 +324,7 @@ void LintWithGame(const std::string& scriptText, const std::string& scriptFile, 
   // The game's start node decides what is reachable
   if (story.startNodeId != analysis.startNodeId) analysis = AnalyzeScript(scriptText, story.startNodeId);
   const TovalenTapTapInterstitialAds* ads = game.session.ads;
-  GameLinter(analysis, story, ads, *game.session.resources, scriptFile, game.sceneFile, game.publish, findings).Run();
+  GameLinter(analysis, story, ads, AdvertisingOn(game.session), *game.session.resources, scriptFile, game.sceneFile, game.publish, findings).Run();
 }
 
 }  // namespace tovalen::app

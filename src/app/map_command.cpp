@@ -59,12 +59,9 @@ int MapCommand(const Args& args) {
       std::fprintf(stderr, "tovalen map: %s\n", error.c_str());
       return 2;
     }
-    TovalenRovuvuDE& story = *session.story;
-    startNodeId = story.startNodeId;
-    TovalenTapTapInterstitialAds* controller = story.tapTapInterstitialAds;
-    if (!controller) controller = session.engine.FindActiveComponent<TovalenTapTapInterstitialAds>();
-    bool adsOn = controller ? controller->enableAds : story.enableTapTapInterstitialAds;
-    ads = adsOn ? AdMarksOf(controller) : std::vector<AdMark>{};
+    startNodeId = session.story->startNodeId;
+    // The placements lint checks are the ones drawn: none while advertising is off
+    ads = AdvertisingOn(session) ? AdMarksOf(session.ads) : std::vector<AdMark>{};
   }
   StoryAnalysis analysis = AnalyzeScript(*text, startNodeId);
   if (!RenderStoryMap(StoryMapDot(analysis, ads), output, &error)) {

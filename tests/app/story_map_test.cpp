@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/commands.hpp"
 #include "app/lint.hpp"
@@ -111,6 +114,28 @@ TEST_F(MapFiles, WritesDotAndRefusesWhatItCannotWrite) {
   EXPECT_EQ(Map({script}), 2);
   EXPECT_EQ(Map({(dir / "none.txt").string(), "-o", (dir / "m.dot").string()}), 2);
   EXPECT_EQ(Map({script, "-o", (dir / "no_dir" / "m.dot").string()}), 2);
+}
+
+// With --game, the game's placements are drawn, and none while its advertising is off,
+// as lint and the game see it (the story's switch off, even with a controller that is on)
+TEST_F(MapFiles, GamePlacementsOnlyWithAdvertisingOn) {
+  const char* root = std::getenv("TOVALEN_SOURCE_DIR");
+  const fs::path game = dir / "game";
+  fs::copy(fs::path(root ? root : ".") / "tests" / "app" / "fixtures" / "lint" / "game", game, fs::copy_options::recursive);
+  const std::string out = (dir / "m.dot").string();
+  auto dot = [&] {
+    std::ifstream in(out);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  ASSERT_EQ(Map({(game / "story.txt").string(), "--game", game.string(), "-o", out}), 0) << err;
+  EXPECT_TRUE(Has(dot(), "AD ad_start")) << dot();
+
+  const fs::path scene = game / "scene" / "default.scene.json";
+  nlohmann::json j = nlohmann::json::parse(std::ifstream(scene));
+  j["elements"][0]["children"][0]["components"][0]["settings"]["enableTapTapInterstitialAds"] = false;
+  std::ofstream(scene) << j.dump();
+  ASSERT_EQ(Map({(game / "story.txt").string(), "--game", game.string(), "-o", out}), 0) << err;
+  EXPECT_FALSE(Has(dot(), "AD ")) << dot();
 }
 
 #if TOVALEN_HAVE_GVC
