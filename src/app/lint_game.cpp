@@ -324,7 +324,9 @@ void LintWithGame(const std::string& scriptText, const std::string& scriptFile, 
   // The game's start node decides what is reachable
   if (story.startNodeId != analysis.startNodeId) analysis = AnalyzeScript(scriptText, story.startNodeId);
   const TovalenTapTapInterstitialAds* ads = game.session.ads;
-  GameLinter(analysis, story, ads, AdvertisingOn(game.session), *game.session.resources, scriptFile, game.sceneFile, game.publish, findings).Run();
+  GameLinter(analysis, story, ads, AdvertisingOn(game.session), *game.session.resources, scriptFile, game.sceneFile,
+             game.publish, findings)
+      .Run();
 }
 
 }  // namespace tovalen::app

@@ -117,7 +117,7 @@ std::string ChoiceCondition(const VNNode& node, const std::string& text, const s
   return "";
 }
 
-// A node whose last command is an unconditional jump never reaches its own end
+// A node with an unconditional @JUMP after its last line never reaches its own end
 bool EndsWithJump(const VNNode& node) {
   for (const VNNodeCommand& c : node.commands) {
     if (c.kind == VNNodeCommand::Kind::Jump && c.beforeLine == node.lines.size()) return true;
