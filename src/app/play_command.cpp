@@ -185,7 +185,7 @@ int PlayCommand(const Args& args) {
     sdl.afterTick = [run, startNode, startLine](tv::Engine& engine) {
       // The first tick ran the start-up; then the game screen shows the asked-for line
       if (++run->framesRun == 1 && startNode && run->services.story) {
-        StoryPlace shown = ShowStoryAt(*run->services.story, StoryPlace{*startNode, startLine.value_or(1) - 1});
+        StoryPlace shown = OpenStoryAt(*run->services.story, StoryPlace{*startNode, startLine.value_or(1) - 1});
         if (!run->services.story->nodes.Contains(*startNode)) {
           std::fprintf(stderr, "tovalen play: the story has no node \"%s\" (`tovalen parse` lists them); showing node \"%s\", line %d instead\n",
                        startNode->c_str(), shown.nodeId.c_str(), shown.line + 1);

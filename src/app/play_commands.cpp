@@ -95,7 +95,7 @@ void RunOpen(PlayRunner& r, const ScriptCommand& c) {
   long long line = 1;
   if (c.args.size() > 1) ParseInt(c.args[1], &line);
   if (line < 1) r.Fail("expected a line number >= 1");
-  const StoryPlace shown = ShowStoryAt(*r.session->story, StoryPlace{c.args[0], static_cast<int>(line - 1)});
+  const StoryPlace shown = OpenStoryAt(*r.session->story, StoryPlace{c.args[0], static_cast<int>(line - 1)});
   if (!r.session->story->nodes.Contains(c.args[0])) r.Fail("the story has no node \"" + c.args[0] + "\"");
   if (shown.nodeId != c.args[0]) {
     if (line > 1) {

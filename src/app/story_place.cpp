@@ -41,4 +41,10 @@ StoryPlace ShowStoryAt(TovalenRovuvuDE& story, const StoryPlace& place) {
   return StoryPlace{story.currentNode->nodeId, story.currentLineIndex};
 }
 
+StoryPlace OpenStoryAt(TovalenRovuvuDE& story, const StoryPlace& place) {
+  story.playerName = story.ProposedPlayerName();
+  story.BeginNewPlaythrough();
+  return ShowStoryAt(story, place);
+}
+
 }  // namespace tovalen::app

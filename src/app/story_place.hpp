@@ -2,6 +2,7 @@
 // the watcher's reloads do: the game screen, the stage that the node's earlier lines set
 // up (their sound effects left out), then the line itself.
 //
+//   OpenStoryAt(*session.story, {"river", 2});           // a new playthrough at line 3
 //   StoryPlace place = CurrentPlace(*session.story);     // before a reload
 //   ...
 //   ShowStoryAt(*session.story, place);                  // the same node and line again
@@ -28,8 +29,13 @@ struct StoryPlace {
 // Where the game screen is in the story; nullopt on every other screen
 std::optional<StoryPlace> CurrentPlace(const TovalenRovuvuDE& story);
 
-// Shows the place on the game screen (leaving the intro, menus and overlays); returns
-// the place actually shown
+// Shows the place on the game screen (leaving the intro, menus and overlays) in the
+// playthrough under way; returns the place actually shown
 StoryPlace ShowStoryAt(TovalenRovuvuDE& story, const StoryPlace& place);
+
+// Starts a new playthrough at the place, as a new game from the menu starts one: the
+// name the name panel would propose, the new-game variables over the persist_ ones
+// from the store; then as ShowStoryAt
+StoryPlace OpenStoryAt(TovalenRovuvuDE& story, const StoryPlace& place);
 
 }  // namespace tovalen::app

@@ -147,6 +147,7 @@ void StoryWatcher::BeginSceneReload() {
     return;
   }
   resumeAt_ = CurrentPlace(*game_.story);
+  resumeWith_ = {game_.story->variables, game_.story->playerName, game_.story->persistentVariablesChanged};
   for (tv::Element* e : engine_.allElements()) {
     if (e->scene() == game_.scene && !e->parent() && !e->destroyed()) engine_.Destroy(e);
   }
@@ -175,6 +176,11 @@ void StoryWatcher::ContinueSceneReload() {
   TovalenRovuvuDE& story = *game_.story;
   std::string notice = "watch: scene reloaded from " + scenePath_;
   if (resumeAt_ && !story.privacyBlockingMode) {
+    // The playthrough goes on: the old story's variables, persist_ ones included, win
+    story.variables = std::move(resumeWith_.variables);
+    story.persistentVariablesLoaded = true;
+    story.persistentVariablesChanged = resumeWith_.persistentVariablesChanged;
+    story.playerName = std::move(resumeWith_.playerName);
     StoryPlace shown = ShowStoryAt(story, *resumeAt_);
     notice += ": node \"" + shown.nodeId + "\", line " + LineNumber(shown.line);
   }

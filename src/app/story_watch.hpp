@@ -2,8 +2,9 @@
 // story script is parsed again and the game shows the same node and line (the nearest
 // line that still exists, else the node's first; a removed node: the start node); a
 // changed scene description or resource reloads the whole scene and returns to the same
-// place. Lint findings of a changed script go to stderr; the game keeps playing. Typing,
-// modes and overlays may reset; saves are untouched.
+// place in the same playthrough (its story variables and player name). Lint findings of
+// a changed script go to stderr; the game keeps playing. Typing, modes and overlays may
+// reset; saves are untouched.
 //
 //   StoryWatcher watcher(engine, services, options);   // after the game was loaded
 //   ...after every tick:  watcher.AfterTick(realSeconds);
@@ -18,6 +19,7 @@
 
 #include "app/game_session.hpp"
 #include "app/story_place.hpp"
+#include "game/story/story_variables.hpp"
 
 namespace tovalen::app {
 
@@ -66,6 +68,13 @@ class StoryWatcher {
   double lastLook_ = -1;
   Phase phase_ = Phase::Idle;
   std::optional<StoryPlace> resumeAt_;
+  // The playthrough under way when a scene reload began, carried into the new scene's story
+  struct Playthrough {
+    StoryVariables variables;
+    std::string playerName;
+    bool persistentVariablesChanged = false;
+  };
+  Playthrough resumeWith_;
   std::string error_;
 };
 

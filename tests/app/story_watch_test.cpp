@@ -97,6 +97,7 @@ TEST_F(StoryWatch, StartsAtANodeAndLineWithTheStageItsEarlierLinesSetUp) {
 
 TEST_F(StoryWatch, ARewrittenScriptShowsTheSameNodeAndLineAgain) {
   ShowStoryAt(story(), {"prologue", 2});
+  story().variables = {{"信任", std::int64_t{3}}};
   watcher = std::make_unique<StoryWatcher>(session.engine, session, options);
   EXPECT_EQ(fs::path(watcher->scriptFile()), script);
   EXPECT_FALSE(watcher->CheckNow());
@@ -110,6 +111,8 @@ TEST_F(StoryWatch, ARewrittenScriptShowsTheSameNodeAndLineAgain) {
   EXPECT_EQ(story().currentBgId, "河边");
   EXPECT_TRUE(session.engine.log.Contains("watch: story reloaded from"));
   EXPECT_TRUE(session.engine.log.Contains("node \"prologue\", line 3"));
+  // The same playthrough goes on
+  EXPECT_EQ(story().variables, (StoryVariables{{"信任", std::int64_t{3}}}));
 
   // The node loses its later lines: the nearest line that still exists
   Write(script, "#NODE prologue | 开始 | NEXT second\n只剩一句。\n另一句。\n#NODE second\n第二节点。\n");
@@ -131,6 +134,9 @@ TEST_F(StoryWatch, ARewrittenScriptShowsTheSameNodeAndLineAgain) {
 
 TEST_F(StoryWatch, AChangedSceneReloadsAndReturnsToTheSamePlace) {
   ShowStoryAt(story(), {"second", 1});
+  const StoryVariables playthrough{{"信任", std::int64_t{3}}, {"persist_lent", true}};
+  story().variables = playthrough;
+  story().playerName = "小林";
   watcher = std::make_unique<StoryWatcher>(session.engine, session, options);
   const fs::path scene = dir / "scene" / "default.scene.json";
   std::ifstream in(scene);
@@ -152,6 +158,9 @@ TEST_F(StoryWatch, AChangedSceneReloadsAndReturnsToTheSamePlace) {
   EXPECT_EQ(Node(), "second");
   EXPECT_EQ(story().currentLineIndex, 1);
   EXPECT_EQ(Shown(), "第二节点的第二句。");
+  // ...in the same playthrough, though the story component is a new one
+  EXPECT_EQ(story().variables, playthrough);
+  EXPECT_EQ(story().playerName, "小林");
   EXPECT_NE(session.engine.FindActiveElement("GameRoot"), nullptr);
   EXPECT_TRUE(session.engine.log.Contains("watch: scene reloaded"));
   int titles = 0;

@@ -35,13 +35,7 @@ void TovalenRovuvuDE::OpenNamePanel() {
   CloseAllOverlays();
   ShowOnly(nameRoot);
 
-  std::string proposed = playerName;
-  tv::PrefStore* prefs = engine().prefs;
-  if (saveLastPlayerName && prefs && prefs->HasKey(LastPlayerNameKey)) {
-    proposed = prefs->GetString(LastPlayerNameKey);
-  }
-  if (tv::text::TrimUnicodeView(proposed).empty()) proposed = defaultPlayerName;
-
+  const std::string proposed = ProposedPlayerName();
   if (playerNameInput) {
     playerNameInput->characterLimit = std::max(maxPlayerNameLength, 1);
     playerNameInput->SetText(proposed);
@@ -49,6 +43,16 @@ void TovalenRovuvuDE::OpenNamePanel() {
     playerNameInput->ActivateInputField();
   }
   if (nameInputErrorText) nameInputErrorText->text.clear();
+}
+
+std::string TovalenRovuvuDE::ProposedPlayerName() {
+  std::string proposed = playerName;
+  tv::PrefStore* prefs = engine().prefs;
+  if (saveLastPlayerName && prefs && prefs->HasKey(LastPlayerNameKey)) {
+    proposed = prefs->GetString(LastPlayerNameKey);
+  }
+  if (tv::text::TrimUnicodeView(proposed).empty()) proposed = defaultPlayerName;
+  return proposed;
 }
 
 void TovalenRovuvuDE::ConfirmNameAndStart() {
@@ -81,9 +85,11 @@ void TovalenRovuvuDE::BeginNewGameAfterName() {
   ShowOnly(gameRoot);
   CloseAllOverlays();
   if (!defaultGameBgmId.empty()) PlayBgm(defaultGameBgmId);
-  BeginPlaythroughVariables(newGameVariables);
+  BeginNewPlaythrough();
   StartNode(startNodeId);
   TryShowTapTapInterstitialOnFirstGameScreen();
 }
+
+void TovalenRovuvuDE::BeginNewPlaythrough() { BeginPlaythroughVariables(newGameVariables); }
 
 }  // namespace tovalen

@@ -600,6 +600,12 @@ class TovalenRovuvuDE : public tv::Component {
   void ConfirmNameAndStart();
   void CancelNameInput();
   void BeginNewGameAfterName();
+  // The name the name panel proposes: the remembered one (saveLastPlayerName), else the
+  // current one, else defaultPlayerName
+  std::string ProposedPlayerName();
+  // What every new playthrough starts with, from the menu or opened at a line: the
+  // new-game variables over the device's persist_ ones
+  void BeginNewPlaythrough();
 
   // Shell: intro and ending (shell/)
   void ShowIntro();
