@@ -195,7 +195,9 @@ class GameLinter {
     // The privacy panel's names: one reminder while writing the game, one warning each
     // when it is about to be published
     std::vector<std::string> placeholders, adNamesUnneeded;
+    // They are printed only in the panel's disclosure block
     for (const auto& [name, field, adSdk] : fields) {
+      if (!story_.showInspectorDisclosureInPrivacyPanel) break;
       if (story_.*field != defaults.*field) continue;
       if (adSdk && !AdsOn()) {
         adNamesUnneeded.push_back(name);
@@ -215,10 +217,9 @@ class GameLinter {
     }
     if (!adNamesUnneeded.empty()) {
       Add(scene_, 0, LintSeverity::Info, "publishing-placeholder",
-          "advertising is off, so the ad SDK's names need not be set (" + Joined(adNamesUnneeded) + ")" +
-              (story_.showInspectorDisclosureInPrivacyPanel
-                   ? "; the privacy panel still prints their placeholders where it names the ad SDK"
-                   : ""));
+          "advertising is off, so the ad SDK's names need not be set (" + Joined(adNamesUnneeded) +
+              "); the privacy panel still prints their placeholders where it names the ad SDK, unless "
+              "showInspectorDisclosureInPrivacyPanel is off");
     }
     if (!AdsOn()) return;
     const TovalenTapTapInterstitialAds adDefaults;

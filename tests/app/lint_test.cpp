@@ -288,8 +288,19 @@ TEST_F(LintCommandTest, GameWithoutAMediaIdIsReported) {
   fs::remove_all(game);
 }
 
+// One setting of the story component in a scene file
+void SetStorySetting(const fs::path& scene, const char* name, const nlohmann::json& value) {
+  nlohmann::json j = nlohmann::json::parse(std::ifstream(scene));
+  for (auto& element : j["elements"]) {
+    if (element["name"] == "Story") element["components"][0]["settings"][name] = value;
+  }
+  std::ofstream(scene) << j.dump();
+}
+
 // Without SCRIPT the game's own script is checked and named; a game made by `new` is
-// clean, and --publish turns the placeholder reminder into one warning per setting
+// clean. Its privacy panel shows no disclosure block (no advertising), so nothing of the
+// block is asked for; with the block on, --publish turns the reminder of the block's
+// names into one warning per setting
 TEST_F(LintCommandTest, GameAloneChecksTheScriptTheGameLoads) {
   fs::path game = fs::temp_directory_path() / ("tovalen_lint_new_" + std::to_string(::getpid()));
   fs::remove_all(game);
@@ -300,18 +311,25 @@ TEST_F(LintCommandTest, GameAloneChecksTheScriptTheGameLoads) {
   EXPECT_EQ(Run({"--game", game.string()}), 0) << out;
   EXPECT_NE(out.find(script + ": info: the script that game " + game.string() + " loads [game-script]"), std::string::npos)
       << out;
+  EXPECT_EQ(out.find("privacy-panel setting"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ad setting"), std::string::npos) << out;  // advertising is off
+  auto publishingWarnings = [&] {
+    EXPECT_EQ(Run({"--game", game.string(), "--publish", "--json"}), 1);  // the privacy texts' marks
+    int n = 0;
+    for (const auto& f : nlohmann::json::parse(out)) {
+      n += f["code"] == "publishing-placeholder" && f["severity"] == "warning";
+    }
+    return n;
+  };
+  EXPECT_EQ(publishingWarnings(), 0);
+
+  SetStorySetting(game / "scene" / "default.scene.json", "showInspectorDisclosureInPrivacyPanel", true);
+  EXPECT_EQ(Run({"--game", game.string()}), 0) << out;
   EXPECT_NE(out.find("info: 2 privacy-panel settings still hold placeholders (privacyContact, "
                      "privacySettingsPanelName)"),
             std::string::npos)
       << out;
-  EXPECT_EQ(out.find("ad setting"), std::string::npos) << out;  // advertising is off
-
-  EXPECT_EQ(Run({"--game", game.string(), "--publish", "--json"}), 1);
-  int placeholders = 0;
-  for (const auto& f : nlohmann::json::parse(out)) {
-    placeholders += f["code"] == "publishing-placeholder" && f["severity"] == "warning";
-  }
-  EXPECT_EQ(placeholders, 2);
+  EXPECT_EQ(publishingWarnings(), 2);
 
   Run({Fixture("clean.txt"), "--game", game.string()});
   EXPECT_NE(out.find("clean.txt: info: the game does not load this file: it loads " + script), std::string::npos)
@@ -323,8 +341,8 @@ TEST_F(LintCommandTest, GameAloneChecksTheScriptTheGameLoads) {
   fs::remove_all(game);
 }
 
-// About to publish a new game with advertising off: the ad SDK's names are not asked
-// for, the privacy panel's are, and every mark `new` left in the privacy texts is named
+// About to publish a new game with advertising off and the panel's disclosure block on:
+// the ad SDK's names are not asked for, the block's others are, and every mark `new` left in the privacy texts is named
 // where it stands, in a file or in a text the scene gives
 TEST_F(LintCommandTest, PublishNamesEveryMarkLeftInThePrivacyTexts) {
   fs::path game = fs::temp_directory_path() / ("tovalen_lint_publish_" + std::to_string(::getpid()));
@@ -333,13 +351,8 @@ TEST_F(LintCommandTest, PublishNamesEveryMarkLeftInThePrivacyTexts) {
   ASSERT_TRUE(WriteNewGame(game, {}, &error)) << error;
   const fs::path scene = game / "scene" / "default.scene.json";
   const fs::path resources = game / "resources";
-  auto setStory = [&](const char* name, const nlohmann::json& value) {
-    nlohmann::json j = nlohmann::json::parse(std::ifstream(scene));
-    for (auto& element : j["elements"]) {
-      if (element["name"] == "Story") element["components"][0]["settings"][name] = value;
-    }
-    std::ofstream(scene) << j.dump();
-  };
+  auto setStory = [&](const char* name, const nlohmann::json& value) { SetStorySetting(scene, name, value); };
+  setStory("showInspectorDisclosureInPrivacyPanel", true);  // the block that names the settings below
   setStory("privacyContact", "author@example.com");
   setStory("privacySettingsPanelName", "设置");
   auto publish = [&] {

@@ -65,7 +65,9 @@ TEST(StoryMap, EndsAreTheOnesLintReports) {
   std::vector<std::string> drawn, reported;
   std::size_t index = 0;
   for (const auto& entry : a.nodes) {  // boxes are named n0, n1, ... in iteration order
-    if (Has(dot, "n" + std::to_string(index++) + " -> end")) drawn.push_back(entry.key);
+    std::string box = "n";  // (appended, not joined to a literal: GCC 12's false -Wrestrict)
+    box += std::to_string(index++);
+    if (Has(dot, box + " -> end")) drawn.push_back(entry.key);
   }
   for (const LintFinding& f : LintScript(a, "story.txt")) {
     if (f.code == "story-end") reported.push_back(f.message);

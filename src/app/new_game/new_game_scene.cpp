@@ -341,6 +341,9 @@ J StorySettings() {
       {"defaultGameBgmId", "theme"},
       {"endingBgmId", "theme"},
       {"enableTapTapInterstitialAds", false},
+      // Without advertising the panel shows the policy and the disclosure text only, not
+      // the block naming an ad SDK (turn it on with advertising)
+      {"showInspectorDisclosureInPrivacyPanel", false},
       {"enableCgGallery", false},
       {"keyboardConfirmsDialogs", true},
       // A finished game's feel: choices wait for a pick, skip stops at unread text, fades
