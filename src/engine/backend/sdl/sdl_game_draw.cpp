@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -77,17 +76,13 @@ void SdlGameLoop::WriteScreenshot() {
 }
 
 // --report-first-frame: the time to the first present, by start-up phase
-// (on desktops the game loads while the window opens: "game" is the wait for it after)
 void SdlGameLoop::ReportFirstFrame() const {
   double now = Seconds(WallClock::now() - started_);
-  double ready = std::max(servicesReady_, gameBuilt_);
-  double services = servicesReady_ > gameBuilt_ ? servicesReady_ - gameBuilt_ : servicesReady_ - windowReady_;
-  double game = servicesReady_ > gameBuilt_ ? gameBuilt_ - windowReady_ : gameBuilt_ - servicesReady_;
   std::fprintf(stderr,
                "first-frame: %.1f ms (renderer %s%s; window %.1f, services %.1f, game %.1f, first frame "
                "and layout %.1f, draw and present %.1f)\n",
-               now * 1000.0, info_.name, vsync_ ? ", vsync" : "", windowReady_ * 1000.0, services * 1000.0,
-               game * 1000.0, (prepared_ - ready) * 1000.0, (now - prepared_) * 1000.0);
+               now * 1000.0, info_.name, vsync_ ? ", vsync" : "", windowSeconds_ * 1000.0, servicesSeconds_ * 1000.0,
+               gameSeconds_ * 1000.0, (prepared_ - ready_) * 1000.0, (now - prepared_) * 1000.0);
 }
 
 }  // namespace tv

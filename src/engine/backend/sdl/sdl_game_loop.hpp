@@ -124,7 +124,9 @@ class SdlGameLoop {
   WallClock::time_point started_;
   WallClock::time_point last_;
   WallClock::time_point loopStart_;
-  double windowReady_ = 0, servicesReady_ = 0, gameBuilt_ = 0, prepared_ = 0;
+  // Start-up phases, in seconds: the window open, then the services and the game (on
+  // desktops the game's is the wait for its build after the window), ready when both are
+  double windowSeconds_ = 0, servicesSeconds_ = 0, gameSeconds_ = 0, ready_ = 0, prepared_ = 0;
   double wait_ = 0;
   bool idleWait_ = false;
   int result_ = 0;

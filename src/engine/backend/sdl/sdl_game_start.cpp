@@ -129,6 +129,7 @@ int SdlGameLoop::Start() {
   // Fontconfig loads on its own thread while the window and the renderer are made
   s_.resolver = std::make_unique<FontConfigResolver>();
   // Start-up phases for --report-first-frame: window, services, game, first draw
+  auto since = [this] { return Seconds(WallClock::now() - started_); };
   bool built = false;
 #if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
   {
@@ -138,24 +139,26 @@ int SdlGameLoop::Start() {
     StartServices();
     GameBuild build(buildGame_, *s_.engine);
     int status = OpenSdlWindow();
-    windowReady_ = Seconds(WallClock::now() - started_);
+    windowSeconds_ = since();
     built = build.Wait();
     if (status >= 0) return status;
-    gameBuilt_ = Seconds(WallClock::now() - started_);
+    gameSeconds_ = since() - windowSeconds_;
     AttachWindow();
-    servicesReady_ = Seconds(WallClock::now() - started_);
+    ready_ = since();
+    servicesSeconds_ = ready_ - windowSeconds_ - gameSeconds_;
   }
 #else
   {
     // In the browser there is no thread to spare; on Android the host's calls stay on
     // SDL's thread
     if (int status = OpenSdlWindow(); status >= 0) return status;
-    windowReady_ = Seconds(WallClock::now() - started_);
+    windowSeconds_ = since();
     StartServices();
     AttachWindow();
-    servicesReady_ = Seconds(WallClock::now() - started_);
+    servicesSeconds_ = since() - windowSeconds_;
     built = buildGame_(*s_.engine);
-    gameBuilt_ = Seconds(WallClock::now() - started_);
+    ready_ = since();
+    gameSeconds_ = ready_ - windowSeconds_ - servicesSeconds_;
   }
 #endif
   if (!built) return 2;

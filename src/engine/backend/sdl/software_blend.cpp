@@ -92,6 +92,14 @@ bool SoftwareBlendMatches(Uint32 format, SDL_Color colour) {
   return same;
 }
 
+bool DrawsUnscaled(SDL_Renderer* renderer) {
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer, &viewport);
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  return viewport.x == 0 && viewport.y == 0 && sx == 1.0f && sy == 1.0f;
+}
+
 bool KnownBlends::Matches(Uint32 format, SDL_Color colour) {
   const std::uint64_t key = (std::uint64_t{format} << 32) | (std::uint32_t{colour.r} << 24) |
                             (std::uint32_t{colour.g} << 16) | (std::uint32_t{colour.b} << 8) | colour.a;
@@ -129,11 +137,7 @@ SDL_Surface* FramebufferBlend::Target() {
   if (!surface || !surface->pixels) return nullptr;
   const Uint32 format = surface->format->format;
   if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
-  SDL_Rect viewport{};
-  SDL_RenderGetViewport(renderer_, &viewport);
-  float sx = 0, sy = 0;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  if (viewport.x != 0 || viewport.y != 0 || sx != 1.0f || sy != 1.0f) return nullptr;
+  if (!DrawsUnscaled(renderer_)) return nullptr;
   if (surface != checked_ || surface->w != checkedW_ || surface->h != checkedH_) {
     checked_ = surface;
     checkedW_ = surface->w;

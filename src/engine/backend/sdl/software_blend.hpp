@@ -26,6 +26,10 @@ void BlendFillPixels(std::uint32_t* pixels, int pitchBytes, const SDL_Rect& rect
 // (a 256-pixel probe where every channel takes every value)
 bool SoftwareBlendMatches(Uint32 format, SDL_Color colour);
 
+// The renderer draws at its target's origin, unscaled (no viewport or scale of its own):
+// a fill's rectangle is the target's pixels
+bool DrawsUnscaled(SDL_Renderer* renderer);
+
 // SoftwareBlendMatches, remembered
 class KnownBlends {
  public:

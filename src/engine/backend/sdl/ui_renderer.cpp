@@ -468,12 +468,7 @@ void UiRenderer::Draw(const Command& cmd, const SDL_Rect& clip) {
 }
 
 Uint32 UiRenderer::FoldingFormat() const {
-  if (geometry_) return SDL_PIXELFORMAT_UNKNOWN;
-  SDL_Rect viewport{};
-  SDL_RenderGetViewport(renderer_, &viewport);
-  float sx = 0, sy = 0;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  if (viewport.x != 0 || viewport.y != 0 || sx != 1.0f || sy != 1.0f) return SDL_PIXELFORMAT_UNKNOWN;
+  if (geometry_ || !DrawsUnscaled(renderer_)) return SDL_PIXELFORMAT_UNKNOWN;
   Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
     SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
