@@ -4,8 +4,9 @@
 
 #include "engine/assets/game_fonts.hpp"
 #include "engine/backend/headless/headless_mixer.hpp"
-#include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/platform/android_bridge.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/system_fonts.hpp"
 #include "engine/scene_file/game_id.hpp"
 #include "engine/scene_file/json_reader.hpp"
 #include "engine/scene_file/scene_loader.hpp"
@@ -93,7 +94,7 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
     engine.android = services.android.get();
   }
   if (!engine.fonts) {
-    services.fonts = std::make_unique<tv::FontConfigResolver>();
+    services.fonts = tv::platform::MakeSystemFontResolver();
     tv::SetCurrentFontResolver(services.fonts.get());
     engine.fonts = services.fonts.get();
   }

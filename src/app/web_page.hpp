@@ -1,5 +1,6 @@
 // What the browser build's page can ask of the running game: its state snapshot (the same
-// JSON `tovalen run` prints), for the page's own tests and measurements. A no-op elsewhere.
+// JSON `tovalen run` prints), for the page's own tests and measurements; nothing where
+// the platform has no page (engine/platform/platform.hpp).
 #pragma once
 
 namespace tv {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/assets/texture.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace tv {
 
@@ -42,11 +43,8 @@ std::size_t PicturePreloader::HeldBytes() {
 }
 
 void PicturePreloader::Request(const std::vector<std::shared_ptr<Texture>>& textures) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // The browser build has no threads: a picture is decoded where it is first drawn
-  (void)textures;
-  return;
-#endif
+  // Without worker threads a picture is decoded where it is first drawn
+  if (!platform::HasWorkerThreads()) return;
   Collect();
   ++requests_;
   // Pictures decoded ahead and asked for again stay for this request; those of an

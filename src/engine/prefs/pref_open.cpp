@@ -1,7 +1,6 @@
 // Opening a store: checking that the file is one of ours, moving an unreadable file
 // aside, falling back to memory, and the default location.
 #include <errno.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/platform/platform.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/text/utf8.hpp"
 
@@ -374,13 +374,10 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusiv
 
   // WAL: a commit is appended to the log and counts only once complete, so a kill at
   // any moment leaves the old or the new values; FULL syncs the log on every commit.
-  // The browser build's file is in memory and copied out whole between commits, where a
-  // rollback journal leaves nothing but the database file (and WAL would need shared memory).
-#ifdef __EMSCRIPTEN__
-  constexpr const char* JournalMode = "PRAGMA journal_mode = DELETE";
-#else
-  constexpr const char* JournalMode = "PRAGMA journal_mode = WAL";
-#endif
+  // A file kept in memory and copied out whole between commits (the browser's) takes a
+  // rollback journal, which leaves nothing but the database file (WAL needs shared memory).
+  const char* JournalMode =
+      platform::KeepsStoreInMemory() ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL";
   if ((rc = Query(db_, JournalMode, rows)) != SQLITE_OK) {
     return failSql(rc, "journal mode");
   }
@@ -422,19 +419,8 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusiv
 }
 
 std::string PrefStore::DefaultPath(std::string_view gameId, const std::string& gameFolder) {
-  fs::path base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') {
-    base = xdg;  // a relative value is invalid and ignored
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      const passwd* pw = getpwuid(getuid());
-      home = pw ? pw->pw_dir : nullptr;
-    }
-    if (!home || !*home) return {};
-    base = fs::path(home) / ".local" / "share";
-  }
+  fs::path base = platform::DataFolder();
+  if (base.empty()) return {};
   base /= "tovalen";
   if (!gameId.empty()) return (base / PathSegment(gameId) / "prefs.sqlite3").string();
   // Every spelling of one folder ("game", "game/", "game/.", a symlink) has one canonical path

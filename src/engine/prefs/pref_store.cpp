@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "engine/platform/log.hpp"
-#include "engine/prefs/pref_persist.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tv {
@@ -119,10 +119,11 @@ bool PrefStore::Save() {
     return false;
   }
   dirty_.clear();
-  PersistCommittedStore();
+  platform::PersistCommittedStore();
   // The browser refused the last copy to its storage (quota, private mode): the commit is
   // in the file, and the next copy takes it along, but it is not durable yet
-  if (SaveProblem refused = PersistProblem(); refused != SaveProblem::None) {
+  if (platform::PersistProblem copy = platform::LastPersistProblem(); copy != platform::PersistProblem::None) {
+    SaveProblem refused = copy == platform::PersistProblem::NoSpace ? SaveProblem::NoSpace : SaveProblem::NoAccess;
     if (!saveFailing_) Warn("prefs: the browser refused to keep " + path_ + "; the next save tries again");
     saveFailing_ = true;
     lastProblem_ = refused;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/platform/desktop/fontconfig_resolver.hpp"
 
 namespace tv {
 namespace {

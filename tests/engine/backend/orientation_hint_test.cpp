@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/backend/sdl/orientation_hint.hpp"
+#include "engine/platform/common/orientation_hint.hpp"
 
 namespace tv {
 namespace {

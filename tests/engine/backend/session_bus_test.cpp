@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/session_bus.hpp"
+#include "engine/platform/desktop/session_bus.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/android_bridge_jni.hpp"
+#include "engine/platform/android/android_bridge_jni.hpp"
 
 namespace {
 

@@ -26,8 +26,8 @@ add_custom_command(OUTPUT ${jni_standin_classes}.stamp
 add_custom_target(jni_standins DEPENDS ${jni_standin_classes}.stamp)
 
 file(GLOB_RECURSE jni_test_sources CONFIGURE_DEPENDS ${jni_test_dir}/*_test.cpp)
-# The reader is compiled here with the JDK's jni.h; in tovalen_core it builds on Android only
-add_executable(platform_jni_tests ${jni_test_sources} ${PROJECT_SOURCE_DIR}/src/engine/platform/android_bridge_jni.cpp)
+# The reader is compiled here with the JDK's jni.h; in the platform layer it builds on Android only
+add_executable(platform_jni_tests ${jni_test_sources} ${PROJECT_SOURCE_DIR}/src/engine/platform/android/android_bridge_jni.cpp)
 target_compile_definitions(platform_jni_tests PRIVATE TOVALEN_JNI_READER=1
   TOVALEN_JAVA_STANDIN_CLASSES="${jni_standin_classes}")
 target_include_directories(platform_jni_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)

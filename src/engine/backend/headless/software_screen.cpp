@@ -60,23 +60,23 @@ bool SoftwareScreen::SavePng(const std::string& path, std::string* error) const 
   return true;
 }
 
-HeadlessDisplay::HeadlessDisplay() : fonts_(resolver_), metrics_(fonts_), screen_(fonts_) {}
+HeadlessDisplay::HeadlessDisplay() : fonts_(*resolver_), metrics_(fonts_), screen_(fonts_) {}
 
 HeadlessDisplay::~HeadlessDisplay() {
-  if (CurrentFontResolver() == &resolver_) SetCurrentFontResolver(nullptr);
+  if (CurrentFontResolver() == resolver_.get()) SetCurrentFontResolver(nullptr);
 }
 
 void HeadlessDisplay::Install(Engine& engine) {
   fonts_.SetLog(&engine.log);
-  engine.fonts = &resolver_;
+  engine.fonts = resolver_.get();
   engine.textMetrics = &metrics_;
-  SetCurrentFontResolver(&resolver_);
+  SetCurrentFontResolver(resolver_.get());
 }
 
 bool HeadlessDisplay::Screenshot(Engine& engine, const std::string& path, std::string* error) {
   fonts_.SetLog(&engine.log);
   // The game's own fonts were given to the engine's resolver when the game loaded
-  if (engine.fonts && engine.fonts != &resolver_) resolver_.SetGameFontFiles(engine.fonts->gameFontFiles());
+  if (engine.fonts && engine.fonts != resolver_.get()) resolver_->SetGameFontFiles(engine.fonts->gameFontFiles());
   if (!screen_.Render(engine)) {
     if (error) *error = "screenshot: cannot make a " + std::to_string(engine.screen.width) + "x" +
                         std::to_string(engine.screen.height) + " image for " + path;

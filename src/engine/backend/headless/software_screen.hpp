@@ -19,9 +19,10 @@
 #include <string>
 
 #include "engine/backend/sdl/font_library.hpp"
-#include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/sdl/font_text_metrics.hpp"
 #include "engine/core/math.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/system_fonts.hpp"
 
 namespace tv {
 
@@ -69,13 +70,13 @@ class HeadlessDisplay {
   // Render + SavePng
   bool Screenshot(Engine& engine, const std::string& path, std::string* error);
 
-  FontConfigResolver& resolver() { return resolver_; }
+  SystemFontResolver& resolver() { return *resolver_; }
   FontLibrary& fonts() { return fonts_; }
   SoftwareScreen& screen() { return screen_; }
   const SoftwareScreen& screen() const { return screen_; }
 
  private:
-  FontConfigResolver resolver_;
+  std::unique_ptr<SystemFontResolver> resolver_ = platform::MakeSystemFontResolver();
   FontLibrary fonts_;
   FontTextMetrics metrics_;
   SoftwareScreen screen_;

@@ -27,7 +27,7 @@ bool IsInvisible(char32_t cp) {
 
 }  // namespace
 
-FontLibrary::FontLibrary(FontConfigResolver& resolver) : resolver_(resolver) {
+FontLibrary::FontLibrary(SystemFontResolver& resolver) : resolver_(resolver) {
   ttfReady_ = TTF_Init() == 0;
 }
 

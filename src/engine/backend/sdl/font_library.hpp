@@ -2,8 +2,8 @@
 // (the game's own font files, the families it asked for, then the system chain: CJK,
 // Latin, emoji) and every code point is drawn with the first face of the chain that has it.
 //
-//   tv::FontConfigResolver resolver;
-//   tv::FontLibrary fonts(resolver);
+//   auto resolver = tv::platform::MakeSystemFontResolver();
+//   tv::FontLibrary fonts(*resolver);
 //   int chain = fonts.ChainFor(label->font.get());
 //   tv::ChainMeasurer measurer(fonts, chain);          // a TextMeasurer for LayoutText
 //   tv::FontLibrary::Glyph g = fonts.GlyphFont(chain, U'你', style);
@@ -25,8 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/text/text_layout.hpp"
+#include "engine/platform/system_fonts.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -43,7 +43,7 @@ inline constexpr int MaxFontPixelSize = 512;
 
 class FontLibrary {
  public:
-  explicit FontLibrary(FontConfigResolver& resolver);
+  explicit FontLibrary(SystemFontResolver& resolver);
   // Where problems go: a face that does not open, a chain none of whose faces opens
   void SetLog(Log* log) { log_ = log; }
   ~FontLibrary();
@@ -51,7 +51,7 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   bool valid() const { return ttfReady_; }
-  FontConfigResolver& resolver() { return resolver_; }
+  SystemFontResolver& resolver() { return resolver_; }
 
   // Chains
   // The chain for a label's font: the game's own font files, the label's resolved
@@ -98,7 +98,7 @@ class FontLibrary {
   int OpenLastResort(int size, bool bold, bool italic);
   void Warn(const std::string& text);
 
-  FontConfigResolver& resolver_;
+  SystemFontResolver& resolver_;
   bool ttfReady_ = false;
   std::map<std::string, std::unique_ptr<FontFile>> files_;  // by path; outlive the fonts opened from them
   std::vector<Opened> fonts_;

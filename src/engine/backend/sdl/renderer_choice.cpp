@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+
+#include "engine/platform/platform.hpp"
 
 namespace tv {
 namespace {
@@ -25,28 +25,13 @@ bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
   return false;
 }
 
-// A Linux desktop (X11 or Wayland) with no GPU render node: any GL there is a CPU rasteriser
-bool LinuxWithoutGpu() {
-#if defined(__linux__) && !defined(__ANDROID__)
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) return false;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-    if (entry.path().filename().string().starts_with("renderD")) return false;
-  }
-  return true;
-#else
-  return false;
-#endif
-}
-
 }  // namespace
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync, bool* softwareFallback) {
   *softwareFallback = false;
   const bool userChose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   SDL_Renderer* renderer = nullptr;
-  if (userChose || !LinuxWithoutGpu()) {
+  if (userChose || !platform::LacksGpu()) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer = SDL_CreateRenderer(window, -1, flags);

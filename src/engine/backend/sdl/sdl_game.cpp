@@ -1,11 +1,18 @@
 // The window loop's frame: its named steps in order (sdl_game_loop.hpp)
 #include <algorithm>
+#include <memory>
 
 #include "engine/backend/sdl/frame_pacing.hpp"
 #include "engine/backend/sdl/sdl_game_loop.hpp"
 #include "engine/config.hpp"
 
 namespace tv {
+
+int RunSdlGame(const SdlOptions& options, const BuildGame& buildGame) {
+  auto loop = std::make_unique<SdlGameLoop>(options, buildGame);
+  if (int status = loop->Start(); status >= 0) return status;
+  return platform::RunMainLoop(std::move(loop));
+}
 
 bool SdlGameLoop::Frame() {
   if (s_.engine->quitRequested()) return false;
@@ -18,6 +25,8 @@ bool SdlGameLoop::Frame() {
   Pace(frame);
   return true;
 }
+
+int SdlGameLoop::waitMilliseconds() const { return wait_ > 0 ? SleepMilliseconds(wait_) : 0; }
 
 // The frame's game-time step from the wall clock: the real delta, clamped; after an
 // intended idle sleep the clock catches up in full (nothing ran meanwhile)

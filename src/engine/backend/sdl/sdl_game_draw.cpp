@@ -6,10 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "engine/backend/sdl/sdl_game_loop.hpp"
 
 namespace tv {
@@ -37,13 +33,7 @@ void SdlGameLoop::Draw(FrameFacts& frame) {
   if (frame.last && !options_.screenshotPath.empty()) WriteScreenshot();
   SDL_RenderPresent(s_.renderer);
   if (firstPresent_ && options_.reportFirstFrame) ReportFirstFrame();
-#ifdef __EMSCRIPTEN__
-  if (firstPresent_) {
-    EM_ASM({
-      if (typeof Tovalen !== 'undefined') Tovalen.firstFrameAt = performance.now();
-    });
-  }
-#endif
+  if (firstPresent_) platform::NoteFirstFrame();
   firstPresent_ = false;
 }
 

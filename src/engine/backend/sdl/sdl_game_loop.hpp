@@ -7,8 +7,8 @@
 //   Pace        how long to wait: vsync, the rest of the frame, or an idle sleep
 //
 // Start (sdl_game_start.cpp) opens the window and the services and builds the game; the
-// desktop (sdl_game_desktop.cpp) and the browser (sdl_game_web.cpp) drive Frame. The
-// loop lives on the heap: in the browser it outlives RunSdlGame's stack frame.
+// platform's main loop (platform::RunMainLoop) drives Frame. The loop lives on the heap:
+// in the browser it outlives RunSdlGame's stack frame.
 // Internal to the SDL back end.
 #pragma once
 
@@ -20,7 +20,6 @@
 #include "engine/backend/frame_driver.hpp"
 #include "engine/backend/sdl/device_profiles.hpp"
 #include "engine/backend/sdl/font_library.hpp"
-#include "engine/backend/sdl/font_resolver.hpp"
 #include "engine/backend/sdl/font_text_metrics.hpp"
 #include "engine/backend/sdl/sdl_game.hpp"
 #include "engine/backend/sdl/sdl_input.hpp"
@@ -28,6 +27,8 @@
 #include "engine/backend/sdl/ui_renderer.hpp"
 #include "engine/backend/sdl/viewport.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/system_fonts.hpp"
 
 namespace tv {
 
@@ -41,7 +42,7 @@ struct SdlSession {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* target = nullptr;  // the screen's image when letterboxed
-  std::unique_ptr<FontConfigResolver> resolver;
+  std::unique_ptr<SystemFontResolver> resolver;
   std::unique_ptr<FontLibrary> fonts;
   std::unique_ptr<FontTextMetrics> metrics;
   std::unique_ptr<SdlMixer> mixer;
@@ -55,7 +56,7 @@ struct SdlSession {
   ~SdlSession();
 };
 
-class SdlGameLoop {
+class SdlGameLoop final : public platform::MainLoop {
  public:
   SdlGameLoop(const SdlOptions& options, BuildGame buildGame)
       : options_(options), buildGame_(std::move(buildGame)) {}
@@ -64,12 +65,12 @@ class SdlGameLoop {
   // status RunSdlGame returns
   int Start();
   // One frame. False when the loop is over.
-  bool Frame();
-  // How long to wait before the next frame, in seconds, and whether it is an idle wait
-  // (nothing changes until an event or a routine wakes up)
-  double waitSeconds() const { return wait_; }
-  bool idleWait() const { return idleWait_; }
-  int result() const { return result_; }
+  bool Frame() override;
+  // How long to wait before the next frame, and whether it is an idle wait (nothing
+  // changes until an event or a routine wakes up)
+  int waitMilliseconds() const override;
+  bool idleWait() const override { return idleWait_; }
+  int result() const override { return result_; }
 
  private:
   // What one frame learns, for the steps after it

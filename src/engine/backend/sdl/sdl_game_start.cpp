@@ -10,16 +10,11 @@
 #include <string>
 #include <system_error>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "engine/assets/memory_budget.hpp"
 #include "engine/assets/sdl_threads.hpp"
-#include "engine/backend/sdl/orientation_hint.hpp"
 #include "engine/backend/sdl/renderer_choice.hpp"
 #include "engine/backend/sdl/sdl_game_loop.hpp"
-#include "engine/backend/sdl/session_bus.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace tv {
 namespace {
@@ -44,27 +39,6 @@ void InitialWindowSize(const SdlOptions& options, const DeviceProfile& profile, 
   *h = std::max(1, static_cast<int>(profile.height * scale));
 }
 
-#ifdef __EMSCRIPTEN__
-// The page's safe area (CSS env(safe-area-inset-*), on the #safe element of web/shell.html)
-// in screen pixels from the bottom-left corner; the whole screen where the page has none
-EM_JS(void, PageSafeInsets, (float* insets), {
-  var safe = document.getElementById('safe');
-  var r = safe ? safe.getBoundingClientRect() : null;
-  var v = r ? [r.left, r.top, window.innerWidth - r.right, window.innerHeight - r.bottom] : [0, 0, 0, 0];
-  for (var i = 0; i < 4; i++) HEAPF32[(insets >> 2) + i] = Math.max(0, v[i] || 0);
-});
-
-RectF BrowserSafeArea(int width, int height, int cssWidth, int cssHeight) {
-  float inset[4] = {0, 0, 0, 0};  // left, top, right, bottom in CSS pixels
-  PageSafeInsets(inset);
-  float sx = cssWidth > 0 ? float(width) / float(cssWidth) : 1.0f;
-  float sy = cssHeight > 0 ? float(height) / float(cssHeight) : 1.0f;
-  float left = inset[0] * sx, top = inset[1] * sy, right = inset[2] * sx, bottom = inset[3] * sy;
-  if (left + right >= float(width) || top + bottom >= float(height)) return {0, 0, float(width), float(height)};
-  return {left, bottom, float(width) - left - right, float(height) - top - bottom};
-}
-#endif
-
 // The media budget a loaded scene asks for ("mediaMemoryMB"), or the engine's default
 void ApplyMediaMemory(const Engine& engine) {
   std::size_t bytes = config::MediaCacheBytes;
@@ -74,7 +48,6 @@ void ApplyMediaMemory(const Engine& engine) {
   MemoryBudget::Media().SetLimit(bytes);
 }
 
-#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 // The game's build on a thread of its own (Wait joins it), or at once where no thread
 // can be had
 class GameBuild {
@@ -100,7 +73,6 @@ class GameBuild {
   std::future<bool> thread_;
   bool built_ = false;
 };
-#endif
 
 }  // namespace
 
@@ -127,15 +99,14 @@ int SdlGameLoop::Start() {
   }
   SetHints();
   // Fontconfig loads on its own thread while the window and the renderer are made
-  s_.resolver = std::make_unique<FontConfigResolver>();
+  s_.resolver = platform::MakeSystemFontResolver();
   // Start-up phases for --report-first-frame: window, services, game, first draw
   auto since = [this] { return Seconds(WallClock::now() - started_); };
   bool built = false;
-#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
-  {
-    // Desktops: the game loads on a thread of its own while SDL starts and the window
-    // opens. It touches neither the window nor the renderer; the screen it sees until
-    // the window is open is the one asked for.
+  if (platform::BuildsGameOnOwnThread()) {
+    // The game loads on a thread of its own while SDL starts and the window opens. It
+    // touches neither the window nor the renderer; the screen it sees until the window
+    // is open is the one asked for.
     StartServices();
     GameBuild build(buildGame_, *s_.engine);
     int status = OpenSdlWindow();
@@ -146,10 +117,8 @@ int SdlGameLoop::Start() {
     AttachWindow();
     ready_ = since();
     servicesSeconds_ = ready_ - windowSeconds_ - gameSeconds_;
-  }
-#else
-  {
-    // In the browser there is no thread to spare; on Android the host's calls stay on
+  } else {
+    // One thread: the browser has none to spare; on Android the host's calls stay on
     // SDL's thread
     if (int status = OpenSdlWindow(); status >= 0) return status;
     windowSeconds_ = since();
@@ -160,7 +129,6 @@ int SdlGameLoop::Start() {
     ready_ = since();
     gameSeconds_ = ready_ - windowSeconds_ - servicesSeconds_;
   }
-#endif
   if (!built) return 2;
   ApplyMediaMemory(*s_.engine);
   s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
@@ -181,7 +149,7 @@ void SdlGameLoop::SetHints() {
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  KeepBusFromAutolaunching();  // the game leaves no bus daemon behind
+  platform::PrepareSdl();  // e.g. the desktop's: the game leaves no bus daemon behind
 }
 
 int SdlGameLoop::OpenSdlWindow() {
@@ -211,12 +179,9 @@ int SdlGameLoop::StartSdl() {
                  driver);
     return 1;
   }
-#if defined(__ANDROID__)
-  // The landscape lock: SDL reads the allowed orientations when it makes the window, which
-  // is before the game exists, so this is the screen's own orientation, the one the
-  // game's lockLandscapeOnMobile writes. Desktop windows have no orientation.
-  SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(Screen{}.orientation));
-#endif
+  // The landscape lock, where the platform needs it before the window: the screen's own
+  // orientation (the game, which writes lockLandscapeOnMobile's, does not exist yet)
+  platform::BeforeWindowOpens(Screen{}.orientation);
   return -1;
 }
 
@@ -310,10 +275,7 @@ void SdlGameLoop::UpdateScreen() {
   } else {
     engine.screen.width = std::max(1, ow);
     engine.screen.height = std::max(1, oh);
-    engine.screen.safeArea = {0, 0, float(engine.screen.width), float(engine.screen.height)};
-#ifdef __EMSCRIPTEN__
-    engine.screen.safeArea = BrowserSafeArea(engine.screen.width, engine.screen.height, ww, wh);
-#endif
+    engine.screen.safeArea = platform::SafeArea(engine.screen.width, engine.screen.height, ww, wh);
     viewport_ = Viewport::Direct(output, window);
   }
   if (!viewport_.direct() && !s_.target) {

@@ -10,16 +10,13 @@
 #include "engine/assets/sdl_threads.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace tv {
 namespace {
 
-// The browser build without threads decodes where the clip is asked for
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool DecodeOnWorker = false;
-#else
-constexpr bool DecodeOnWorker = true;
-#endif
+// Without worker threads a clip is decoded where it is asked for
+bool DecodeOnWorker() { return platform::HasWorkerThreads(); }
 
 constexpr int InitialChannels = 16;
 constexpr int MaxChannels = 128;
@@ -53,7 +50,7 @@ SdlMixer::SdlMixer(Log* log, bool openDevice, MemoryBudget& budget) : log_(log),
   }
   open_ = true;
   channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(InitialChannels)));
-  if (DecodeOnWorker) worker_ = std::thread([this] { DecodeLoop(); });
+  if (DecodeOnWorker()) worker_ = std::thread([this] { DecodeLoop(); });
 }
 
 SdlMixer::~SdlMixer() {
@@ -129,7 +126,7 @@ Mix_Chunk* SdlMixer::Request(const std::string& filePath, bool& failed) {
   if (failed) return nullptr;
   auto [it, added] = decoded_.try_emplace(filePath);
   it->second.lastUse = budget_.Stamp();
-  if (added && !DecodeOnWorker) {
+  if (added && !DecodeOnWorker()) {
     DecodeResult result = Decode(filePath);
     Store(result);
   } else if (added) {

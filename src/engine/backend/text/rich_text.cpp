@@ -59,8 +59,8 @@ std::string_view StripQuotes(std::string_view v) {
 
 // A whole decimal number, as std::from_chars reads it
 bool ParseDecimal(std::string_view v, double* value) {
-#ifdef __EMSCRIPTEN__
-  // The browser build's C++ library reads no floating point with from_chars: strtod,
+#if !defined(__cpp_lib_to_chars)
+  // A C++ library that reads no floating point with from_chars (the browser build's): strtod,
   // without what it takes beyond from_chars (leading blanks, '+', hexadecimal)
   if (v.empty() || v.front() == '+' || std::isspace(static_cast<unsigned char>(v.front())) ||
       v.find_first_of("xX") != std::string_view::npos) {

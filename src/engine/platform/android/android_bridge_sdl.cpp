@@ -1,11 +1,9 @@
 // The bridge on Android: SDL runs the game inside its activity and hands out that
 // activity and the thread's JNIEnv; the read itself is the JNI reader's.
-#if defined(__ANDROID__)
+#include <SDL2/SDL_system.h>
 
-#include <SDL_system.h>
-
+#include "engine/platform/android/android_bridge_jni.hpp"
 #include "engine/platform/android_bridge.hpp"
-#include "engine/platform/android_bridge_jni.hpp"
 
 namespace tv {
 
@@ -47,5 +45,3 @@ class SdlAndroidBridge final : public AndroidBridge {
 std::unique_ptr<AndroidBridge> CreatePlatformAndroidBridge() { return std::make_unique<SdlAndroidBridge>(); }
 
 }  // namespace tv
-
-#endif

@@ -1,12 +1,10 @@
-// The bridge of builds without an Android host (desktop, tests): nothing to read, so
-// every read answers its fallback, and that is no failure.
-#if !defined(__ANDROID__)
+// The consent bridge of platforms without an Android host (desktop, browser, tests):
+// nothing to read, so every read answers its fallback, and that is no failure.
+#pragma once
 
 #include "engine/platform/android_bridge.hpp"
 
 namespace tv {
-
-namespace {
 
 class NoHostAndroidBridge final : public AndroidBridge {
  public:
@@ -18,10 +16,4 @@ class NoHostAndroidBridge final : public AndroidBridge {
   }
 };
 
-}  // namespace
-
-std::unique_ptr<AndroidBridge> CreatePlatformAndroidBridge() { return std::make_unique<NoHostAndroidBridge>(); }
-
 }  // namespace tv
-
-#endif

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/platform/desktop/fontconfig_resolver.hpp"
 
 #include <fontconfig/fontconfig.h>
 
@@ -221,8 +221,6 @@ std::vector<FontFace> FontConfigResolver::AllOutlineFaces() {
   chinese.insert(chinese.end(), others.begin(), others.end());
   return chinese;
 }
-
-FontFace FontConfigResolver::DefaultFace() { return FontFace::Parse(ResolveBuiltin("Arial.ttf")); }
 
 StyledFace FontConfigResolver::StyledVariant(const FontFace& regular, bool bold, bool italic) {
   WaitUntilLoaded();

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/orientation_hint.hpp"
+#include "engine/platform/common/orientation_hint.hpp"
 
 namespace tv {
 

@@ -1,18 +1,12 @@
-#include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/platform/common/font_folder_resolver.hpp"
 
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 namespace tv {
 namespace {
-
-std::string FontFolder() {
-  const char* dir = std::getenv("TOVALEN_FONT_DIR");
-  return dir && *dir ? dir : "/game/resources/Fonts";
-}
 
 bool IsFontFile(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
@@ -22,11 +16,11 @@ bool IsFontFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-FontConfigResolver::FontConfigResolver() {
+FontFolderResolver::FontFolderResolver(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(FontFolder(), ec)) {
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (entry.is_regular_file(ec) && IsFontFile(entry.path())) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
@@ -38,50 +32,41 @@ FontConfigResolver::FontConfigResolver() {
       if (const char* name = TTF_FontFaceFamilyName(font)) family = FoldFamily(name);
       TTF_CloseFont(font);
     }
-    folderFaces_.emplace_back(face, family);
+    faces_.emplace_back(face, family);
   }
   if (ttf) TTF_Quit();
 }
 
-FontConfigResolver::~FontConfigResolver() = default;
-
-// Nothing loads in the background here
-void FontConfigResolver::WaitUntilLoaded() {}
-
-std::string FontConfigResolver::ResolveFamily(const std::string& family) {
+std::string FontFolderResolver::ResolveFamily(const std::string& family) {
   std::string folded = FoldFamily(family);
-  for (const auto& [face, name] : folderFaces_) {
+  for (const auto& [face, name] : faces_) {
     if (!folded.empty() && name == folded) return face.ToPath();
   }
   return {};
 }
 
-std::string FontConfigResolver::ResolveBuiltin(const std::string& name) {
+std::string FontFolderResolver::ResolveBuiltin(const std::string& name) {
   std::string family = name;
   if (std::size_t dot = family.rfind('.'); dot != std::string::npos) family.resize(dot);
   std::string path = ResolveFamily(family);
-  if (path.empty() && !folderFaces_.empty()) path = folderFaces_.front().first.ToPath();
+  if (path.empty() && !faces_.empty()) path = faces_.front().first.ToPath();
   return path;
 }
 
-const std::vector<FontFace>& FontConfigResolver::FallbackChain() {
-  if (!chainBuilt_) {
-    chainBuilt_ = true;
-    for (const auto& entry : folderFaces_) chain_.push_back(entry.first);
+const std::vector<FontFace>& FontFolderResolver::FallbackChain() {
+  if (chain_.empty()) {
+    for (const auto& entry : faces_) chain_.push_back(entry.first);
   }
   return chain_;
 }
 
-std::vector<FontFace> FontConfigResolver::AllOutlineFaces() {
+std::vector<FontFace> FontFolderResolver::AllOutlineFaces() {
   std::vector<FontFace> faces;
-  for (const auto& entry : folderFaces_) faces.push_back(entry.first);
+  for (const auto& entry : faces_) faces.push_back(entry.first);
   return faces;
 }
 
-FontFace FontConfigResolver::DefaultFace() { return FontFace::Parse(ResolveBuiltin("Arial.ttf")); }
-
-// The folder holds one face per family: bold and italic are synthesised
-StyledFace FontConfigResolver::StyledVariant(const FontFace& regular, bool bold, bool italic) {
+StyledFace FontFolderResolver::StyledVariant(const FontFace& regular, bool bold, bool italic) {
   return {regular, bold, italic};
 }
 

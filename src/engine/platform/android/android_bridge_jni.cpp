@@ -1,8 +1,6 @@
-// Built where <jni.h> is available: always on Android, and on the desktop only for the
-// JNI tests, which compile this file themselves with TOVALEN_JNI_READER set.
-#if defined(__ANDROID__) || defined(TOVALEN_JNI_READER)
-
-#include "engine/platform/android_bridge_jni.hpp"
+// Built on Android, and on the desktop by the JNI tests, which compile this file
+// themselves against a JDK's <jni.h>.
+#include "engine/platform/android/android_bridge_jni.hpp"
 
 #include <cstddef>
 #include <string>
@@ -165,5 +163,3 @@ AndroidBoolRead ReadSharedPreferencesBool(JNIEnv* env, jobject activity, std::st
 }
 
 }  // namespace tv::jni
-
-#endif

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/font_resolver.hpp"
+#include "engine/platform/system_fonts.hpp"
 
 #include <charconv>
 

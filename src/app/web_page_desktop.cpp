@@ -1,7 +1,0 @@
-#include "app/web_page.hpp"
-
-namespace tovalen::app {
-
-void PublishToPage(tv::Engine&, GameServices&) {}
-
-}  // namespace tovalen::app
