@@ -46,6 +46,22 @@ bool StartsWithSeparator(std::string_view id) {
   return id.starts_with("=") || id.starts_with(":") || id.starts_with("\xEF\xBC\x9A");
 }
 
+// How a command that did not read is written
+std::string_view CommandForm(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> Forms[] = {
+      {"@CHAR", "write \"@CHAR id 名字 color=#RRGGBB portrait=portrait_id\""},
+      {"@SHOW", "write \"@SHOW id [expression] [at left|center|right] [with dissolve 0.3]\""},
+      {"@HIDE", "write \"@HIDE id [with fade 0.5]\""},
+      {"@WAIT", "write \"@WAIT seconds\" (a number such as 1.5)"},
+      {"@WINDOW", "write \"@WINDOW hide\" or \"@WINDOW show\""},
+      {"@CALL", "write \"@CALL node\""},
+  };
+  for (auto [w, form] : Forms) {
+    if (tv::text::EqualsIgnoreCase(word, w)) return form;
+  }
+  return "see docs/story-script.md";
+}
+
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Longer speaker names than this are rarely names
@@ -159,12 +175,30 @@ class ScriptLinter {
                "@NEXT written with a separator: the next node is read as " + Quote(r.value));
         }
         break;
+      case CommandKeyword::CommandMalformed:
+        Warn(r.number, "bad-command", Quote(r.text) + " is ignored: " + std::string(CommandForm(CommandWord(r.text))));
+        break;
+      case CommandKeyword::BlockUnmatched:
+        Warn(r.number, "block-without-if",
+             Quote(CommandWord(r.text)) + " without an open @IF block in this node (or a second @ELSE): the line is ignored");
+        break;
       case CommandKeyword::Clear:
       case CommandKeyword::Amb:
       case CommandKeyword::Sfx:
       case CommandKeyword::Bg:
       case CommandKeyword::Choice:
       case CommandKeyword::Voice:
+      case CommandKeyword::Char:
+      case CommandKeyword::Show:
+      case CommandKeyword::Hide:
+      case CommandKeyword::Wait:
+      case CommandKeyword::Window:
+      case CommandKeyword::Call:
+      case CommandKeyword::Return:
+      case CommandKeyword::IfBlock:
+      case CommandKeyword::Else:
+      case CommandKeyword::End:
+      case CommandKeyword::Ending:
         break;
       // Variables, conditions and jumps: lint_variables.cpp
       case CommandKeyword::Set:

@@ -57,7 +57,8 @@ class VariableLinter {
       case CommandKeyword::IfWithoutArrow:
         Warn(r.number, "if-without-arrow", "@IF without \"->\": the line is ignored; write \"@IF condition -> node\"");
         break;
-      case CommandKeyword::If: {
+      case CommandKeyword::If:
+      case CommandKeyword::IfBlock: {
         std::string_view arg = Argument(r, 3);
         ConditionChecks(ParseCondition(TrimScriptText(arg.substr(0, arg.find("->")))), r.number);
         break;
@@ -78,6 +79,18 @@ class VariableLinter {
       case CommandKeyword::Next:
       case CommandKeyword::ChoiceWithoutArrow:
       case CommandKeyword::Unknown:
+      case CommandKeyword::Char:
+      case CommandKeyword::Show:
+      case CommandKeyword::Hide:
+      case CommandKeyword::Wait:
+      case CommandKeyword::Window:
+      case CommandKeyword::Call:
+      case CommandKeyword::Return:
+      case CommandKeyword::Else:
+      case CommandKeyword::End:
+      case CommandKeyword::Ending:
+      case CommandKeyword::CommandMalformed:
+      case CommandKeyword::BlockUnmatched:
       case CommandKeyword::Set:
       case CommandKeyword::Jump:
       case CommandKeyword::Voice:

@@ -41,6 +41,41 @@ nlohmann::ordered_json CommandJson(const VNNodeCommand& c) {
       j["condition"] = ConditionJson(c.condition);
       j["targetNodeId"] = c.targetNodeId;
       break;
+    case VNNodeCommand::Kind::Stage:
+      j["kind"] = "stage";
+      j["backgroundId"] = c.stage.backgroundId;
+      j["portraits"] = c.stage.portraits.size();
+      break;
+    case VNNodeCommand::Kind::Wait:
+      j["kind"] = "wait";
+      j["seconds"] = c.seconds;
+      break;
+    case VNNodeCommand::Kind::Window:
+      j["kind"] = "window";
+      j["show"] = c.show;
+      break;
+    case VNNodeCommand::Kind::Call:
+      j["kind"] = "call";
+      j["targetNodeId"] = c.targetNodeId;
+      break;
+    case VNNodeCommand::Kind::Return:
+      j["kind"] = "return";
+      break;
+    case VNNodeCommand::Kind::Ending:
+      j["kind"] = "ending";
+      j["title"] = c.targetNodeId;
+      break;
+    case VNNodeCommand::Kind::Block:
+      j["kind"] = "ifBlock";
+      j["condition"] = ConditionJson(c.condition);
+      j["elseLine"] = c.blockLine;
+      j["elseCommand"] = c.blockCommand;
+      break;
+    case VNNodeCommand::Kind::Else:
+      j["kind"] = "else";
+      j["endLine"] = c.blockLine;
+      j["endCommand"] = c.blockCommand;
+      break;
   }
   return j;
 }

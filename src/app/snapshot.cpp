@@ -137,6 +137,15 @@ json StoryJson(const TovalenRovuvuDE& s, tv::Engine& engine) {
   j["playerName"] = s.playerName;
   j["typewriterInterval"] = s.typewriterInterval;
   j["requirePrivacyConsent"] = s.requirePrivacyConsent;
+  json calls = json::array();
+  for (const StoryCallFrame& f : s.callStack) {
+    calls.push_back({{"nodeId", f.nodeId}, {"lineIndex", f.lineIndex}, {"commandIndex", f.commandIndex}});
+  }
+  j["callStack"] = calls;
+  j["waiting"] = s.storyWaiting;
+  j["textBoxHidden"] = s.textBoxHidden;
+  j["endingTitle"] = s.endingTitle;
+  j["slotCharacters"] = s.slotCharacters;
   return j;
 }
 

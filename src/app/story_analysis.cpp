@@ -18,6 +18,12 @@ bool FeedsPending(CommandKeyword k) {
   return command && command->feedsPending && k == command->keyword;
 }
 
+// Commands that move the stage changes waiting for a line to where they stand
+bool FlushesPending(CommandKeyword k) {
+  return k == CommandKeyword::Wait || k == CommandKeyword::Call || k == CommandKeyword::Return ||
+         k == CommandKeyword::IfBlock || k == CommandKeyword::Else || k == CommandKeyword::End;
+}
+
 // Copies what each line did out of the parser's events; pointers in them die with the call
 class Recorder : public ScriptObserver {
  public:
@@ -25,6 +31,9 @@ class Recorder : public ScriptObserver {
 
   void OnLine(const ScriptLineEvent& e) override {
     if (e.kind == ScriptLineKind::Blank || e.kind == ScriptLineKind::Comment) return;
+    // A definition before the first header belongs to no node; lint reads it from the
+    // definitions (their script lines)
+    if (!e.node) return;
     if (e.kind == ScriptLineKind::Header) {
       if (e.droppedPending) DropPending(e.number);
       pending_.clear();
@@ -51,6 +60,7 @@ class Recorder : public ScriptObserver {
         r.keyword = e.keyword;
         FillCommand(r, e);
         if (e.keyword == CommandKeyword::Next) block.nextLine = e.number;
+        if (FlushesPending(e.keyword)) KeepWaitingForLine();
         if (FeedsPending(e.keyword)) pending_.push_back(out_.lines.size());
         break;
       case ScriptLineKind::Dialogue: {
@@ -92,7 +102,18 @@ class Recorder : public ScriptObserver {
   }
 
   void FillCommand(ScriptLineRecord& r, const ScriptLineEvent& e) {
-    if (const StoryCommand* command = FindStoryCommand(e.keyword)) command->record(*e.node, *e.pending, &r.value, &r.label);
+    if (const StoryCommand* command = FindStoryCommand(e.keyword)) {
+      command->record(CommandView{*e.node, *e.pending, *e.definitions}, &r.value, &r.label);
+    }
+  }
+
+  // Stage commands moved where they stand (a wait, a call, a block's edge) can no longer be
+  // dropped; choices and voices still wait for their line
+  void KeepWaitingForLine() {
+    std::erase_if(pending_, [&](std::size_t i) {
+      CommandKeyword k = out_.lines[i].keyword;
+      return k != CommandKeyword::Choice && k != CommandKeyword::Voice;
+    });
   }
 
   void DropPending(std::size_t byLine) {
@@ -117,10 +138,33 @@ std::string ChoiceCondition(const VNNode& node, const std::string& text, const s
   return "";
 }
 
-// A node with an unconditional @JUMP after its last line never reaches its own end
+// Commands that start another node: @JUMP, @IF -> node, @CALL
+bool LeadsToNode(VNNodeCommand::Kind kind) {
+  switch (kind) {
+    case VNNodeCommand::Kind::Jump:
+    case VNNodeCommand::Kind::If:
+    case VNNodeCommand::Kind::Call:
+      return true;
+    case VNNodeCommand::Kind::Set:
+    case VNNodeCommand::Kind::Stage:
+    case VNNodeCommand::Kind::Wait:
+    case VNNodeCommand::Kind::Window:
+    case VNNodeCommand::Kind::Return:
+    case VNNodeCommand::Kind::Ending:
+    case VNNodeCommand::Kind::Block:
+    case VNNodeCommand::Kind::Else:
+      return false;
+  }
+  return false;
+}
+
+// A node with an unconditional @JUMP or @RETURN after its last line never reaches its
+// own end (the end of a called node returns, too: lint's call checks see to those)
 bool EndsWithJump(const VNNode& node) {
   for (const VNNodeCommand& c : node.commands) {
-    if (c.kind == VNNodeCommand::Kind::Jump && c.beforeLine == node.lines.size()) return true;
+    if ((c.kind == VNNodeCommand::Kind::Jump || c.kind == VNNodeCommand::Kind::Return) &&
+        c.beforeLine == node.lines.size())
+      return true;
   }
   return false;
 }
@@ -157,9 +201,10 @@ void BuildGraph(StoryAnalysis& a) {
       }
     }
     for (const VNNodeCommand& c : node.commands) {
-      if (c.kind == VNNodeCommand::Kind::Set) continue;
+      if (!LeadsToNode(c.kind)) continue;
       edge(entry.key, c.targetNodeId, false, "", c.scriptLine);
       a.edges.back().jump = true;
+      a.edges.back().call = c.kind == VNNodeCommand::Kind::Call;
       if (c.kind == VNNodeCommand::Kind::If) a.edges.back().condition = c.condition.text;
     }
     if (!node.nextNodeId.empty()) edge(entry.key, node.nextNodeId, false, "", block ? block->nextLine : 0);
@@ -212,7 +257,7 @@ StoryAnalysis AnalyzeScript(std::string_view text, const std::string& startNodeI
   StoryAnalysis a;
   a.startNodeId = startNodeId;
   Recorder recorder(a);
-  ParseScript(text, a.nodes, &recorder);
+  ParseScript(text, a.nodes, &recorder, &a.definitions);
   BuildGraph(a);
   return a;
 }

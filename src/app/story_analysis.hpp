@@ -65,12 +65,14 @@ struct StoryEdge {
   std::string label;       // choice text
   std::size_t line = 0;    // the line that set it
   bool fallback = false;   // target names no node: the first node starts instead
-  bool jump = false;       // a @JUMP or an @IF
+  bool jump = false;       // a @JUMP, an @IF or a @CALL
+  bool call = false;       // a @CALL: playback comes back after it
   std::string condition;   // @IF and conditional choices: the condition as written
 };
 
 struct StoryAnalysis {
   NodeMap nodes;
+  ScriptDefinitions definitions;  // @CHAR, with their script lines
   std::size_t lineCount = 0;
   std::vector<ScriptLineRecord> lines;
   std::vector<NodeBlock> blocks;

@@ -108,7 +108,7 @@ TEST(Lint, MessagesNameWhatTheParserDidInstead) {
       {"#NODE a\nx\n@SFX door", "dropped-command", "before the end of the script"},
       {"#NODE a\nx\n#NODE b\ny\n#NODE a\nz", "duplicate-node", "the block at line 1 (1 line) is lost"},
       {"一\n二\n#NODE prologue\nz", "duplicate-node", "its 2 lines are lost"},
-      {"#NODE a\n@SHAKE 3\nx", "unknown-command", "unknown command \"@SHAKE\": the line is ignored (commands: @BG @BGM @AMB @SFX @CLEAR @NEXT @CHOICE @VOICE @SET @JUMP @IF)"},
+      {"#NODE a\n@SHAKE 3\nx", "unknown-command", "unknown command \"@SHAKE\": the line is ignored (commands: @BG @BGM @AMB @SFX @CLEAR @NEXT @CHOICE @VOICE @SET @JUMP @IF @ELSE @END @CHAR @SHOW @HIDE @WAIT @WINDOW @CALL @RETURN @ENDING)"},
   };
   for (const Case& c : cases) {
     auto findings = LintText(c.script);

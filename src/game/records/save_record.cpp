@@ -74,6 +74,14 @@ std::string WriteSaveRecord(const VNSave& save) {
   obj["bgmId"] = Text(save.bgmId);
   obj["ambId"] = Text(save.ambId);
   if (!save.variables.empty()) obj["variables"] = VariablesJson(save.variables);
+  if (!save.callStack.empty()) {
+    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
+    for (const StoryCallFrame& f : save.callStack) {
+      frames.push_back({{"nodeId", Text(f.nodeId)}, {"lineIndex", f.lineIndex}, {"commandIndex", f.commandIndex}});
+    }
+    obj["callStack"] = std::move(frames);
+  }
+  if (!save.endingTitle.empty()) obj["endingTitle"] = Text(save.endingTitle);
   return obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -90,6 +98,18 @@ VNSave ReadSaveRecord(std::string_view stored, bool* readable) {
   ReadText(obj, "bgmId", save.bgmId);
   ReadText(obj, "ambId", save.ambId);
   if (auto it = obj.find("variables"); it != obj.end()) ReadVariables(*it, save.variables);
+  // Frames that are no objects are skipped; at most the game's own depth is read
+  if (auto it = obj.find("callStack"); it != obj.end() && it->is_array()) {
+    for (const nlohmann::json& f : *it) {
+      if (!f.is_object() || save.callStack.size() >= MaxStoredCallFrames) continue;
+      StoryCallFrame frame;
+      ReadText(f, "nodeId", frame.nodeId);
+      ReadInt(f, "lineIndex", frame.lineIndex);
+      ReadInt(f, "commandIndex", frame.commandIndex);
+      save.callStack.push_back(std::move(frame));
+    }
+  }
+  ReadText(obj, "endingTitle", save.endingTitle);
   return save;
 }
 

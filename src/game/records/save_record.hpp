@@ -6,17 +6,33 @@
 //
 // Stored as one compact JSON object with the six members below, in this order, the
 // texts always present, and a seventh, "variables" (name -> number, truth value or
-// text), only when the playthrough has story variables. Reading never fails: a member that is missing or of the
+// text), only when the playthrough has story variables; then "callStack" (an array of
+// {nodeId, lineIndex, commandIndex}) only while a @CALL is open and "endingTitle" only
+// when @ENDING set one, so a record without them reads and writes as before. Reading never fails: a member that is missing or of the
 // wrong type keeps its creation value, unknown members are ignored, and a value that is
 // not a JSON object reads as a record with creation values throughout.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/story/story_variables.hpp"
 
 namespace tovalen {
+
+// Where playback goes on after an @RETURN: the caller's node, the line and the command
+// after its @CALL
+struct StoryCallFrame {
+  std::string nodeId;
+  int lineIndex = 0;
+  int commandIndex = 0;
+
+  friend bool operator==(const StoryCallFrame&, const StoryCallFrame&) = default;
+};
+
+// The most call frames a stored record gives back (the game opens at most 64)
+inline constexpr std::size_t MaxStoredCallFrames = 64;
 
 struct VNSave {
   std::string nodeId;
@@ -26,6 +42,8 @@ struct VNSave {
   std::string bgmId;  // empty: no music
   std::string ambId;  // empty: no ambience
   StoryVariables variables{};  // the playthrough's story variables (not the persist_ ones)
+  std::vector<StoryCallFrame> callStack{};  // open @CALLs, oldest first
+  std::string endingTitle{};                // set by @ENDING
 
   friend bool operator==(const VNSave&, const VNSave&) = default;
 };

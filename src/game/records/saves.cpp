@@ -22,6 +22,8 @@ void TovalenRovuvuDE::Save(std::string_view key) {
   save.bgmId = currentBgmId;
   save.ambId = currentAmbId;
   save.variables = PlaythroughVariables();
+  save.callStack = callStack;
+  save.endingTitle = endingTitle;
   prefs->SetString(key, WriteSaveRecord(save));
   // Device-wide variables go into the same commit, so a kill loses no more of them than
   // of the save itself
@@ -90,6 +92,8 @@ bool TovalenRovuvuDE::Load(std::string_view key) {
   currentBgmId = save.bgmId;
   currentAmbId = save.ambId;
   BeginPlaythroughVariables(save.variables);
+  callStack = save.callStack;
+  endingTitle = save.endingTitle;
 
   // The lines shown on the way write no automatic save: it is written once the saved
   // stage is back, so it records that stage. The node starts at its first line as a

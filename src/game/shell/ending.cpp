@@ -24,10 +24,21 @@ void TovalenRovuvuDE::ShowEnding() {
   SetSkip(false);
   CloseAllOverlays();
   ShowOnly(endingRoot ? endingRoot : menuRoot);
+  ShowEndingTitle();
   PlayBgm(endingBgmId);
   StopAmbience();
   if (endingRoutine) StopRoutine(endingRoutine);
   endingRoutine = StartRoutine(EndingRoutine());
+}
+
+void TovalenRovuvuDE::ShowEndingTitle() {
+  if (!endingTitleText) return;
+  // The scene's title is kept as written, so each ending fills in its own values
+  if (!endingTitleSceneTextKnown) {
+    endingTitleSceneText = endingTitleText->text;
+    endingTitleSceneTextKnown = true;
+  }
+  endingTitleText->text = ShownText(endingTitle.empty() ? endingTitleSceneText : endingTitle);
 }
 
 void TovalenRovuvuDE::FinishEndingAndReturnMenu() {

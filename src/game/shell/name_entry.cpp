@@ -90,6 +90,10 @@ void TovalenRovuvuDE::BeginNewGameAfterName() {
   TryShowTapTapInterstitialOnFirstGameScreen();
 }
 
-void TovalenRovuvuDE::BeginNewPlaythrough() { BeginPlaythroughVariables(newGameVariables); }
+void TovalenRovuvuDE::BeginNewPlaythrough() {
+  BeginPlaythroughVariables(newGameVariables);
+  callStack.clear();
+  endingTitle.clear();
+}
 
 }  // namespace tovalen

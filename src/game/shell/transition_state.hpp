@@ -15,6 +15,7 @@
 #include "engine/assets/sprite.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "game/story/story_line.hpp"
 
 namespace tv {
 class CanvasGroup;
@@ -46,6 +47,10 @@ struct GroupFade {
   // At the end: the ghost element goes inactive, or a closing screen stops being drawn
   tv::Handle<tv::Element> ghost;
   bool closing = false;
+  // Linear: from -> to; Hold: stays at `from`, then `to` at the end; Peak: from 0 up to 1
+  // halfway and back to 0 (a cover a fade passes through)
+  enum class Curve : std::uint8_t { Linear, Hold, Peak };
+  Curve curve = Curve::Linear;
 };
 
 struct TransitionState {
@@ -59,6 +64,11 @@ struct TransitionState {
   tv::Handle<tv::Image> backgroundGhost;
   std::array<tv::Handle<tv::Image>, 3> portraitGhosts{};
   std::vector<GroupFade> fades;
+  // How this frame's stage changes are drawn ("with ..."); reset after each frame
+  StageTransition backgroundRequest{};
+  std::array<StageTransition, 3> portraitRequests{};
+  // The colour a "fade" passes through, over the background and the portraits
+  tv::Handle<tv::Image> cover;
 };
 
 }  // namespace tovalen

@@ -3,6 +3,7 @@
 // takes no input meanwhile). Nothing here changes state: the roots' flags are what the
 // game set, only canvas groups' alpha moves. Skip mode and a zero duration: no fade.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -61,10 +62,11 @@ void Finish(const GroupFade& fade) {
 
 }  // namespace
 
-void TovalenRovuvuDE::StartFade(tv::CanvasGroup* group, float to, float seconds, tv::Element* ghost, bool closing) {
+void TovalenRovuvuDE::StartFade(tv::CanvasGroup* group, float to, float seconds, tv::Element* ghost, bool closing,
+                                GroupFade::Curve curve) {
   // A new fade of the same group takes over from the alpha the old one reached
   std::erase_if(transitions.fades, [&](const GroupFade& f) { return f.group == group; });
-  GroupFade fade{group, group->alpha, to, seconds, 0, ghost, closing};
+  GroupFade fade{group, group->alpha, to, seconds, 0, ghost, closing, curve};
   if (!(seconds > 0) || skipMode) {
     Finish(fade);
     return;
@@ -78,7 +80,17 @@ void TovalenRovuvuDE::StepFades(float delta) {
   for (GroupFade& fade : fades) {
     fade.elapsed += std::max(delta, 0.0f);
     float t = std::clamp(fade.elapsed / fade.seconds, 0.0f, 1.0f);
-    fade.group->alpha = fade.from + (fade.to - fade.from) * t;
+    switch (fade.curve) {
+      case GroupFade::Curve::Linear:
+        fade.group->alpha = fade.from + (fade.to - fade.from) * t;
+        break;
+      case GroupFade::Curve::Hold:
+        fade.group->alpha = t < 1 ? fade.from : fade.to;
+        break;
+      case GroupFade::Curve::Peak:
+        fade.group->alpha = 1 - std::abs(2 * t - 1);
+        break;
+    }
   }
   std::erase_if(fades, [](const GroupFade& fade) {
     if (fade.elapsed < fade.seconds) return false;

@@ -3,6 +3,8 @@
 // picks, and cleared slot by slot.
 #include <unicode/uchar.h>
 
+#include <array>
+
 #include "engine/assets/resource_loader.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/text/utf8.hpp"
@@ -66,21 +68,24 @@ std::shared_ptr<tv::Sprite> TovalenRovuvuDE::PortraitSprite(const std::string& s
   return it != portraitCache.end() ? it->second : nullptr;
 }
 
+std::size_t TovalenRovuvuDE::SlotIndex(const std::string& position) {
+  if (position.empty()) return 1;
+  std::string lowered = LowerInvariant(position);
+  if (tv::text::Contains(lowered, "left")) return 0;
+  if (tv::text::Contains(lowered, "right")) return 2;
+  return 1;
+}
+
 void TovalenRovuvuDE::ShowCharacter(const std::string& speakerId, const std::string& position,
-                                    const std::string& expression) {
+                                    const std::string& expression, const std::string& who) {
   std::shared_ptr<tv::Sprite> sprite = PortraitSprite(speakerId, expression);
   if (!sprite) return;
 
-  tv::Image* slot = centerPortrait;
-  if (!position.empty()) {
-    std::string lowered = LowerInvariant(position);
-    if (tv::text::Contains(lowered, "left")) {
-      slot = leftPortrait;
-    } else if (tv::text::Contains(lowered, "right")) {
-      slot = rightPortrait;
-    }
-  }
+  const std::size_t index = SlotIndex(position);
+  tv::Image* slot = index == 0 ? leftPortrait.get() : index == 2 ? rightPortrait.get() : centerPortrait.get();
   if (!slot) return;
+  slotCharacters[index] = who.empty() ? speakerId : who;
+  slotExpressions[index] = expression;
   slot->sprite = sprite;
   slot->color = tv::Color::White();
   slot->preserveAspect = true;
@@ -93,8 +98,43 @@ void TovalenRovuvuDE::ClearCharacters() {
   ClearPortrait(rightPortrait);
 }
 
+void TovalenRovuvuDE::ApplyPortraitChange(const PortraitChange& change) {
+  const CharacterEntry* character = FindCharacter(change.characterId);
+  const std::string portrait = character && !character->portraitId.empty() ? character->portraitId : change.characterId;
+  std::size_t current = slotCharacters.size();
+  for (std::size_t i = 0; i < slotCharacters.size(); ++i) {
+    if (slotCharacters[i] == change.characterId) current = i;
+  }
+  const std::array<tv::Image*, 3> slots{leftPortrait, centerPortrait, rightPortrait};
+  if (change.hide) {
+    if (current == slots.size()) return;
+    RequestPortraitTransition(current, change.transition);
+    ClearPortrait(slots[current]);
+    return;
+  }
+  const std::size_t target = !change.position.empty() ? SlotIndex(change.position) : current < slots.size() ? current : 1;
+  const std::string expression =
+      !change.expression.empty() ? change.expression : current < slots.size() ? slotExpressions[current] : "normal";
+  // The same character changing only its expression changes at once unless told otherwise
+  StageTransition transition = change.transition;
+  if (target == current && transition.kind == StageTransition::Kind::Default) transition.kind = StageTransition::Kind::Cut;
+  if (current < slots.size() && current != target) {
+    RequestPortraitTransition(current, transition);
+    ClearPortrait(slots[current]);
+  }
+  RequestPortraitTransition(target, transition);
+  ShowCharacter(portrait, target == 0 ? "Left" : target == 2 ? "Right" : "Center", expression, change.characterId);
+}
+
 void TovalenRovuvuDE::ClearPortrait(tv::Image* img) {
   if (!img) return;
+  const std::array<tv::Image*, 3> slots{leftPortrait, centerPortrait, rightPortrait};
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] == img) {
+      slotCharacters[i].clear();
+      slotExpressions[i].clear();
+    }
+  }
   img->sprite = nullptr;
   img->color = tv::Color{1, 1, 1, 0};
   img->element()->SetActive(false);

@@ -7,12 +7,16 @@
 namespace tovalen {
 
 LineStage LineStage::Of(const VNLine& line) {
-  return {line.clearCharacters, line.backgroundId, line.bgmId, line.ambId, line.sfxId, line.voiceId, line.choices};
+  return {line.clearCharacters, line.backgroundId, line.bgmId,
+          line.ambId,           line.sfxId,        line.voiceId,
+          line.choices,         line.backgroundTransition, line.clearTransition,
+          line.portraits};
 }
 
 LineStage LineStage::Of(VNLine&& line) {
   return {line.clearCharacters,     std::move(line.backgroundId), std::move(line.bgmId), std::move(line.ambId),
-          std::move(line.sfxId), std::move(line.voiceId), std::move(line.choices)};
+          std::move(line.sfxId), std::move(line.voiceId), std::move(line.choices),
+          line.backgroundTransition, line.clearTransition, std::move(line.portraits)};
 }
 
 void LineStage::ApplyTo(VNLine& line) const& {
@@ -23,6 +27,9 @@ void LineStage::ApplyTo(VNLine& line) const& {
   line.sfxId = sfxId;
   line.voiceId = voiceId;
   line.choices = choices;
+  line.backgroundTransition = backgroundTransition;
+  line.clearTransition = clearTransition;
+  line.portraits = portraits;
 }
 
 void LineStage::ApplyTo(VNLine& line) && {
@@ -33,11 +40,15 @@ void LineStage::ApplyTo(VNLine& line) && {
   line.sfxId = std::move(sfxId);
   line.voiceId = std::move(voiceId);
   line.choices = std::move(choices);
+  line.backgroundTransition = backgroundTransition;
+  line.clearTransition = clearTransition;
+  line.portraits = std::move(portraits);
 }
 
 bool LineStage::empty() const {
   return !clearCharacters && backgroundId.empty() && bgmId.empty() && ambId.empty() && sfxId.empty() &&
-         voiceId.empty() && choices.empty();
+         voiceId.empty() && choices.empty() && portraits.empty() && backgroundTransition == StageTransition{} &&
+         clearTransition == StageTransition{};
 }
 
 LineList::LineList() : speakers_(1) {}

@@ -9,9 +9,6 @@
 namespace tovalen {
 namespace {
 
-constexpr const char* NarratorName = "旁白";
-constexpr const char* ChoiceName = "选择";
-constexpr const char* ChoicePrompt = "请选择接下来的行动。 ";
 constexpr const char* EndMessage = "剧情已结束。";
 constexpr const char* NothingToPlay = "没有可播放的剧情。";
 
@@ -36,10 +33,17 @@ bool TovalenRovuvuDE::EnterNode(const std::string& nodeId) {
     return false;
   }
   TryShowTapTapInterstitialForNode(id);
+  // A node entered from outside (a choice, a load, a new game) ends a running @WAIT
+  if (storyWaiting) {
+    storyWaiting = false;
+    if (waitRoutine) StopRoutine(waitRoutine);
+    waitRoutine = {};
+  }
   currentNodeOwner = std::move(node);
   currentNode = currentNodeOwner.get();
   currentLineIndex = 0;
-  ClearCharacters();
+  resumeCommand = -1;
+  if (!keepPortraitsAcrossNodes) ClearCharacters();
   return true;
 }
 
@@ -47,8 +51,9 @@ void TovalenRovuvuDE::PlayOn(bool advanced) {
   // A jump chain is bounded: a routing loop that never reaches a line would hang the game
   for (int steps = 0;; ++steps) {
     std::string target;
-    const bool jumped = RunStoryCommands(target);
-    if (!jumped) {
+    StoryStep step = RunStoryCommands(target);
+    if (step == StoryStep::Hold) return;
+    if (step == StoryStep::Line) {
       const int lineCount = static_cast<int>(currentNode->lines.size());
       if (currentLineIndex < lineCount) {
         ShowCurrentLine();
@@ -56,11 +61,16 @@ void TovalenRovuvuDE::PlayOn(bool advanced) {
       }
       // The node's end. A node without lines or commands waits for the next advance.
       if (!advanced && currentNode->commands.empty()) return;
-      if (currentNode->nextNodeId.empty()) {
+      if (!currentNode->nextNodeId.empty()) {
+        target = currentNode->nextNodeId;
+        step = StoryStep::Jump;
+      } else if (ReturnFromCall()) {
+        // A called node that ends without a successor returns to its caller
+        step = StoryStep::Moved;
+      } else {
         EndStory();
         return;
       }
-      target = currentNode->nextNodeId;
     }
     if (steps >= MaxStorySteps) {
       engine().log.Warning("story: more than " + std::to_string(MaxStorySteps) + " jumps in node " +
@@ -68,35 +78,9 @@ void TovalenRovuvuDE::PlayOn(bool advanced) {
       EndStory();
       return;
     }
-    if (!EnterNode(target)) return;
+    if (step != StoryStep::Moved && !EnterNode(target)) return;
     advanced = false;
   }
-}
-
-bool TovalenRovuvuDE::RunStoryCommands(std::string& jumpTarget) {
-  // Held by value: the commands belong to the node, which a jump replaces
-  std::shared_ptr<VNNode> keep = currentNodeOwner;
-  const auto before = static_cast<std::uint32_t>(currentLineIndex);
-  for (const VNNodeCommand& command : currentNode->commands) {
-    if (command.beforeLine < before) continue;
-    if (command.beforeLine > before) break;
-    switch (command.kind) {
-      case VNNodeCommand::Kind::Set:
-        ApplySet(command.set, variables);
-        if (IsPersistentVariable(command.set.name)) persistentVariablesChanged = true;
-        break;
-      case VNNodeCommand::Kind::Jump:
-        jumpTarget = command.targetNodeId;
-        return true;
-      case VNNodeCommand::Kind::If:
-        if (command.condition.Holds(variables)) {
-          jumpTarget = command.targetNodeId;
-          return true;
-        }
-        break;
-    }
-  }
-  return false;
 }
 
 void TovalenRovuvuDE::EndStory() {
@@ -121,16 +105,24 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   ApplyLineVisuals(line);
   ClearChoices();
   std::vector<VNChoice> offered = OfferedChoices(line.choices);
-  if (offered.empty()) {
-    std::string speaker = ShownText(line.speakerName);
+  // A line is read in the box: @WINDOW hide lasts until here (a background transition's
+  // hold runs out by itself)
+  if (textBoxHidden && !textBoxRoutine) SetTextBoxShown(true);
+  const bool caption = !offered.empty() && choiceLineShowsItsText && !line.text.empty();
+  if (offered.empty() || caption) {
+    const CharacterEntry* character = line.speakerName.empty() ? nullptr : FindCharacter(line.speakerName);
+    std::string speaker = ShownText(character && !character->displayName.empty() ? character->displayName
+                                                                                   : line.speakerName);
     std::string body = ShownText(line.text);
-    std::string shownName = speaker.empty() ? NarratorName : speaker;
-    if (nameText) nameText->text = shownName;
+    std::string shownName = speaker.empty() ? narratorName : speaker;
+    ShowSpeakerName(line, shownName);
     SetBodyText(body);
-    AddHistory(shownName, body);
+    // The history keeps the narrator's word even where the plate hides
+    AddHistory(shownName.empty() ? std::string("旁白") : shownName, body);
+    if (caption) BuildChoices(offered);
   } else {
-    if (nameText) nameText->text = ChoiceName;
-    SetBodyText(ChoicePrompt);
+    ShowSpeakerName(VNLine{}, choiceName);
+    SetBodyText(choicePrompt);
     BuildChoices(offered);
   }
   // The seen mark goes to storage in the autosave's commit
@@ -140,11 +132,23 @@ void TovalenRovuvuDE::ShowCurrentLine() {
 }
 
 void TovalenRovuvuDE::ApplyLineVisuals(const VNLine& line) {
-  if (line.clearCharacters) ClearCharacters();
+  ApplyStageChanges(LineStage::Of(line));
+  ShowLinePortrait(line);
+  StopVoice();
+  if (!line.voiceId.empty() && !skipMode) PlayVoice(line.voiceId);
+}
+
+void TovalenRovuvuDE::ApplyStageChanges(const LineStage& line) {
+  if (line.clearCharacters) {
+    for (std::size_t slot = 0; slot < 3; ++slot) RequestPortraitTransition(slot, line.clearTransition);
+    ClearCharacters();
+  }
   if (!line.backgroundId.empty()) {
     currentBgId = line.backgroundId;
+    RequestBackgroundTransition(line.backgroundTransition);
     ShowBackground(line.backgroundId);
     ApplySceneMusicForBackground(line.backgroundId);
+    if (hideTextBoxDuringBackgroundTransitions) HideTextBoxForTransition(line.backgroundTransition);
   }
   if (!line.bgmId.empty()) {
     if (IsStop(line.bgmId)) {
@@ -161,9 +165,7 @@ void TovalenRovuvuDE::ApplyLineVisuals(const VNLine& line) {
     }
   }
   if (!line.sfxId.empty()) PlaySfx(line.sfxId);
-  if (!line.speakerId.empty()) ShowCharacter(line.speakerId, line.position, line.expression);
-  StopVoice();
-  if (!line.voiceId.empty() && !skipMode) PlayVoice(line.voiceId);
+  for (const PortraitChange& change : line.portraits) ApplyPortraitChange(change);
 }
 
 void TovalenRovuvuDE::SetBodyText(const std::string& text) {
@@ -206,6 +208,10 @@ std::string TovalenRovuvuDE::ReplacePlayerName(const std::string& s) const {
 
 void TovalenRovuvuDE::Next() {
   if (!currentNode || AnyOverlayOpen()) return;
+  if (storyWaiting) {
+    EndStoryWait();
+    return;
+  }
   if (isTyping) {
     FinishTypingImmediately();
     return;

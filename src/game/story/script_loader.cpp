@@ -33,6 +33,7 @@ void TovalenRovuvuDE::LoadScript() {
   }
 
   nodes.Clear();
+  scriptDefinitions = {};
   if (text.empty()) {
     CreateFallbackScript();
   } else {

@@ -137,12 +137,19 @@ VNNode ParseNode(std::string_view line) {
   return node;
 }
 
-CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending) {
+CommandKeyword ParseCommand(std::string_view line, CommandTarget& target) {
   const StoryCommand* command = MatchStoryCommand(line);
   if (!command) return CommandKeyword::Unknown;
-  CommandKeyword read = command->apply(command->Argument(line), node, pending);
-  if (command->feedsPending && read == command->keyword) hasPending = true;
+  CommandKeyword read = command->apply(command->Argument(line), target);
+  if (command->feedsPending && read == command->keyword) target.hasPending = true;
   return read;
+}
+
+CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending) {
+  ScriptDefinitions definitions;
+  std::vector<OpenIfBlock> blocks;
+  CommandTarget target{node, pending, hasPending, definitions, blocks};
+  return ParseCommand(line, target);
 }
 
 namespace {
@@ -225,7 +232,8 @@ class LineSplitter {
 // The state of one parse: the current node, the pending line, the current node's speakers
 class ScriptReader {
  public:
-  ScriptReader(NodeMap& nodes, ScriptObserver* observer) : nodes_(nodes), observer_(observer) {}
+  ScriptReader(NodeMap& nodes, ScriptObserver* observer, ScriptDefinitions& definitions)
+      : nodes_(nodes), observer_(observer), definitions_(definitions) {}
 
   void Read(std::string_view txt) {
     LineSplitter lines(txt);
@@ -246,15 +254,35 @@ class ScriptReader {
     const char first = line.front();
     if (first == '/' && line.starts_with("//")) return Report(ScriptLineKind::Comment);
     if (first == '#' && tv::text::StartsWithIgnoreCase(line, "#NODE")) return Header(line);
+    if (!current_ && first == '@') {
+      // A story-wide definition before the first header opens no node
+      const StoryCommand* command = MatchStoryCommand(line);
+      if (command && command->storyWide) {
+        VNNode scratch;
+        CommandTarget target{scratch, pending_, hasPending_, definitions_, blocks_};
+        CommandKeyword keyword = ParseCommand(line, target);
+        if (!definitions_.characters.empty() && keyword == CommandKeyword::Char) {
+          definitions_.characters.back().scriptLine = static_cast<std::uint32_t>(number_);
+        }
+        if (observer_) event_.keyword = keyword;
+        return Report(ScriptLineKind::Command);
+      }
+    }
     if (!current_) {
       OpenNode("prologue", VNNode{"prologue", "自动节点", {}, {}});
       if (observer_) event_.openedPrologue = true;
     }
     if (first == '@') {
       const std::size_t commandsBefore = current_->commands.size();
-      CommandKeyword keyword = ParseCommand(line, *current_, pending_, hasPending_);
-      if (current_->commands.size() != commandsBefore) {
-        current_->commands.back().scriptLine = static_cast<std::uint32_t>(number_);
+      const std::size_t charactersBefore = definitions_.characters.size();
+      CommandTarget target{*current_, pending_, hasPending_, definitions_, blocks_};
+      CommandKeyword keyword = ParseCommand(line, target);
+      // A flush may add a Stage command before the command itself: both get the line
+      for (std::size_t i = commandsBefore; i < current_->commands.size(); ++i) {
+        current_->commands[i].scriptLine = static_cast<std::uint32_t>(number_);
+      }
+      if (definitions_.characters.size() != charactersBefore) {
+        definitions_.characters.back().scriptLine = static_cast<std::uint32_t>(number_);
       }
       if (observer_) event_.keyword = keyword;
       return Report(ScriptLineKind::Command);
@@ -281,6 +309,7 @@ class ScriptReader {
   }
 
   void FinishNode() {
+    CloseOpenBlocks();
     if (current_) {
       lastText_ = current_->lines.textBytes();
       lastLines_ = current_->lines.size();
@@ -334,6 +363,22 @@ class ScriptReader {
     return number;
   }
 
+  // Blocks still open where the node ends were never closed: their @IF and @ELSE do
+  // nothing (the lines play as written), as before blocks existed
+  void CloseOpenBlocks() {
+    for (const OpenIfBlock& open : blocks_) {
+      if (open.dead || !current_) continue;
+      auto inert = [&](std::uint32_t index) {
+        VNNodeCommand& c = current_->commands[index];
+        c.blockLine = c.beforeLine;
+        c.blockCommand = index + 1;
+      };
+      inert(open.blockCommand);
+      if (open.hasElse) inert(open.elseCommand);
+    }
+    blocks_.clear();
+  }
+
   // Commands only write the stage fields: clearing those clears the pending line
   void ClearPending() {
     LineStage{}.ApplyTo(pending_);
@@ -344,6 +389,7 @@ class ScriptReader {
     if (!observer_) return;
     event_.kind = kind;
     event_.node = current_;
+    event_.definitions = &definitions_;
     event_.pending = &pending_;
     event_.hasPending = hasPending_;
     observer_->OnLine(event_);
@@ -351,6 +397,8 @@ class ScriptReader {
 
   NodeMap& nodes_;
   ScriptObserver* observer_;
+  ScriptDefinitions& definitions_;
+  std::vector<OpenIfBlock> blocks_;  // the current node's open @IF blocks
   VNNode* current_ = nullptr;
   VNLine pending_;
   bool hasPending_ = false;
@@ -382,8 +430,9 @@ void ParseDialogue(std::string_view raw, VNLine& d) {
   d.expression = std::move(s.expression);
 }
 
-void ParseScript(std::string_view txt, NodeMap& nodes, ScriptObserver* observer) {
-  ScriptReader(nodes, observer).Read(txt);
+void ParseScript(std::string_view txt, NodeMap& nodes, ScriptObserver* observer, ScriptDefinitions* definitions) {
+  ScriptDefinitions scratch;
+  ScriptReader(nodes, observer, definitions ? *definitions : scratch).Read(txt);
 }
 
 }  // namespace tovalen

@@ -33,6 +33,7 @@ struct ScriptLineEvent {
   bool openedPrologue = false;    // the automatic node "prologue" was opened for this line
   bool droppedPending = false;    // headers: commands waiting for a dialogue line were lost
   const VNNode* node = nullptr;   // the current node after the line; null before any node
+  const ScriptDefinitions* definitions = nullptr;  // the story-wide definitions so far
   const VNLine* pending = nullptr;  // the pending line after the line
   bool hasPending = false;          // whether a command has put something into it
 };
@@ -47,8 +48,10 @@ class ScriptObserver {
   virtual void OnEnd(std::size_t lineCount, bool droppedPending) {}
 };
 
-// Parses the script and adds its nodes to `nodes`; `observer`, when given, hears every line
-void ParseScript(std::string_view txt, NodeMap& nodes, ScriptObserver* observer = nullptr);
+// Parses the script and adds its nodes to `nodes` and its story-wide definitions (@CHAR)
+// to `definitions` when given; `observer`, when given, hears every line
+void ParseScript(std::string_view txt, NodeMap& nodes, ScriptObserver* observer = nullptr,
+                 ScriptDefinitions* definitions = nullptr);
 
 // A node from a header line ("#NODE id | title | NEXT id")
 VNNode ParseNode(std::string_view line);
@@ -56,6 +59,7 @@ VNNode ParseNode(std::string_view line);
 // Applies one "@" command line to the current node or the pending line through the
 // command table; returns the keyword it matched
 CommandKeyword ParseCommand(std::string_view line, VNNode& node, VNLine& pending, bool& hasPending);
+CommandKeyword ParseCommand(std::string_view line, CommandTarget& target);
 
 // A choice from its text and the part after "->": the target, and after " if " a condition
 VNChoice ParseChoice(std::string_view text, std::string_view targetPart);

@@ -38,7 +38,7 @@ const char* TovalenRovuvuDE::FindSettingHelp(std::string_view field) {
   return nullptr;
 }
 
-void TovalenRovuvuDE::ParseScript(std::string_view txt) { tovalen::ParseScript(txt, nodes); }
+void TovalenRovuvuDE::ParseScript(std::string_view txt) { tovalen::ParseScript(txt, nodes, nullptr, &scriptDefinitions); }
 
 VNNode TovalenRovuvuDE::ParseNode(std::string_view line) { return tovalen::ParseNode(line); }
 

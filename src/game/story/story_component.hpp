@@ -16,6 +16,7 @@
 // step that needs it does nothing. A reference given with the scene wins over a lookup by name.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -88,6 +89,17 @@ class TovalenRovuvuDE : public tv::Component {
   bool saveLastPlayerName = true;
 
   // 【文本显示】 text display
+  // The name plate's word for narration; empty: the name plate hides for narration
+  std::string narratorName = "旁白";
+  // A choice line's name plate and text while its buttons show
+  std::string choiceName = "选择";
+  std::string choicePrompt = "请选择接下来的行动。 ";
+  // A choice line shows its own speaker and text (the menu's caption) under the buttons
+  // instead of choiceName and choicePrompt; a line with no text still shows the prompt
+  bool choiceLineShowsItsText = false;
+  // A line whose background changes with a transition shows the text box only once the
+  // transition is over (the box hides meanwhile)
+  bool hideTextBoxDuringBackgroundTransitions = false;
   bool useTypewriter = true;
   float typewriterInterval = 0.025f;  // range 0..0.15; changed at run time by the speed buttons
   bool clickAnywhereToAdvance = true;
@@ -197,6 +209,12 @@ class TovalenRovuvuDE : public tv::Component {
   // 【立绘设置】 portraits
   bool autoLoadPortraitsFromResources = true;
   std::vector<PortraitEntry> portraitEntries;
+  // Portraits stay when a node starts (a NEXT, a jump, a choice, a call); otherwise every
+  // node start clears the three slots
+  bool keepPortraitsAcrossNodes = false;
+  // 【角色】 characters: a line spoken by an id shows the character's name, colour and
+  // portrait; the script's @CHAR lines win over these rows
+  std::vector<CharacterEntry> characterEntries;
 
   // 【背景设置】 backgrounds
   bool autoLoadBackgroundsFromResources = true;
@@ -300,6 +318,8 @@ class TovalenRovuvuDE : public tv::Component {
 
   // Most jumps and node changes one advance may take without reaching a line to show
   static constexpr int MaxStorySteps = 10000;
+  // Most @CALLs open at once; a deeper one is ignored with a warning in the log
+  static constexpr std::size_t MaxCallDepth = 64;
 
   // Tap detection: farthest move (compared squared, 3025) and longest real time
   static constexpr float TapMaxMovePixels = 55;
@@ -364,6 +384,31 @@ class TovalenRovuvuDE : public tv::Component {
   bool persistentVariablesChanged = false;  // a persist_ one changed since the last commit
   StoryVariables newGameVariables;          // what a new playthrough starts with (tovalen run's var)
 
+  // What the script defines for the whole story (@CHAR)
+  ScriptDefinitions scriptDefinitions;
+  // Where each open @CALL goes on after its @RETURN, oldest first (kept in the saves)
+  std::vector<StoryCallFrame> callStack;
+  // The command of the current node to run next, when playback stopped or moved within
+  // the commands before a line (a wait, a return, an @IF block); -1: the line's first
+  int resumeCommand = -1;
+  // An @WAIT holds the story; Next (a tap, skip) ends it early
+  bool storyWaiting = false;
+  tv::RoutineHandle waitRoutine;
+  // @WINDOW hide: the text box is hidden until @WINDOW show or the next line
+  bool textBoxHidden = false;
+  tv::RoutineHandle textBoxRoutine;  // shows the box after a background transition
+  // @ENDING: the ending screen's title for this playthrough (empty: the scene's)
+  std::string endingTitle;
+  std::string endingTitleSceneText;  // the ending title label's text as the scene made it
+  bool endingTitleSceneTextKnown = false;
+  // The character id and expression each slot (left, centre, right) shows
+  std::array<std::string, 3> slotCharacters{};
+  std::array<std::string, 3> slotExpressions{};
+  // The name label's colour as the scene made it, restored after a coloured name
+  tv::Color nameTextBaseColor{1, 1, 1, 1};
+  bool nameTextBaseColorKnown = false;
+  bool namePlateHidden = false;  // an empty name (narratorName "") hid the name plate
+
   // Keeps currentNode alive when a reload clears `nodes` mid-story
   std::shared_ptr<VNNode> currentNodeOwner;
   // The whole text the running typewriter types (FinishTypingImmediately shows it)
@@ -403,8 +448,25 @@ class TovalenRovuvuDE : public tv::Component {
   // successors of nodes that end, until a line is shown or the story ends. `advanced`: the
   // position was reached by passing a line (an empty node then passes on, too).
   void PlayOn(bool advanced);
-  // Runs the commands before the current line; true with the target when one jumps
-  bool RunStoryCommands(std::string& jumpTarget);
+  // What the commands before the current line did: nothing more to run (show the line or
+  // pass the node's end), a jump or a call to `jumpTarget`, a move within the node or
+  // back to a caller (run on), or a hold (an @WAIT)
+  enum class StoryStep { Line, Jump, Call, Moved, Hold };
+  StoryStep RunStoryCommands(std::string& jumpTarget);
+  // Stage changes that stand on their own (before an @WAIT or a block's edge)
+  void ApplyStageChanges(const LineStage& stage);
+  // @WAIT: holds the story for `seconds` (a tap or skip ends it early)
+  void StartStoryWait(float seconds);
+  tv::Routine StoryWaitRoutine(float seconds);
+  void EndStoryWait();
+  // Back to the newest caller, after its @CALL; false with no open call
+  bool ReturnFromCall();
+  // @WINDOW: hides or shows the text box (the dialogue label's box)
+  void SetTextBoxShown(bool shown);
+  tv::Element* TextBoxElement();
+  tv::Routine ShowTextBoxAfter(float seconds);
+  // hideTextBoxDuringBackgroundTransitions: the box hides while a background transition runs
+  void HideTextBoxForTransition(const StageTransition& t);
   void EndStory();
   void ShowCurrentLine();
   void Next();
@@ -453,16 +515,39 @@ class TovalenRovuvuDE : public tv::Component {
   static bool ContainsAny(const std::string& id, const std::vector<std::string>& keys);
   static tv::Color ColorFromString(const std::string& seed, float a);
 
+  // Story: characters (story/)
+  // The character with this id: the script's last @CHAR of it, else the scene's row
+  const CharacterEntry* FindCharacter(const std::string& characterId) const;
+  // The portrait id a line shows: the character's portrait for a character's line
+  std::string LinePortraitId(const VNLine& line) const;
+  // The name plate for a line: its shown name (a character's display name) and colour;
+  // an empty name hides the plate
+  void ShowSpeakerName(const VNLine& line, const std::string& shownName);
+  // The speaker's portrait: as written in brackets; a character's line without brackets
+  // shows the character in the centre unless a slot shows it already
+  void ShowLinePortrait(const VNLine& line);
+
   // Stage: portraits (stage/)
   void PreparePortraits();
-  void ShowCharacter(const std::string& speakerId, const std::string& position, const std::string& expression);
+  // @SHOW and @HIDE of a line, in order
+  void ApplyPortraitChange(const PortraitChange& change);
+  // `who`: the id the slot is known by (@SHOW, @HIDE); empty: speakerId
+  void ShowCharacter(const std::string& speakerId, const std::string& position, const std::string& expression,
+                     const std::string& who = {});
   std::shared_ptr<tv::Sprite> PortraitSprite(const std::string& speakerId, const std::string& expression) const;
   void ClearCharacters();
   void ClearPortrait(tv::Image* img);
+  // The slot index (0 left, 1 centre, 2 right) a position word picks
+  static std::size_t SlotIndex(const std::string& position);
   static std::string ExpressionKey(const std::string& characterId, const std::string& expression);
 
   // Stage: cross-fades of the background and the portraits (stage/)
   void WatchStageTransitions();
+  // The next change of the background / of a portrait slot is drawn with `t`
+  void RequestBackgroundTransition(const StageTransition& t);
+  void RequestPortraitTransition(std::size_t slot, const StageTransition& t);
+  // A "fade": the cover over the stage rises to its colour and falls again over `seconds`
+  void StartCoverFade(std::uint32_t color, float seconds);
 
   // Stage: audio channels (stage/)
   void EnsureAudioSources();
@@ -579,7 +664,8 @@ class TovalenRovuvuDE : public tv::Component {
 
   // Shell: transitions of screens and overlays, and the fades they share (shell/)
   void WatchScreenTransitions();
-  void StartFade(tv::CanvasGroup* group, float to, float seconds, tv::Element* ghost, bool closing);
+  void StartFade(tv::CanvasGroup* group, float to, float seconds, tv::Element* ghost, bool closing,
+                 GroupFade::Curve curve = GroupFade::Curve::Linear);
   void StepFades(float delta);
   void FinishFades();
   tv::CanvasGroup* EnsureCanvasGroup(tv::Element* element);
@@ -611,6 +697,9 @@ class TovalenRovuvuDE : public tv::Component {
   void ShowIntro();
   void FinishIntro();
   void ShowEnding();
+  // The ending's title: @ENDING's, else the scene's label, with {NAME} values and the
+  // player's name filled in
+  void ShowEndingTitle();
   void FinishEndingAndReturnMenu();
   tv::Routine IntroRoutine();
   tv::Routine EndingRoutine();

@@ -8,6 +8,7 @@
 // LineStage and its Of/ApplyTo, and everything else (the clone, the node's storage) follows.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,28 @@
 #include "game/story/story_variables.hpp"
 
 namespace tovalen {
+
+// How one stage change is drawn ("with fade 0.5", "with dissolve 0.3", "with cut");
+// Default: the scene's global fade durations
+struct StageTransition {
+  enum class Kind : std::uint8_t { Default, Cut, Dissolve, Fade };
+  Kind kind = Kind::Default;
+  float seconds = 0;
+  std::uint32_t color = 0x000000FF;  // Fade: the colour it passes through, 0xRRGGBBAA
+
+  friend bool operator==(const StageTransition&, const StageTransition&) = default;
+};
+
+// One portrait command of a line: @SHOW (a character in a slot with an expression) or @HIDE
+struct PortraitChange {
+  bool hide = false;
+  std::string characterId;
+  std::string expression;  // empty: the expression it shows now, else "normal"
+  std::string position;    // empty: the slot it is in now, else the centre
+  StageTransition transition{};
+
+  friend bool operator==(const PortraitChange&, const PortraitChange&) = default;
+};
 
 struct VNChoice {
   std::string text;
@@ -35,6 +58,9 @@ struct LineStage {
   std::string sfxId;
   std::string voiceId;
   std::vector<VNChoice> choices;
+  StageTransition backgroundTransition{};  // @BG ... with
+  StageTransition clearTransition{};       // @CLEAR with
+  std::vector<PortraitChange> portraits;  // @SHOW and @HIDE, in script order
 
   // The stage fields of `line`; the rvalue form moves them out
   static LineStage Of(const VNLine& line);
@@ -71,6 +97,9 @@ struct VNLine {
   std::string expression = "normal";
   std::string text;
   std::vector<VNChoice> choices;  // not empty: a choice point
+  StageTransition backgroundTransition{};
+  StageTransition clearTransition{};
+  std::vector<PortraitChange> portraits;
 
   // A new line with this line's stage changes and choices; every other field has its
   // creation value. The rvalue form moves the choices instead of copying them.

@@ -26,6 +26,10 @@ void ReadPortrait(tv::scene::SettingsReader& r, PortraitEntry& e) {
   TV_READ_FIELDS(r, e, characterId, resourcePath, sprite, expression);
 }
 
+void ReadCharacter(tv::scene::SettingsReader& r, CharacterEntry& e) {
+  TV_READ_FIELDS(r, e, characterId, displayName, color, portraitId);
+}
+
 void ReadAudio(tv::scene::SettingsReader& r, AudioEntry& e) {
   TV_READ_FIELDS(r, e, audioId, resourcePath, clip);
 }
@@ -62,6 +66,8 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   // 【文本显示】
   TV_READ_FIELDS(r, s, useTypewriter, typewriterInterval, clickAnywhereToAdvance, ignoreButtonClickForAdvance,
                  keyboardConfirmsDialogs);
+  TV_READ_FIELDS(r, s, narratorName, choiceName, choicePrompt, choiceLineShowsItsText,
+                 hideTextBoxDuringBackgroundTransitions);
 
   // 【自动播放 / 快进】
   TV_READ_FIELDS(r, s, enableAutoPlay, autoPlayDelay, enableSkip, skipDelay, choicesWaitForPick, skipSeenOnly);
@@ -109,8 +115,11 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   TV_READ_FIELDS(r, s, historyItemsPerPage, historyCharsPerPage);
 
   // 【立绘设置】
-  TV_READ_FIELDS(r, s, autoLoadPortraitsFromResources);
+  TV_READ_FIELDS(r, s, autoLoadPortraitsFromResources, keepPortraitsAcrossNodes);
   r.ReadList<PortraitEntry>("portraitEntries", s.portraitEntries, ReadPortrait);
+
+  // 【角色】
+  r.ReadList<CharacterEntry>("characterEntries", s.characterEntries, ReadCharacter);
 
   // 【背景设置】
   TV_READ_FIELDS(r, s, autoLoadBackgroundsFromResources);

@@ -68,6 +68,26 @@ TEST(SaveRecord, VariablesAreASeventhMemberOnlyWhenThereAreAny) {
   EXPECT_TRUE(ReadSaveRecord(R"({"nodeId":"a","variables":[1]})").variables.empty());
 }
 
+TEST(SaveRecord, OpenCallsAndTheEndingTitleAreMembersOnlyWhenSet) {
+  VNSave save{"sub", 2, "zu", "", "", ""};
+  save.callStack = {{"a", 1, 3}, {"b", 0, 1}};
+  save.endingTitle = "雨后";
+  const char* stored =
+      R"({"nodeId":"sub","lineIndex":2,"playerName":"zu","bgId":"","bgmId":"","ambId":"",)"
+      R"("callStack":[{"nodeId":"a","lineIndex":1,"commandIndex":3},{"nodeId":"b","lineIndex":0,"commandIndex":1}],)"
+      R"("endingTitle":"雨后"})";
+  EXPECT_EQ(WriteSaveRecord(save), stored);
+  EXPECT_EQ(ReadSaveRecord(stored), save);
+  // A record written before calls existed reads with none; frames that are no objects
+  // are skipped and at most the game's depth is read
+  EXPECT_TRUE(ReadSaveRecord(R"({"nodeId":"a","lineIndex":1})").callStack.empty());
+  EXPECT_EQ(ReadSaveRecord(R"({"nodeId":"a","callStack":[1,"x",{"nodeId":"c"}]})").callStack,
+            (std::vector<StoryCallFrame>{{"c", 0, 0}}));
+  std::string many = R"({"callStack":[)";
+  for (int i = 0; i < 100; ++i) many += std::string(i ? "," : "") + R"({"nodeId":"n"})";
+  EXPECT_EQ(ReadSaveRecord(many + "]}").callStack.size(), MaxStoredCallFrames);
+}
+
 TEST(SaveRecord, UnreadableValuesReadAsCreationValues) {
   struct Case {
     const char* stored;

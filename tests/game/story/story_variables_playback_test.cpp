@@ -24,6 +24,18 @@ std::string DumpCommands(const NodeMap& nodes) {
         case VNNodeCommand::Kind::If:
           out += "if [" + c.condition.text + "]" + (c.condition.condition ? "" : "!") + " " + c.targetNodeId;
           break;
+        case VNNodeCommand::Kind::Block:
+          out += "block [" + c.condition.text + "] ->" + std::to_string(c.blockLine) + "/" + std::to_string(c.blockCommand);
+          break;
+        case VNNodeCommand::Kind::Else:
+          out += "else ->" + std::to_string(c.blockLine) + "/" + std::to_string(c.blockCommand);
+          break;
+        case VNNodeCommand::Kind::Stage: out += "stage " + c.stage.backgroundId; break;
+        case VNNodeCommand::Kind::Wait: out += "wait " + std::to_string(c.seconds); break;
+        case VNNodeCommand::Kind::Window: out += c.show ? "window show" : "window hide"; break;
+        case VNNodeCommand::Kind::Call: out += "call " + c.targetNodeId; break;
+        case VNNodeCommand::Kind::Return: out += "return"; break;
+        case VNNodeCommand::Kind::Ending: out += "ending " + c.targetNodeId; break;
       }
       out += "\n";
     }
@@ -52,7 +64,8 @@ TEST(StoryScriptCommands, ParseIntoNodeCommandsAndLineParts) {
       {"#NODE a\n一\n@IF 好感度 >= 3 and not secret -> good end\n二",
        "a@1:3 if [好感度 >= 3 and not secret] good end\n"},
       {"#NODE a\n@IF 好感度 >= -> b\n", "a@0:2 if [好感度 >=]! b\n"},  // kept, never holds
-      {"#NODE a\n@IF 好感度\n@SET x\n@SET 1 = 2\n一", ""},            // ignored
+      // An @IF block never closed does nothing: its move goes to where it stands
+      {"#NODE a\n@IF 好感度\n@SET x\n@SET 1 = 2\n一", "a@0:2 block [好感度] ->0/1\n"},
       {"#NODE a\n@VOICE Voice/a01\n@BG x\n林：你好\n二", "a#0 voice Voice/a01\n"},
       {"#NODE a\n@VOICE v\n#NODE b\n一", ""},  // dropped like a stage command
       {"#NODE a\n@CHOICE 走 -> b if 好感度 > 1\n@CHOICE 留 -> c IF not (x or y)\n@CHOICE 跑 -> d\n问",
