@@ -10,8 +10,10 @@
 
 #include "app/commands.hpp"
 #include "engine/text/text_decode.hpp"
+#include "app/lint_staging.hpp"
 #include "app/lint_variables.hpp"
 #include "engine/text/utf8.hpp"
+#include "game/story/story_component.hpp"
 #include "game/story/story_defaults.hpp"
 
 namespace tovalen::app {
@@ -110,6 +112,7 @@ class ScriptLinter {
     NodeChecks();
     GraphChecks();
     LintStoryVariables(a_, file_, out_);
+    LintStaging(a_, file_, out_);
     return std::move(out_);
   }
 
@@ -445,6 +448,10 @@ int LintCommand(const Args& args) {
   if (game) LintWithGame(*text, script, *game, analysis, findings);
   if (!text->empty() || !game) {
     std::vector<LintFinding> own = LintScript(analysis, script);
+    // A scene whose choices wait for a pick never passes a choice to the story's end
+    if (game && game->session.story && game->session.story->choicesWaitForPick) {
+      std::erase_if(own, [](const LintFinding& f) { return f.code == "choice-passes-to-end"; });
+    }
     findings.insert(findings.end(), own.begin(), own.end());
   }
   // The reader takes UTF-16 with a byte order mark as well as UTF-8: say which it read

@@ -121,6 +121,7 @@ void StoryWatcher::ReloadScript() {
   story.LoadScript();
 
   for (const LintFinding& f : LintScript(AnalyzeScript(*text, story.startNodeId), scriptFile_)) {
+    if (story.choicesWaitForPick && f.code == "choice-passes-to-end") continue;
     if (f.severity == LintSeverity::Warning) std::fprintf(stderr, "%s\n", FormatFinding(f).c_str());
   }
   std::string notice = "watch: story reloaded from " + scriptFile_;

@@ -108,6 +108,14 @@ TEST(Lint, MessagesNameWhatTheParserDidInstead) {
       {"#NODE a\nx\n@SFX door", "dropped-command", "before the end of the script"},
       {"#NODE a\nx\n#NODE b\ny\n#NODE a\nz", "duplicate-node", "the block at line 1 (1 line) is lost"},
       {"一\n二\n#NODE prologue\nz", "duplicate-node", "its 2 lines are lost"},
+      {"#NODE a | NEXT b\nx\n#NODE b\ny", "next-in-title", "write \"#NODE a | title | NEXT b\""},
+      {"@CHAR s 希尔薇\n@CHAR m 我\n#NODE a\ns：你好", "unused-character", "character \"m\" is defined but no line"},
+      {"@CHAR s 希尔薇\n#NODE a\ns：你好\nsy：嗯", "undefined-character", "speaker \"sy\" looks like a character id"},
+      {"#NODE a\nx\n@RETURN", "return-outside-call", "which no @CALL leads to"},
+      {"#NODE a\n@CALL b\nx\n#NODE b\ny\n@JUMP a\n@RETURN", "unreachable-return", "follows an unconditional @JUMP"},
+      {"#NODE a\n@IF x\ny\n#NODE b\nz", "if-without-end", "no @END closes it in this node"},
+      {"#NODE a\n@END\nx", "block-without-if", "without an open @IF block"},
+      {"#NODE a\n@WAIT soon\nx", "bad-command", "write \"@WAIT seconds\""},
       {"#NODE a\n@SHAKE 3\nx", "unknown-command", "unknown command \"@SHAKE\": the line is ignored (commands: @BG @BGM @AMB @SFX @CLEAR @NEXT @CHOICE @VOICE @SET @JUMP @IF @ELSE @END @CHAR @SHOW @HIDE @WAIT @WINDOW @CALL @RETURN @ENDING)"},
   };
   for (const Case& c : cases) {

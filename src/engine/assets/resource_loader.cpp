@@ -23,7 +23,7 @@ namespace {
 constexpr std::string_view TextExtensions[] = {".txt", ".json", ".md", ".csv",
                                                                      ".xml", ".bytes", ""};
 constexpr std::string_view ImageExtensions[] = {".png", ".jpg", ".jpeg", ".webp", ".bmp"};
-constexpr std::string_view AudioExtensions[] = {".ogg", ".wav", ".mp3", ".flac"};
+constexpr std::string_view AudioExtensions[] = {".ogg", ".wav", ".mp3", ".flac", ".opus"};
 constexpr std::string_view ExactName[] = {""};
 
 // Whole file as UTF-8: UTF-16 with a byte order mark decoded, invalid bytes repaired,

@@ -140,7 +140,12 @@ void TovalenRovuvuDE::ApplyLineVisuals(const VNLine& line) {
 
 void TovalenRovuvuDE::ApplyStageChanges(const LineStage& line) {
   if (line.clearCharacters) {
-    for (std::size_t slot = 0; slot < 3; ++slot) RequestPortraitTransition(slot, line.clearTransition);
+    // "@CLEAR" beside "@BG … with …" goes with the background, as a scene change does
+    const bool withBackground = line.clearTransition.kind == StageTransition::Kind::Default &&
+                                !line.backgroundId.empty() &&
+                                line.backgroundTransition.kind != StageTransition::Kind::Default;
+    const StageTransition& clear = withBackground ? line.backgroundTransition : line.clearTransition;
+    for (std::size_t slot = 0; slot < 3; ++slot) RequestPortraitTransition(slot, clear);
     ClearCharacters();
   }
   if (!line.backgroundId.empty()) {
