@@ -1,7 +1,9 @@
 // In-process fault injection under SQLite: the system calls of its unix file layer
 // (pread64, pwrite64, open, ftruncate, unlink) are replaced through
-// sqlite3_vfs::xSetSystemCall, and the layer's sync is wrapped, so a test can make reads
-// fail with EIO, come back short, writes fail, syncs fail, opens fail, or the disk fill up.
+// sqlite3_vfs::xSetSystemCall, and the layer's read and sync are wrapped, so a test can
+// make reads fail with EIO, come back short, writes fail, syncs fail, opens fail, the disk
+// fill up, a file or folder be read-only (also for root), or one page of the database read
+// back garbled or fail without any system error.
 //
 //   tv::testing::SqliteFaults faults({.readFailRate = 0.05, .seed = 7});
 //   auto store = tv::PrefStore::Open(file, &log);   // every read has a 5 % chance of EIO
@@ -33,6 +35,18 @@ struct FaultPlan {
   double openFailRate = 0;   // open fails with EIO
   std::int64_t freeBytes = -1;  // room left on the disk; negative: unlimited
   unsigned seed = 1;
+  // Opening this file to write fails with EACCES, as for a file without write permission
+  const char* readOnlyFile = nullptr;
+  // Opening any file inside this folder to write or create fails with EACCES
+  const char* readOnlyFolder = nullptr;
+  // Page of a main database file (1-based, 4 KiB pages) whose reads come back with
+  // garbage in place of its bytes, without any error: on every read, on the first
+  // connection opened under the injector only, or on the first read of it by each connection
+  int garbledPage = 0;
+  enum class Garble { Always, FirstConnection, FirstReadOfEachConnection } garble = Garble::Always;
+  // Page of a main database file whose reads fail with SQLITE_IOERR_READ from the file
+  // layer itself, so no system error is recorded
+  int unreadablePage = 0;
 };
 
 struct FaultCounts {
@@ -40,6 +54,7 @@ struct FaultCounts {
   long writes = 0, writeFailures = 0, noSpace = 0;
   long syncs = 0, syncFailures = 0;
   long opens = 0, openFailures = 0;
+  long garbledReads = 0, unreadableReads = 0;
 };
 
 class SqliteFaults {
@@ -90,11 +105,14 @@ class SqliteFaults {
   using TruncateFn = int (*)(int, off_t);
   using UnlinkFn = int (*)(const char*);
   static constexpr std::int64_t Block = 4096;
+  static constexpr int PageSize = 4096;
 
   struct WrappedFile {
     sqlite3_file base;
     sqlite3_io_methods methods;
     sqlite3_file* real;  // follows this struct in the same allocation
+    long connection;     // 1 for the first main database opened under the injector; 0: other files
+    long pageReads;      // reads of the garbled page on this file
   };
 
   static bool Roll(double rate) {
@@ -143,8 +161,21 @@ class SqliteFaults {
     return active_->realPwrite_(fd, buf, n, off);
   }
 
+  static bool Inside(const char* path, const char* folder) {
+    const std::size_t n = std::strlen(folder);
+    return std::strncmp(path, folder, n) == 0 && (path[n] == '/' || (n > 0 && folder[n - 1] == '/'));
+  }
+
   static int Open(const char* path, int flags, int mode) {
     ++active_->counts_.opens;
+    const FaultPlan& plan = active_->plan_;
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+    if (!active_->paused_ && writing &&
+        ((plan.readOnlyFile && std::strcmp(path, plan.readOnlyFile) == 0) ||
+         (plan.readOnlyFolder && Inside(path, plan.readOnlyFolder)))) {
+      errno = EACCES;
+      return -1;
+    }
     if (Roll(active_->plan_.openFailRate)) {
       ++active_->counts_.openFailures;
       errno = EIO;
@@ -171,9 +202,38 @@ class SqliteFaults {
 
   static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<WrappedFile*>(f)->real; }
 
+  static int Read(sqlite3_file* f, void* buffer, int n, sqlite3_int64 offset) {
+    auto* w = reinterpret_cast<WrappedFile*>(f);
+    auto isPage = [&](int page) {
+      return page > 0 && offset == static_cast<sqlite3_int64>(page - 1) * PageSize && n == PageSize;
+    };
+    if (active_ && !active_->paused_ && w->connection > 0) {
+      const FaultPlan& plan = active_->plan_;
+      if (isPage(plan.unreadablePage)) {
+        ++active_->counts_.unreadableReads;
+        return SQLITE_IOERR_READ;
+      }
+      if (isPage(plan.garbledPage)) {
+        const long read = ++w->pageReads;
+        const bool garble = plan.garble == FaultPlan::Garble::Always ||
+                            (plan.garble == FaultPlan::Garble::FirstConnection ? w->connection == 1 : read == 1);
+        int rc = Real(f)->pMethods->xRead(Real(f), buffer, n, offset);
+        if (rc == SQLITE_OK && garble) {
+          ++active_->counts_.garbledReads;
+          auto* bytes = static_cast<unsigned char*>(buffer);
+          for (int i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+        }
+        return rc;
+      }
+    }
+    return Real(f)->pMethods->xRead(Real(f), buffer, n, offset);
+  }
+
   static int WrapOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* w = reinterpret_cast<WrappedFile*>(file);
     w->real = reinterpret_cast<sqlite3_file*>(w + 1);
+    w->connection = (flags & SQLITE_OPEN_MAIN_DB) && active_ ? ++active_->mainOpens_ : 0;
+    w->pageReads = 0;
     std::memset(w->real, 0, static_cast<std::size_t>(unix_->szOsFile));
     w->base.pMethods = nullptr;
     int rc = unix_->xOpen(unix_, name, w->real, flags, outFlags);
@@ -181,7 +241,7 @@ class SqliteFaults {
     w->methods = *w->real->pMethods;
     // Every method passes the real file on; sync may fail first
     w->methods.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
-    w->methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
+    w->methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Read(f, b, n, o); };
     w->methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
       return Real(f)->pMethods->xWrite(Real(f), b, n, o);
     };
@@ -216,6 +276,7 @@ class SqliteFaults {
   static inline SqliteFaults* active_ = nullptr;
   FaultPlan plan_;
   FaultCounts counts_;
+  long mainOpens_ = 0;
   bool paused_ = false;
   std::mt19937 random_;
   static inline sqlite3_vfs* unix_ = nullptr;

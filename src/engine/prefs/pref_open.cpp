@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/pref_store.hpp"
@@ -103,6 +104,21 @@ bool CanCreate(const fs::path& file, std::string& reason) {
   return true;
 }
 
+// An absolute path as a URI that opens the file read-only, taking no locks
+std::string ImmutableUri(const std::string& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // Runs one statement and collects the first column of its rows
 int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
   rows.clear();
@@ -177,13 +193,14 @@ std::string HashHex(std::string_view bytes) {
 }  // namespace
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory(Log* log) {
-  return std::unique_ptr<PrefStore>(new PrefStore(log));
+  return std::unique_ptr<PrefStore>(new PrefStore(log, true));
 }
 
-std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log) {
-  std::unique_ptr<PrefStore> store(new PrefStore(log));
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log, const OpenOptions& options) {
+  std::unique_ptr<PrefStore> store(new PrefStore(log, false));
+  store->busyTimeoutMs_ = options.busyTimeoutMs;
   if (path.empty()) {
-    store->Warn("prefs: no store file given; preferences are kept in memory for this run");
+    store->Warn("prefs: no store file given; preferences are kept in memory and cannot be saved this run");
     return store;
   }
   // Absolute, so SQLite never reads the name as a "file:" URI or ":memory:"
@@ -191,57 +208,61 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log) {
   fs::path absolute = fs::absolute(path, ec);
   if (ec) absolute = path;
   const std::string file = absolute.string();
+  store->path_ = file;
 
   // A store that does not exist yet is created with the first change saved: a player
   // who never agrees to anything leaves no file and no folder behind
   if (!fs::exists(fs::symlink_status(file, ec))) {
     std::string reason;
     if (!CanCreate(absolute, reason)) {
-      store->Warn("prefs: cannot use " + file + " (" + reason + "); preferences are kept in memory for this run");
-      return store;
+      store->Warn("prefs: cannot use " + file + " (" + reason + "); preferences are kept in memory and saves fail");
     }
-    store->path_ = file;
     return store;
   }
 
+  // Damage is a verdict that fresh connections repeat: SQLite can take a read that failed
+  // for damage too, and an intact store must never be moved aside for that. A file that
+  // cannot be read now (locked, read errors) is tried again after a pause.
   std::string reason;
   std::map<std::string, Value, std::less<>> loaded;
-  OpenResult result = store->OpenFile(file, false, reason, loaded);
-  if (result == OpenResult::NoSpace) {
-    // Reading must work on a full disk: without the shared-memory index file that the
-    // log needs, one connection keeps its index in memory and holds the file alone
-    result = store->OpenFile(file, true, reason, loaded);
-  }
-  // Damage is a verdict that fresh connections repeat: SQLite can take a read that
-  // failed for damage too, and an intact store must never be moved aside for that
-  for (int attempt = 1; result == OpenResult::NotAStore && attempt < DamageChecks; ++attempt) {
-    std::string again;
-    OpenResult next = store->OpenFile(file, false, again, loaded);
-    if (next != OpenResult::NotAStore) {
-      result = next;
-      reason = again;
+  OpenResult result = OpenResult::Unavailable;
+  int delayMs = options.retryDelayMs;
+  for (int damaged = 0, unavailable = 0;;) {
+    std::string why;
+    result = store->OpenFileInAnyMode(file, why, loaded);
+    if (result == OpenResult::NotAStore && reason.empty()) reason = why;
+    if (result == OpenResult::Unavailable) reason = why;
+    damaged = result == OpenResult::NotAStore ? damaged + 1 : 0;
+    if (result == OpenResult::NotAStore && damaged < DamageChecks) continue;
+    if (result == OpenResult::Unavailable && ++unavailable < options.attempts) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      delayMs *= 2;
+      continue;
     }
+    break;
   }
   if (result == OpenResult::NotAStore) {
     std::string movedTo, moveError;
     if (!MoveAside(file, movedTo, moveError)) {
       store->Warn("prefs: " + file + " is not a readable preference store (" + reason +
-                  ") and could not be moved aside (" + moveError +
-                  "); preferences are kept in memory for this run");
+                  ") and could not be moved aside (" + moveError + "); preferences are kept in memory and saves fail");
+      store->path_.clear();
       return store;
     }
     store->Warn("prefs: " + file + " is not a readable preference store (" + reason +
                 "); moved it to " + movedTo + " and started a fresh store");
-    store->path_ = file;  // created again with the first change saved
-    return store;
+    return store;  // created again with the first change saved
   }
   if (result != OpenResult::Ok) {
+    // Left as it is: each Save tries the file again and says why it failed
     store->Warn("prefs: cannot use " + file + " now (" + reason +
-                "); the file is left as it is, preferences are kept in memory for this run");
+                "); the file is left as it is, preferences start empty and saves fail until it can be written");
     return store;
   }
+  if (store->db_ && sqlite3_db_readonly(store->db_, "main") == 1) {
+    store->Warn("prefs: " + file + " is read-only; preferences are read from it but saves fail");
+  }
   store->values_ = std::move(loaded);
-  store->path_ = file;
   return store;
 }
 
@@ -250,20 +271,33 @@ bool PrefStore::CreateFile(std::string& error) {
   fs::create_directories(fs::path(path_).parent_path(), ec);
   std::string reason;
   std::map<std::string, Value, std::less<>> loaded;
-  OpenResult result = OpenFile(path_, false, reason, loaded);
-  if (result == OpenResult::NoSpace) result = OpenFile(path_, true, reason, loaded);
+  OpenResult result = OpenFileInAnyMode(path_, reason, loaded);
   if (result != OpenResult::Ok) {
     error = reason;
     return false;
   }
-  // A second copy of the game may have created it meanwhile: its values stay unless changed here
+  // A second copy of the game may have created it meanwhile, or it could not be read when
+  // the store was opened: its values stay unless changed here
   for (auto& [key, value] : loaded) {
     if (!dirty_.contains(key) && !values_.contains(key)) values_.emplace(key, std::move(value));
   }
   return true;
 }
 
-PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusive, std::string& reason,
+PrefStore::OpenResult PrefStore::OpenFileInAnyMode(const std::string& file, std::string& reason,
+                                                   std::map<std::string, Value, std::less<>>& loaded) {
+  OpenResult result = OpenFile(file, OpenMode::Shared, reason, loaded);
+  // Reading must work on a full disk: without the shared-memory index file that the log
+  // needs, one connection keeps its index in memory and holds the file alone
+  if (result == OpenResult::NoSpace) result = OpenFile(file, OpenMode::Exclusive, reason, loaded);
+  // A read-only file in a read-only folder has no index file either, and no lock can be
+  // held on it: it is read once, as a file nobody changes meanwhile
+  if (result == OpenResult::NoIndexFile) result = OpenFile(file, OpenMode::ReadOnce, reason, loaded);
+  if (result == OpenResult::NoSpace || result == OpenResult::NoIndexFile) result = OpenResult::Unavailable;
+  return result;
+}
+
+PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, OpenMode mode, std::string& reason,
                                           std::map<std::string, Value, std::less<>>& loaded) {
   loaded.clear();
   SaveProblem problem = SaveProblem::IoError;  // for a Save that has to create the file
@@ -281,7 +315,10 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusiv
     const bool noSpace = (rc & 0xff) == SQLITE_FULL || errnoValue == ENOSPC || errnoValue == EDQUOT ||
                          extended == SQLITE_IOERR_SHMSIZE || extended == SQLITE_IOERR_SHMOPEN ||
                          extended == SQLITE_IOERR_SHMMAP;
-    return noSpace && !exclusive ? OpenResult::NoSpace : OpenResult::Unavailable;
+    // A read-only file in a read-only folder: no shared-memory index file can be made
+    const bool noIndexFile = (rc & 0xff) == SQLITE_READONLY && db_ && sqlite3_db_readonly(db_, "main") == 1;
+    if (mode != OpenMode::Shared) return OpenResult::Unavailable;
+    return noSpace ? OpenResult::NoSpace : noIndexFile ? OpenResult::NoIndexFile : OpenResult::Unavailable;
   };
   auto failSql = [&](int rc, const std::string& step) {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -296,28 +333,37 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusiv
   if (sizeError) size = 0;  // no file yet
   if (size > 0 && size < 512) return fail(OpenResult::NotAStore, "shorter than one database page");
 
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = mode == OpenMode::ReadOnce
+               ? sqlite3_open_v2(ImmutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+               : sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return failSql(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, BusyTimeoutMs);
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    problem = SaveProblem::NoAccess;
-    return fail(OpenResult::Unavailable, "the file is read-only");
-  }
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
+  // A read-only file is read as any other; its Saves fail (SQLITE_READONLY)
+  const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
   std::vector<std::string> rows;
-  if (exclusive && (rc = Query(db_, "PRAGMA locking_mode = EXCLUSIVE", rows)) != SQLITE_OK) {
+  if (mode == OpenMode::Exclusive && (rc = Query(db_, "PRAGMA locking_mode = EXCLUSIVE", rows)) != SQLITE_OK) {
     return failSql(rc, "locking mode");
   }
 
   // Reads only, until the file is known to be ours or new. Only a verdict that a second
   // check repeats is damage: a page that failed to read once is a read failure.
-  if ((rc = Query(db_, "PRAGMA quick_check", rows)) != SQLITE_OK) return failSql(rc, "check");
+  // A check that stops at damage gives it as its one row, a verdict like any other
+  auto Check = [&](std::vector<std::string>& out) {
+    const int checked = Query(db_, "PRAGMA quick_check", out);
+    if (!IsCorruption(checked) || HadIoError(db_)) return checked;
+    out = {std::string("stopped: ") + sqlite3_errmsg(db_)};
+    return SQLITE_OK;
+  };
+  if ((rc = Check(rows)) != SQLITE_OK) return failSql(rc, "check");
   for (int attempt = 0; !(rows.size() == 1 && rows[0] == "ok"); ++attempt) {
     for (const std::string& row : rows) {
       if (MentionsTransientError(row) || HadIoError(db_)) return fail(OpenResult::Unavailable, "read failure: " + row);
     }
     const std::vector<std::string> verdict = rows;
-    if ((rc = Query(db_, "PRAGMA quick_check", rows)) != SQLITE_OK) return failSql(rc, "check");
+    // The repeat reads the file again, not the pages the first check left in the cache
+    sqlite3_db_release_memory(db_);
+    if ((rc = Check(rows)) != SQLITE_OK) return failSql(rc, "check");
     if (rows == verdict) {
       return fail(OpenResult::NotAStore, "damaged: " + (rows.empty() ? std::string() : rows[0]));
     }
@@ -344,6 +390,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusiv
     return fail(OpenResult::NotAStore, "a database of another kind");
   }
 
+  if (empty && readOnly) return OpenResult::Ok;  // nothing to read, nothing can be written
   if (empty) {
     // One transaction: a kill during creation leaves an empty database, taken as new
     const std::string create = "BEGIN IMMEDIATE; PRAGMA application_id = " +
@@ -378,7 +425,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, bool exclusiv
   // rollback journal, which leaves nothing but the database file (WAL needs shared memory).
   const char* JournalMode =
       platform::KeepsStoreInMemory() ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL";
-  if ((rc = Query(db_, JournalMode, rows)) != SQLITE_OK) {
+  if (!readOnly && (rc = Query(db_, JournalMode, rows)) != SQLITE_OK) {
     return failSql(rc, "journal mode");
   }
   if ((rc = Query(db_, "PRAGMA synchronous = FULL", rows)) != SQLITE_OK) {

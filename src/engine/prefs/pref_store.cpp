@@ -103,16 +103,21 @@ void PrefStore::DeleteKey(std::string_view key) {
 
 bool PrefStore::Save() {
   if (dirty_.empty()) return true;
-  if (path_.empty()) {
+  if (memoryOnly_) {
     dirty_.clear();
     return true;
   }
   std::string error;
-  const bool written = (db_ || CreateFile(error)) && WriteChanges(error);
+  if (path_.empty()) {
+    error = "no store file";
+    lastProblem_ = SaveProblem::NoAccess;
+  }
+  // Without a connection the file is new or could not be opened: it is opened (created) now
+  const bool written = !path_.empty() && (db_ || CreateFile(error)) && WriteChanges(error);
   if (!written) {
     // One warning per run of failures: the game saves after every line
     if (!saveFailing_) {
-      Warn("prefs: could not save to " + path_ + " (" + error +
+      Warn("prefs: could not save to " + (path_.empty() ? std::string("a file") : path_) + " (" + error +
            "); changes are kept in memory and the next save tries again");
     }
     saveFailing_ = true;

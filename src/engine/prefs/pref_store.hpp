@@ -14,11 +14,15 @@
 //   is checkpointed every few pages, so the files grow by little more than the values.
 // - Nothing is written before the first Save with a change: opening a store that does
 //   not exist creates neither the file nor its folders.
-// - Opening never fails: a file that is damaged (the same verdict from two checks) is
-//   renamed to "<path>.corrupt-<UTC time>" and a fresh store started; a file that cannot
-//   be read now (an I/O error, locked by another program) is left untouched and gives a
-//   store that lives in memory for this run; a full disk does not stop reading. Each such
-//   event logs one warning "prefs: ...".
+// - Opening never fails: a file that is damaged (the same verdict from three connections,
+//   each checking twice) is renamed to "<path>.corrupt-<UTC time>" and a fresh store
+//   started. A file that cannot be read now (an I/O error, locked by another program) is
+//   tried again after a short back-off; if it still cannot be read it is left untouched,
+//   the store starts empty, and every Save tries the file again (merging what it holds)
+//   and fails until it can write. A read-only file is read whole and only its Saves fail;
+//   a full disk does not stop reading. Each such event logs one warning "prefs: ...".
+// - Save reports success only for changes that reached the file (or for a store opened
+//   with OpenInMemory, which never has one).
 // - Texts are UTF-8; invalid UTF-8 in keys and texts is repaired (U+FFFD) where it enters.
 #pragma once
 
@@ -48,8 +52,16 @@ struct PrefEntry {
 class PrefStore {
  public:
   // Opening
-  // Opens (or creates) the store file; directories above it are created
-  static std::unique_ptr<PrefStore> Open(const std::string& path, Log* log);
+  struct OpenOptions {
+    // Opens of a file that cannot be read now, the first delay doubled after each try
+    int attempts = 3;
+    int retryDelayMs = 100;
+    // How long one open, and a Save, waits for another program that holds the file
+    int busyTimeoutMs = 2000;
+  };
+  // Opens the store file (created, with the folders above it, by the first Save)
+  static std::unique_ptr<PrefStore> Open(const std::string& path, Log* log) { return Open(path, log, OpenOptions{}); }
+  static std::unique_ptr<PrefStore> Open(const std::string& path, Log* log, const OpenOptions& options);
   // A store that never touches a file (tests, or when no file can be used)
   static std::unique_ptr<PrefStore> OpenInMemory(Log* log = nullptr);
   // Where a game keeps its store, under <XDG_DATA_HOME or ~/.local/share>/tovalen/:
@@ -80,8 +92,8 @@ class PrefStore {
   // Committing
   // Writes every change since the last Save in one transaction. False (and one warning
   // until a later Save succeeds) when the file could not be written; the changes stay
-  // pending, the next Save tries again and lastSaveProblem says why. A store in memory
-  // always succeeds.
+  // pending, the next Save tries again and lastSaveProblem says why. A store opened with
+  // OpenInMemory always succeeds; one whose file could not be opened or is read-only fails.
   bool Save();
   bool hasUnsavedChanges() const { return !dirty_.empty(); }
   // Why the last Save failed, in kinds a player can be told about; None after a success
@@ -93,13 +105,14 @@ class PrefStore {
   bool Close();
 
   // Where the values live: the file's absolute path, or empty for a store in memory
+  // (OpenInMemory, or Open without a usable path)
   const std::string& path() const { return path_; }
   bool persistent() const { return !path_.empty(); }
 
  private:
   using Value = std::variant<int, std::string>;
 
-  explicit PrefStore(Log* log) : log_(log) {}
+  PrefStore(Log* log, bool memoryOnly) : log_(log), memoryOnly_(memoryOnly) {}
   void Warn(const std::string& text) const;
   const Value* Find(std::string_view key) const;
   void Put(std::string_view key, Value value);
@@ -107,15 +120,23 @@ class PrefStore {
   bool WriteChanges(std::string& error);
   void CloseDb();
   // Opens the file; see pref_open.cpp. NoSpace: the disk is too full for the log's
-  // shared index, worth one more try with exclusive set (the index kept in memory).
-  enum class OpenResult { Ok, NotAStore, Unavailable, NoSpace };
-  OpenResult OpenFile(const std::string& absolutePath, bool exclusive, std::string& reason,
+  // shared index, worth one more try in Exclusive mode (the index kept in memory).
+  // NoIndexFile: a read-only file where no shared index can be made, worth one more try
+  // in ReadOnce mode (read as a file nobody changes while it is open).
+  enum class OpenResult { Ok, NotAStore, Unavailable, NoSpace, NoIndexFile };
+  enum class OpenMode { Shared, Exclusive, ReadOnce };
+  // Shared, then the one other mode a result asks for
+  OpenResult OpenFileInAnyMode(const std::string& absolutePath, std::string& reason,
+                               std::map<std::string, Value, std::less<>>& loaded);
+  OpenResult OpenFile(const std::string& absolutePath, OpenMode mode, std::string& reason,
                       std::map<std::string, Value, std::less<>>& loaded);
   // Creates (or opens) the file at path_ for the first Save
   bool CreateFile(std::string& error);
   static SaveProblem Classify(int sqliteCode, int systemErrno);
 
   Log* log_ = nullptr;
+  bool memoryOnly_ = false;  // OpenInMemory: Save has nowhere to go and succeeds
+  int busyTimeoutMs_ = OpenOptions{}.busyTimeoutMs;
   std::string path_;
   sqlite3* db_ = nullptr;  // null: memory only
   sqlite3_stmt* upsert_ = nullptr;

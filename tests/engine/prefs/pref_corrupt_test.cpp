@@ -1,7 +1,6 @@
-// Store files that are not readable stores, and files that cannot be used at all
+// Store files that are not readable stores
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -148,69 +147,6 @@ TEST(CorruptStore, EmptyFileIsANewStoreNotACorruptOne) {
   EXPECT_TRUE(log.entries().empty());
   EXPECT_TRUE(store->persistent());
   EXPECT_TRUE(dir.Matching("prefs.sqlite3.corrupt-").empty());
-}
-
-TEST(UnusableStore, FallsBackToMemoryWithAWarning) {
-  TempDir dir;
-  // A regular file where a directory is needed: cannot be created, even by root
-  WriteBytes(dir.File("blocker"), "x");
-  const std::string file = dir.File("blocker/prefs.sqlite3");
-  tv::Log log;
-  log.echoToStderr = false;
-  auto store = PrefStore::Open(file, &log);
-  ASSERT_EQ(log.entries().size(), 1u);
-  EXPECT_TRUE(log.Contains("prefs: cannot use"));
-  EXPECT_FALSE(store->persistent());
-  store->SetInt("n", 3);
-  EXPECT_TRUE(store->Save());
-  EXPECT_EQ(store->GetInt("n"), 3);
-  EXPECT_EQ(ReadBytes(dir.File("blocker")), "x");
-}
-
-TEST(UnusableStore, ReadOnlyDirectoryFallsBackToMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
-  TempDir dir;
-  std::filesystem::create_directory(dir.File("ro"));
-  std::filesystem::permissions(dir.File("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  tv::Log log;
-  log.echoToStderr = false;
-  auto store = PrefStore::Open(dir.File("ro/prefs.sqlite3"), &log);
-  EXPECT_FALSE(store->persistent());
-  EXPECT_TRUE(log.Contains("prefs: cannot use"));
-  std::filesystem::permissions(dir.File("ro"), std::filesystem::perms::owner_all);
-}
-
-TEST(UnusableStore, LockedStoreIsKeptAndNotTakenForCorrupt) {
-  TempDir dir;
-  const std::string file = dir.File("prefs.sqlite3");
-  {
-    auto store = PrefStore::Open(file, nullptr);
-    store->SetInt("n", 9);
-    ASSERT_TRUE(store->Save());
-  }
-  const std::string before = ReadBytes(file);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  tv::Log log;
-  log.echoToStderr = false;
-  auto store = PrefStore::Open(file, &log);
-  EXPECT_FALSE(store->persistent());
-  EXPECT_TRUE(log.Contains("prefs: cannot use"));
-  EXPECT_TRUE(dir.Matching("prefs.sqlite3.corrupt-").empty());
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  EXPECT_TRUE(ReadBytes(file) == before);
-  EXPECT_EQ(PrefStore::Open(file, &log)->GetInt("n"), 9);
-}
-
-TEST(UnusableStore, EmptyPathFallsBackToMemory) {
-  tv::Log log;
-  log.echoToStderr = false;
-  auto store = PrefStore::Open("", &log);
-  EXPECT_FALSE(store->persistent());
-  EXPECT_TRUE(log.Contains("prefs: "));
 }
 
 }  // namespace

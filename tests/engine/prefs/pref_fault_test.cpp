@@ -63,13 +63,14 @@ TEST(PrefStoreFaults, ReadFailuresNeverMoveAnIntactStoreAside) {
     tv::Log log = QuietLog();
     {
       SqliteFaults faults({.readFailRate = 0.05, .shortReadRate = 0.05, .seed = run});
-      auto store = PrefStore::Open(file, &log);
+      auto store = PrefStore::Open(file, &log, {.retryDelayMs = 0});
       faults.Pause();
       if (HoldsTheWholeStore(*store)) {
         ++opened;
         EXPECT_EQ(log.entries().size(), 0u) << "run " << run;
       } else {
-        // Cannot read now: memory for this run, one warning, the file kept for the next start
+        // Cannot read now, even after the retries: empty for this run, one warning, the file
+        // kept for the next start
         ++inMemory;
         EXPECT_TRUE(store->keys().empty()) << "run " << run << ": a store is read whole or not at all";
         EXPECT_EQ(log.entries().size(), 1u) << "run " << run;
