@@ -57,4 +57,20 @@ std::optional<fs::path> ResolveConfined(const fs::path& root, std::string_view i
   return std::nullopt;
 }
 
+std::optional<fs::path> FindRefused(const fs::path& root, std::string_view id,
+                                    std::span<const std::string_view> extensions) {
+  if (root.empty() || !IsConfinedId(id)) return std::nullopt;
+  std::string_view one[1];
+  for (std::string_view ext : extensions) {
+    std::string name(id);
+    name += ext;
+    fs::path candidate = root / fs::path(name);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(candidate, ec))) continue;
+    one[0] = ext;
+    if (!ResolveConfined(root, id, one)) return candidate;
+  }
+  return std::nullopt;
+}
+
 }  // namespace tv

@@ -24,4 +24,9 @@ bool IsConfinedId(std::string_view id);
 std::optional<std::filesystem::path> ResolveConfined(const std::filesystem::path& root, std::string_view id,
                                                      std::span<const std::string_view> extensions);
 
+// For error messages: the first of id + extension that exists under the root but that
+// ResolveConfined refuses (a link leading out of the root, or no regular file)
+std::optional<std::filesystem::path> FindRefused(const std::filesystem::path& root, std::string_view id,
+                                                 std::span<const std::string_view> extensions);
+
 }  // namespace tv

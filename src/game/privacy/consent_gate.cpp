@@ -69,7 +69,7 @@ void TovalenRovuvuDE::AcceptPrivacyPolicy() {
   // Committed before anything else happens, so a crash right after the tap keeps it
   if (tv::PrefStore* prefs = engine().prefs) {
     prefs->SetInt(PrivacyConsentKey, 1);
-    prefs->Save();
+    CommitPrefs(*prefs);
   }
   privacyConsentGivenThisRun = true;
   if (privacyRoot) privacyRoot->SetActive(false);

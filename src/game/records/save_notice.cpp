@@ -1,8 +1,10 @@
-// The failed-save notice: a short line over every screen when a save could not be
-// committed, so a save is never taken for done when it was not. The store keeps the
-// change pending and tries again with the next save and at quit.
+// Notices about the player's records: a short line over every screen when a save could
+// not be committed, so a save is never taken for done when it was not (the store keeps
+// the change pending and tries again with the next save and at quit), and when a save
+// could not be resumed where it was made.
 #include "engine/core/element.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/prefs/pref_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -36,33 +38,41 @@ std::string TovalenRovuvuDE::SaveFailedNoticeText(tv::PrefStore::SaveProblem pro
   return "存档失败：" + std::string(Reason(problem));
 }
 
+void TovalenRovuvuDE::CommitPrefs(tv::PrefStore& prefs) {
+  if (!prefs.Save()) ShowSaveFailedNotice(prefs.lastSaveProblem());
+}
+
 void TovalenRovuvuDE::ShowSaveFailedNotice(tv::PrefStore::SaveProblem problem) {
+  ShowRecordNotice(SaveFailedNoticeText(problem));
+}
+
+void TovalenRovuvuDE::ShowRecordNotice(const std::string& text) {
   if (!canvas) canvas = engine().FindActiveComponent<tv::Canvas>();
   if (!canvas) return;
-  if (!saveFailedNotice || !saveFailedNoticeLabel) {
-    if (saveFailedNotice) engine().Destroy(saveFailedNotice);  // its label is gone: built anew
-    tv::Element* root = CreateUIObject("SaveFailedNotice", canvas->element());
-    StretchRect(&root->rect, {0.25f, 0.05f}, {0.75f, 0.13f}, {0, 0}, {0, 0});
+  if (!recordNotice || !recordNoticeLabel) {
+    if (recordNotice) engine().Destroy(recordNotice);  // its label is gone: built anew
+    tv::Element* root = CreateUIObject("RecordNotice", canvas->element());
+    StretchRect(&root->rect, {0.2f, 0.05f}, {0.8f, 0.13f}, {0, 0}, {0, 0});
     auto* background = root->AddComponent<tv::Image>();
     background->color = {0.55f, 0.08f, 0.08f, 0.92f};
     background->raycastTarget = false;  // taps go on to the game
-    saveFailedNoticeLabel =
-        CreateText("SaveFailedNoticeText", root, CreateBestChineseFont(), 30, tv::TextAnchor::MiddleCenter, {1, 1, 1, 1});
-    saveFailedNoticeLabel->raycastTarget = false;
-    StretchRect(&saveFailedNoticeLabel->element()->rect, {0.03f, 0}, {0.97f, 1}, {0, 0}, {0, 0});
-    saveFailedNotice = root;
+    recordNoticeLabel =
+        CreateText("RecordNoticeText", root, CreateBestChineseFont(), 30, tv::TextAnchor::MiddleCenter, {1, 1, 1, 1});
+    recordNoticeLabel->raycastTarget = false;
+    StretchRect(&recordNoticeLabel->element()->rect, {0.03f, 0}, {0.97f, 1}, {0, 0}, {0, 0});
+    recordNotice = root;
   }
-  saveFailedNoticeLabel->text = SaveFailedNoticeText(problem);
+  recordNoticeLabel->text = text;
   // Above every screen and panel, including those opened since it was built
-  saveFailedNotice->SetSiblingIndex(static_cast<int>(canvas->element()->children().size()) - 1);
-  saveFailedNotice->SetActive(true);
-  if (saveFailedNoticeRoutine) StopRoutine(saveFailedNoticeRoutine);
-  saveFailedNoticeRoutine = StartRoutine(HideSaveFailedNoticeLater());
+  recordNotice->SetSiblingIndex(static_cast<int>(canvas->element()->children().size()) - 1);
+  recordNotice->SetActive(true);
+  if (recordNoticeRoutine) StopRoutine(recordNoticeRoutine);
+  recordNoticeRoutine = StartRoutine(HideRecordNoticeLater());
 }
 
-tv::Routine TovalenRovuvuDE::HideSaveFailedNoticeLater() {
+tv::Routine TovalenRovuvuDE::HideRecordNoticeLater() {
   co_await tv::WaitForRealSeconds{NoticeSeconds};
-  if (saveFailedNotice) saveFailedNotice->SetActive(false);
+  if (recordNotice) recordNotice->SetActive(false);
 }
 
 }  // namespace tovalen

@@ -8,12 +8,26 @@
 #include "game/story/story_component.hpp"
 
 namespace tovalen {
+namespace {
+
+constexpr const char* FallbackStorySaveNotice = "存档失败：没有读取到剧情，不能存档";
+constexpr const char* SaveNodeGoneNotice = "存档所在的剧情已不存在（游戏可能已更新），";
+
+}  // namespace
 
 void TovalenRovuvuDE::Save(std::string_view key) {
   if (!currentNode) return;
+  // The fallback story stands in for a script that could not be read: a record of it would
+  // replace the player's real progress
+  if (playingFallbackStory) {
+    if (key != AutoSaveKey) ShowRecordNotice(FallbackStorySaveNotice);
+    return;
+  }
   if (key == AutoSaveKey && (restoringSave || keepDamagedAutoSave)) return;
   tv::PrefStore* prefs = engine().prefs;
   if (!prefs) return;
+  // The player saved again: the automatic save kept for recovery may now be replaced
+  if (key != AutoSaveKey) keepDamagedAutoSave = false;
   VNSave save;
   save.nodeId = currentNode->nodeId;
   save.lineIndex = currentLineIndex;
@@ -31,7 +45,7 @@ void TovalenRovuvuDE::Save(std::string_view key) {
     prefs->SetString(PersistentVariablesKey, WriteStoryVariables(PersistentVariables()));
     persistentVariablesChanged = false;
   }
-  if (!prefs->Save()) ShowSaveFailedNotice(prefs->lastSaveProblem());
+  CommitPrefs(*prefs);
 }
 
 VNSave TovalenRovuvuDE::ReadStoredSave(std::string_view key, bool* readable) {
@@ -85,6 +99,13 @@ bool TovalenRovuvuDE::Load(std::string_view key) {
   // A damaged automatic save is kept for recovery; loading a readable record replaces it.
   bool readable = true;
   const VNSave save = ReadStoredSave(key, &readable);
+  // A node the story no longer has (a game update renamed or removed it) opens the story
+  // start; the automatic save is kept as it was, as for a damaged one
+  if (readable && !playingFallbackStory && !nodes.Contains(save.nodeId)) {
+    if (!save.playerName.empty()) playerName = save.playerName;
+    OpenStartForGoneSaveNode(key, save.nodeId);
+    return true;
+  }
   if (key == AutoSaveKey) keepDamagedAutoSave = !readable;
   else if (readable) keepDamagedAutoSave = false;
   if (!save.playerName.empty()) playerName = save.playerName;
@@ -117,6 +138,26 @@ bool TovalenRovuvuDE::Load(std::string_view key) {
   restoringSave = false;
   if (currentNode) Save(AutoSaveKey);
   return true;
+}
+
+void TovalenRovuvuDE::OpenStartForGoneSaveNode(std::string_view key, const std::string& savedNodeId) {
+  const bool named = !goneSaveNodeId.empty() && nodes.Contains(goneSaveNodeId);
+  const std::string target = named ? goneSaveNodeId : startNodeId;
+  engine().log.Warning("save record " + std::string(key) + " is at node \"" + savedNodeId +
+                       "\", which the story no longer has; it opens at \"" + target +
+                       "\" and is kept until the player saves again (docs/saves.md)");
+  keepDamagedAutoSave = true;
+  // The saved stage belonged to the old place: the node's own lines set the stage
+  currentBgId.clear();
+  currentBgmId.clear();
+  currentAmbId.clear();
+  BeginNewPlaythrough();
+  StartNode(target);
+  std::string where = "已从故事开头开始";
+  if (named && currentNode) {
+    where = "已从“" + (currentNode->title.empty() ? currentNode->nodeId : currentNode->title) + "”开始";
+  }
+  ShowRecordNotice(SaveNodeGoneNotice + where);
 }
 
 void TovalenRovuvuDE::ContinueGame() {

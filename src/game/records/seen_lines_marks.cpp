@@ -22,7 +22,7 @@ bool TovalenRovuvuDE::IsLineSeen(const VNLine& line) {
 }
 
 void TovalenRovuvuDE::RecordSeenLine(const VNLine& line) {
-  if (!currentNode) return;
+  if (!currentNode || playingFallbackStory) return;
   tv::PrefStore* prefs = engine().prefs;
   EnsureLoaded(seenLines, prefs);
   seenLines.Add(SeenLines::KeyOf(currentNode->nodeId, line), prefs);

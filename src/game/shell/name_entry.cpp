@@ -69,7 +69,7 @@ void TovalenRovuvuDE::ConfirmNameAndStart() {
   if (saveLastPlayerName) {
     if (tv::PrefStore* prefs = engine().prefs) {
       prefs->SetString(LastPlayerNameKey, name);
-      prefs->Save();
+      CommitPrefs(*prefs);
     }
   }
   BeginNewGameAfterName();

@@ -75,7 +75,7 @@ void TovalenRovuvuDE::StepVolume(int control, int direction) {
   SetVolume(control, percent);
   if (tv::PrefStore* prefs = engine().prefs) {
     prefs->SetInt(c.key, percent);
-    prefs->Save();
+    CommitPrefs(*prefs);
   }
   RefreshSettingsLabels();
 }

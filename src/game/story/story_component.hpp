@@ -74,6 +74,8 @@ class TovalenRovuvuDE : public tv::Component {
   std::string streamingAssetsFileName = "Tovalen_AllRoutes.txt";
   std::string startNodeId = DefaultStartNodeId;
   bool loadScriptOnAwake = true;
+  // Where a save whose node the story no longer has opens; empty or no node: startNodeId
+  std::string goneSaveNodeId;
 
   // 【玩家名】 player name
   std::string playerName = "zu";
@@ -358,9 +360,9 @@ class TovalenRovuvuDE : public tv::Component {
   bool endingPlaying = false;
   tv::RoutineHandle introRoutine;
   tv::RoutineHandle endingRoutine;
-  tv::Handle<tv::Element> saveFailedNotice;  // built with the first failed save
-  tv::Handle<tv::Text> saveFailedNoticeLabel;
-  tv::RoutineHandle saveFailedNoticeRoutine;
+  tv::Handle<tv::Element> recordNotice;  // built with the first notice (records/save_notice.cpp)
+  tv::Handle<tv::Text> recordNoticeLabel;
+  tv::RoutineHandle recordNoticeRoutine;
   ClipCache audioCache;                   // by audio id and resource path
   bool firstGameScreenAdRequested = false;
   bool privacyBlockingMode = false;
@@ -371,9 +373,12 @@ class TovalenRovuvuDE : public tv::Component {
   float touchStartTime = 0;               // real seconds
   bool touchBeganOnButton = false;
 
-  // The automatic save did not read as a record: it stays as stored (never overwritten)
-  // until the player begins a new game or loads a readable save
+  // The automatic save did not read as a record, or its node is gone: it stays as stored
+  // (never overwritten) until the player begins a new game or loads a readable save
   bool keepDamagedAutoSave = false;
+  // No story script could be read and the built-in one-line story plays: nothing of it is
+  // written to the store (no automatic save, slot or seen mark)
+  bool playingFallbackStory = false;
   // Load is restoring a record: it writes the automatic save once, when it is done
   bool restoringSave = false;
   std::set<std::string, std::less<>> damagedSavesReported;  // keys warned about in this run
@@ -583,6 +588,9 @@ class TovalenRovuvuDE : public tv::Component {
   // The stored record of key; one that does not read as a record gives creation values
   // and one warning per key and run
   VNSave ReadStoredSave(std::string_view key, bool* readable = nullptr);
+  // Load of a record whose node the story no longer has: goneSaveNodeId or the story
+  // start, with a notice; the automatic save is kept until the player saves again
+  void OpenStartForGoneSaveNode(std::string_view key, const std::string& savedNodeId);
 
 
   // Variables of a new playthrough: the device's persist_ ones (read from the store the
@@ -594,8 +602,11 @@ class TovalenRovuvuDE : public tv::Component {
   // A save that could not be committed says so on the screen: "存档失败：" and the
   // reason in plain words, over every screen for a few seconds (records/save_notice.cpp)
   static std::string SaveFailedNoticeText(tv::PrefStore::SaveProblem problem);
+  // Commits the store, showing the notice when that fails (the change stays pending)
+  void CommitPrefs(tv::PrefStore& prefs);
   void ShowSaveFailedNotice(tv::PrefStore::SaveProblem problem);
-  tv::Routine HideSaveFailedNoticeLater();
+  void ShowRecordNotice(const std::string& text);
+  tv::Routine HideRecordNoticeLater();
 
   // Records: seen lines (records/)
   bool IsLineSeen(const VNLine& line);

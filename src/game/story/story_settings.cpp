@@ -55,7 +55,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   auto& s = static_cast<TovalenRovuvuDE&>(component);
 
   // 【剧情导入】
-  TV_READ_FIELDS(r, s, scriptAsset, streamingAssetsFileName, startNodeId, loadScriptOnAwake);
+  TV_READ_FIELDS(r, s, scriptAsset, streamingAssetsFileName, startNodeId, loadScriptOnAwake, goneSaveNodeId);
 
   // 【玩家名】
   TV_READ_FIELDS(r, s, playerName, playerNameToken, replacePlayerName, playerNameInChoices);

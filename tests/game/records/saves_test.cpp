@@ -6,6 +6,10 @@
 #include "support/sqlite_faults.hpp"
 #include "engine/ui/text.hpp"
 
+#include <sqlite3.h>
+
+#include <optional>
+
 namespace tovalen {
 namespace {
 
@@ -74,17 +78,63 @@ TEST_F(Saves, AStoryEndSaveResumesOnTheLastLine) {
   EXPECT_EQ(bodyText->text, "三");
 }
 
-TEST_F(Saves, AGoneNodeResumesAtTheFirstNodeWithTheIndexClamped) {
+TEST_F(Saves, AShortenedNodeResumesWithTheIndexClamped) {
   AddRecordsStory(ThreeLines);
   struct Case {
     int index;
     int resumed;
   };
   for (Case c : {Case{7, 2}, Case{1, 1}, Case{-4, 0}}) {
-    Put(SaveSlotKey(2), {"deleted_chapter", c.index, "", "", "", ""});
+    Put(SaveSlotKey(2), {"a", c.index, "", "", "", ""});
     ASSERT_TRUE(story->Load(SaveSlotKey(2)));
     EXPECT_EQ(story->currentNode->nodeId, "a");
     EXPECT_EQ(story->currentLineIndex, c.resumed);
+  }
+}
+
+// A game update renamed or removed the saved node: the story start (or the node the
+// setting names) with a notice, and the automatic save stays until the player saves again
+TEST_F(Saves, ASaveWhoseNodeIsGoneOpensTheStartWithANoticeAndIsKept) {
+  struct Case {
+    const char* goneSaveNodeId;
+    const char* node;
+    const char* text;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"", "b", "四", "存档所在的剧情已不存在（游戏可能已更新），已从故事开头开始"},
+      {"no_such_node", "b", "四", "存档所在的剧情已不存在（游戏可能已更新），已从故事开头开始"},
+      {"a", "a", "一", "存档所在的剧情已不存在（游戏可能已更新），已从“a”开始"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goneSaveNodeId);
+    AddRecordsStory(ThreeLines, [&](TovalenRovuvuDE& s) {
+      s.startNodeId = "b";
+      s.goneSaveNodeId = c.goneSaveNodeId;
+    });
+    const std::string old = WriteSaveRecord({"renamed_chapter", 2, "阿青", "cafe", "daily_loop", ""});
+    prefs->SetString(AutoKey, old);
+    engine.log.Clear();
+    story->ContinueGame();
+    ASSERT_NE(story->currentNode, nullptr);
+    EXPECT_EQ(story->currentNode->nodeId, c.node);
+    EXPECT_EQ(story->currentLineIndex, 0);
+    EXPECT_EQ(bodyText->text, c.text);
+    EXPECT_EQ(story->playerName, "阿青");
+    EXPECT_NE(story->currentBgId, "cafe") << "the old place's background";
+    ASSERT_TRUE(story->recordNotice && story->recordNotice->activeInHierarchy());
+    EXPECT_EQ(story->recordNoticeLabel->text, c.notice);
+    EXPECT_TRUE(engine.log.Contains("save record TovalenRovuvuDE_AutoSave is at node \"renamed_chapter\""));
+
+    story->Next();
+    story->ContinueGame();
+    EXPECT_EQ(Stored(AutoKey), old) << "kept until the player saves again";
+    story->Save(SaveSlotKey(1));
+    story->Next();
+    EXPECT_NE(Stored(AutoKey), old);
+    engine.Destroy(story->recordNotice);
+    engine.Destroy(storyElement);
+    Step();
   }
 }
 
@@ -255,7 +305,7 @@ TEST_F(Saves, ASaveThatCannotBeCommittedSaysSoAndIsRetried) {
   AddRecordsStory(ThreeLines);
   StartGame("a");
   ASSERT_FALSE(prefs->hasUnsavedChanges());
-  auto notice = [&]() -> const tv::Element* { return engine.FindActiveElement("SaveFailedNotice"); };
+  auto notice = [&]() -> const tv::Element* { return engine.FindActiveElement("RecordNotice"); };
   EXPECT_EQ(notice(), nullptr);
   {
     tv::testing::SqliteFaults faults({.writeFailRate = 1.0});
@@ -274,6 +324,99 @@ TEST_F(Saves, ASaveThatCannotBeCommittedSaysSoAndIsRetried) {
   EXPECT_EQ(ReadSaveRecord(other->GetString(AutoKey)).lineIndex, 2);
   StepSeconds(4);
   EXPECT_EQ(notice(), nullptr);
+}
+
+// A store that cannot be written now (another program holds its lock, or the file is
+// read-only) is read as far as it can be, and the first save and every later one say so
+TEST_F(Saves, AStoreThatCannotBeWrittenSaysSoAtTheFirstSaveAndAfter) {
+  struct Case {
+    const char* name;
+    bool locked;  // else read-only
+    const char* notice;
+    int resumedLine;  // Continue: the autosave read from the file, or a new game
+  };
+  const Case cases[] = {
+      {"locked", true, "存档失败：存档正被另一个程序占用", 0},
+      {"read-only", false, "存档失败：没有写入存档的权限", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = UseFileStore();
+    AddRecordsStory(ThreeLines, [](TovalenRovuvuDE& s) {
+      s.askNameBeforeNewGame = false;
+      s.startNodeId = "a";
+    });
+    Put(AutoKey, {"a", 1, "阿青", "", "", ""});
+    const std::string stored = Stored(AutoKey);
+    // Closed, as at quit; the next launch finds the file so
+    engine.prefs = nullptr;
+    prefs.reset();
+    sqlite3* holder = nullptr;
+    std::optional<tv::testing::SqliteFaults> readOnly;
+    if (c.locked) {
+      ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+    } else {
+      readOnly.emplace(tv::testing::FaultPlan{.readOnlyFile = path.c_str()});
+    }
+    prefs = tv::PrefStore::Open(path, &engine.log, {.attempts = 2, .retryDelayMs = 10, .busyTimeoutMs = 30});
+    engine.prefs = prefs.get();
+
+    story->ContinueGame();
+    EXPECT_EQ(story->currentLineIndex, c.resumedLine);
+    auto shown = [&] { return story->recordNotice && story->recordNotice->activeInHierarchy(); };
+    ASSERT_TRUE(shown()) << "the first save says it failed";
+    EXPECT_EQ(story->recordNoticeLabel->text, c.notice);
+    StepSeconds(4);
+    EXPECT_FALSE(shown());
+    story->Next();
+    EXPECT_TRUE(shown()) << "and so does every later one";
+
+    readOnly.reset();
+    if (holder) {
+      sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(holder);
+    }
+    auto other = tv::PrefStore::Open(path, nullptr);
+    EXPECT_EQ(other->GetString(AutoKey), stored);
+    engine.Destroy(story->recordNotice);
+    engine.Destroy(storyElement);
+    Step();
+  }
+}
+
+// With no story script the fallback story plays; nothing of it reaches the store, so
+// the player's records stay for the fixed game
+TEST_F(Saves, TheFallbackStoryWritesNothing) {
+  AddRecordsStory("", [](TovalenRovuvuDE& s) {
+    s.askNameBeforeNewGame = false;
+    s.skipSeenOnly = true;  // seen lines are marked in the store
+  });
+  ASSERT_TRUE(story->playingFallbackStory);
+  EXPECT_TRUE(engine.log.Contains("story: no story script ("));
+  Put(AutoKey, {"prologue", 21, "阿青", "cafe", "", ""});
+  Put(SaveSlotKey(1), {"chapter_03", 4, "阿青", "", "", ""});
+  const std::vector<tv::PrefEntry> before = prefs->Entries();
+
+  story->ContinueGame();
+  EXPECT_EQ(bodyText->text, "没有读取到剧情 TXT。请把 Tovalen_AllRoutes.txt 拖到 Script Asset。");
+  story->Next();
+  story->Save(SaveSlotKey(1));
+  story->Save(SaveSlotKey(2));
+  const tv::Element* notice = engine.FindActiveElement("RecordNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetComponentInChildren<tv::Text>(false)->text, "存档失败：没有读取到剧情，不能存档");
+  ASSERT_TRUE(story->Load(SaveSlotKey(1)));
+  story->StartNewGame();
+  story->Next();
+
+  const std::vector<tv::PrefEntry> after = prefs->Entries();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].key, before[i].key);
+    EXPECT_EQ(after[i].text, before[i].text) << after[i].key;
+  }
 }
 
 }  // namespace

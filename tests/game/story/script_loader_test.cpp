@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "support/story_fixture.hpp"
@@ -93,6 +94,52 @@ TEST_F(ScriptLoading, UnreadableDataFileCountsAsAbsent) {
   AddStoryWith(std::nullopt);
   EXPECT_EQ(FirstText(), FallbackText);
   EXPECT_TRUE(story->isLoaded);
+}
+
+// The fallback story is an error the author sees in the log, naming what is wrong
+TEST_F(ScriptLoading, NoReadableScriptIsAWarningThatSaysWhy) {
+  const fs::path outside = dataRoot.parent_path() / (dataRoot.filename().string() + "_outside.txt");
+  std::ofstream(outside, std::ios::binary) << "#NODE x\n外面";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"nothing anywhere", [] {},
+       "neither " + (resourcesRoot / "Tovalen_AllRoutes.txt").string() + " nor " +
+           (dataRoot / "Tovalen_AllRoutes.txt").string() + " exists"},
+      {"a folder in the file's place", [&] { fs::create_directories(dataRoot / "Tovalen_AllRoutes.txt"); },
+       (dataRoot / "Tovalen_AllRoutes.txt").string() + " leads outside the game folder or is no regular file"},
+      {"a link out of the game folder", [&] { fs::create_symlink(outside, resourcesRoot / "Tovalen_AllRoutes.txt"); },
+       (resourcesRoot / "Tovalen_AllRoutes.txt").string() + " leads outside the game folder or is no regular file"},
+      {"an empty file", [&] { WriteDataFile("Tovalen_AllRoutes.txt", ""); },
+       (dataRoot / "Tovalen_AllRoutes.txt").string() + " is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (story) storyElement->SetActive(false);
+    fs::remove_all(dataRoot / "Tovalen_AllRoutes.txt");
+    fs::remove(resourcesRoot / "Tovalen_AllRoutes.txt");
+    c.make();
+    engine.log.Clear();
+    AddStoryWith(std::nullopt);
+    EXPECT_EQ(FirstText(), FallbackText);
+    EXPECT_TRUE(story->playingFallbackStory);
+    EXPECT_TRUE(engine.log.Contains("story: no story script (" + c.reason +
+                                    "); the one-line fallback story plays and nothing is saved"))
+        << (engine.log.entries().empty() ? "" : engine.log.entries()[0].text);
+  }
+  fs::remove(outside);
+
+  // A script that reads gives no warning, and a reload that finds one ends the fallback
+  WriteDataFile("Tovalen_AllRoutes.txt", "#NODE f\n文件F");
+  story->LoadScript();
+  EXPECT_FALSE(story->playingFallbackStory);
+  engine.log.Clear();
+  storyElement->SetActive(false);
+  AddStoryWith(std::nullopt);
+  for (const tv::LogEntry& e : engine.log.entries()) EXPECT_NE(e.level, tv::LogLevel::Warning) << e.text;
 }
 
 TEST_F(ScriptLoading, FallbackStoryIsOneNarratedPrologueLine) {
