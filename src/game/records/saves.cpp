@@ -152,6 +152,8 @@ void TovalenRovuvuDE::OpenStartForGoneSaveNode(std::string_view key, const std::
   currentBgmId.clear();
   currentAmbId.clear();
   BeginNewPlaythrough();
+  callStack.clear();
+  endingTitle.clear();
   StartNode(target);
   std::string where = "已从故事开头开始";
   if (named && currentNode) {
