@@ -3,14 +3,23 @@
 // resolution and keyword guess, audio clip look-up), its ad placements and the
 // publisher's settings that still hold their placeholders, and (about to publish) the
 // marks left in the privacy texts.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "app/game_session.hpp"
 #include "app/scene_check.hpp"
 #include "app/lint.hpp"
+#include "app/new_game/new_game.hpp"
 #include "app/placeholder_marks.hpp"
+#include <unistd.h>
+
 #include "engine/assets/resource_loader.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
 #include "game/stage/keyword_guess.hpp"
@@ -36,6 +45,22 @@ struct IdUses {
   }
 };
 
+// Edits (insert, delete, replace one byte) from a to b
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
 bool IsPlayer(const std::string& speakerId) { return speakerId == "player" || speakerId == "【玩家名】"; }
 
 class GameLinter {
@@ -48,12 +73,16 @@ class GameLinter {
 
   void Run() {
     Speakers();
+    Characters();
     Backgrounds();
     Audio();
     ChoiceTexts();
     AdPlacements();
     Publishing();
-    if (publish_) PrivacyTexts();
+    if (publish_) {
+      PrivacyTexts();
+      TemplateLeftovers();
+    }
   }
 
  private:
@@ -64,12 +93,33 @@ class GameLinter {
   // Lines of live nodes only: a replaced block never plays
   bool Plays(const ScriptLineRecord& r) const { return a_.blocks[r.block].live && !r.dropped; }
 
+  // The character an id names: the script's last @CHAR of it, else the scene's row
+  const CharacterEntry* Character(const std::string& id) const {
+    const auto& script = a_.definitions.characters;
+    for (auto it = script.rbegin(); it != script.rend(); ++it) {
+      if (it->characterId == id) return &*it;
+    }
+    for (const CharacterEntry& row : story_.characterEntries) {
+      if (row.characterId == id) return &row;
+    }
+    return nullptr;
+  }
+  static std::string PortraitOf(const CharacterEntry& c) { return c.portraitId.empty() ? c.characterId : c.portraitId; }
+
+  // The portrait id a dialogue line shows, as playback picks it
+  std::string LinePortrait(const ScriptLineRecord& r) const {
+    const CharacterEntry* c = r.label.empty() ? nullptr : Character(r.label);
+    if (c && (r.value.empty() || r.value == r.label)) return PortraitOf(*c);
+    return r.value;
+  }
+
   void Speakers() {
     IdUses bracketed, bare;
     for (const ScriptLineRecord& r : a_.lines) {
-      if (r.kind != ScriptLineKind::Dialogue || !Plays(r) || r.value.empty() || IsPlayer(r.value)) continue;
-      if (story_.portraitCache.contains(r.value)) continue;
-      (r.label == r.value ? bare : bracketed).Add(r.value, r.number);
+      if (r.kind != ScriptLineKind::Dialogue || !Plays(r)) continue;
+      const std::string id = LinePortrait(r);
+      if (id.empty() || IsPlayer(id) || story_.portraitCache.contains(id)) continue;
+      (r.label == r.value ? bare : bracketed).Add(id, r.number);
     }
     for (const std::string& id : bracketed.order) {
       auto [line, n] = bracketed.uses[id];
@@ -81,6 +131,61 @@ class GameLinter {
       auto [line, n] = bare.uses[id];
       Add(script_, line, LintSeverity::Info, "speaker-without-portrait",
           "speaker " + Quoted(id) + " has no portrait (" + Lines(n) + "): its lines leave the portraits as they are");
+    }
+  }
+
+  // @SHOW/@HIDE ids that name nothing, and expressions a character has no picture of
+  void Characters() {
+    IdUses unknownIds;
+    std::map<std::pair<std::string, std::string>, std::size_t> unknownExpressions;  // first line
+    // Only for a portrait with expression rows: one without any shows its one picture for all
+    std::map<std::string, std::vector<std::string>> withExpressions;  // portrait -> its expressions
+    for (const PortraitEntry& row : story_.portraitEntries) {
+      if (!row.expression.empty()) withExpressions[row.characterId].push_back(row.expression);
+    }
+    auto expression = [&](const std::string& portrait, const std::string& expr, std::size_t line) {
+      if (expr.empty() || expr == "normal" || !withExpressions.contains(portrait)) return;
+      if (story_.portraitExpressionCache.contains(TovalenRovuvuDE::ExpressionKey(portrait, expr))) return;
+      unknownExpressions.try_emplace({portrait, expr}, line);
+    };
+    for (const ScriptLineRecord& r : a_.lines) {
+      if (!Plays(r)) continue;
+      if (r.keyword == CommandKeyword::Show || r.keyword == CommandKeyword::Hide) {
+        const CharacterEntry* c = Character(r.value);
+        const std::string portrait = c ? PortraitOf(*c) : r.value;
+        if (!c && !story_.portraitCache.contains(portrait)) {
+          unknownIds.Add(r.value, r.number);
+          continue;
+        }
+        expression(portrait, r.label, r.number);
+      } else if (r.kind == ScriptLineKind::Dialogue && r.label != r.value) {
+        VNLine line;
+        ParseDialogue(r.text, line);
+        expression(LinePortrait(r), line.expression, r.number);
+      }
+    }
+    for (const std::string& id : unknownIds.order) {
+      auto [line, n] = unknownIds.uses[id];
+      Add(script_, line, LintSeverity::Warning, "undefined-character",
+          Quoted(id) + " is no character (@CHAR, characterEntries) and no portrait id (" + Times(n) +
+              "): @SHOW and @HIDE of it do nothing");
+    }
+    // One that is a letter or two from an expression the portrait has is a typo (a warning);
+    // others are expressions the game has no picture for yet
+    for (const auto& [key, line] : unknownExpressions) {
+      std::string near;
+      for (const std::string& known : withExpressions[key.first]) {
+        if (EditDistance(known, key.second) <= 2) near = known;
+      }
+      if (!near.empty()) {
+        Add(script_, line, LintSeverity::Warning, "unknown-expression",
+            "portrait " + Quoted(key.first) + " has no expression " + Quoted(key.second) + " (did you mean " +
+                Quoted(near) + "?): its own picture shows");
+      } else {
+        Add(script_, line, LintSeverity::Info, "unknown-expression",
+            "portrait " + Quoted(key.first) + " has no picture for the expression " + Quoted(key.second) +
+                ": its own picture shows (add a portraitEntries row with \"expression\": " + Quoted(key.second) + ")");
+      }
     }
   }
 
@@ -284,6 +389,43 @@ class GameLinter {
             "setting " + std::string(setting) + ", line " + std::to_string(mark.line) + ": " + message);
       }
     }
+  }
+
+  // What `tovalen new` wrote that a published game should have replaced: the credits'
+  // and the intro's placeholder texts, the template's pictures and tune
+  void TemplateLeftovers() {
+    auto label = [&](tv::Text* text, const char* element, const std::string& placeholder) {
+      if (!text || text->text.find(placeholder) == std::string::npos) return;
+      Add(scene_, 0, LintSeverity::Warning, "template-placeholder",
+          std::string(element) + " still reads " + Quoted(placeholder) + ", the text of the game template");
+    };
+    label(story_.endingCreditsText, "the credits (EndingCreditsText)", "（你的名字）");
+    label(story_.introSubtitleText, "the intro's subtitle (IntroSubtitleText)", "一个用 Tovalen 写成的故事");
+
+    namespace fs = std::filesystem;
+    const fs::path resources = fs::path(scene_).parent_path().parent_path() / "resources";
+    std::error_code ec;
+    const fs::path scratch = fs::temp_directory_path(ec) / ("tovalen-lint-template-" + std::to_string(::getpid()));
+    std::string error;
+    for (const char* folder : {"Backgrounds", "Portraits", "Audio"}) fs::create_directories(scratch / folder, ec);
+    if (ec || !WriteNewGamePictures(scratch, &error) || !WriteNewGameSound(scratch / "Audio" / "theme.wav", &error)) {
+      fs::remove_all(scratch, ec);
+      return;
+    }
+    auto bytes = [](const fs::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* file : {"Backgrounds/home.png", "Backgrounds/street.png", "Portraits/xiaoyu.png", "Audio/theme.wav"}) {
+      const fs::path mine = resources / file;
+      if (!fs::exists(mine, ec)) continue;
+      if (bytes(mine) == bytes(scratch / file)) {
+        Add(mine.string(), 0, LintSeverity::Warning, "template-placeholder",
+            "this is the game template's own " + std::string(tv::text::Contains(file, "Audio") ? "tune" : "picture") +
+                ": replace it with the game's before publishing");
+      }
+    }
+    fs::remove_all(scratch, ec);
   }
 
   static std::string Joined(const std::vector<std::string>& names) {

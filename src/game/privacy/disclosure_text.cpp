@@ -16,6 +16,9 @@ namespace {
 constexpr const char* ReviewHeader =
     "【审核检查提示】本页面为游戏内隐私合规入口，包含《隐私政策》和《接入第三方 SDK 情况说明》。"
     "广告 SDK 仅在用户点击同意后初始化。\n\n";
+// The same for a game without advertising that shows no ad SDK block: it names no ad SDK
+constexpr const char* ReviewHeaderWithoutAds =
+    "【审核检查提示】本页面为游戏内隐私合规入口，包含《隐私政策》和《接入第三方 SDK 情况说明》。\n\n";
 constexpr const char* FallbackPolicy = "隐私政策\n\n请在 Assets/TovalenRovuvuDE/Resources/PrivacyPolicy.txt 中配置隐私政策。";
 
 const char* YesNo(bool v) { return v ? "是" : "否"; }
@@ -62,7 +65,8 @@ std::string TovalenRovuvuDE::BuildPrivacyPolicyText() {
   const std::string policy = TextOf(privacyPolicyAsset, resources, "PrivacyPolicy");
   const std::string disclosure = TextOf(thirdPartySdkDisclosureAsset, resources, "ThirdPartySDKDisclosure");
 
-  std::string text = ReviewHeader;
+  std::string text = enableTapTapInterstitialAds || showInspectorDisclosureInPrivacyPanel ? ReviewHeader
+                                                                                          : ReviewHeaderWithoutAds;
   text += policy.empty() ? FallbackPolicy : policy;
   if (!disclosure.empty()) text += "\n\n" + disclosure;
   if (showInspectorDisclosureInPrivacyPanel) text += "\n\n" + BuildInspectorPrivacyDisclosureText();

@@ -126,6 +126,13 @@ TEST_F(DisclosureText, PolicyAndDisclosureComeFromTheSceneThenTheResources) {
   story->showInspectorDisclosureInPrivacyPanel = true;
   EXPECT_EQ(story->BuildPrivacyPolicyText(),
             std::string(Header) + "场景里的政策\n\n文件里的说明\n\n" + story->BuildInspectorPrivacyDisclosureText());
+
+  // Without advertising and without the ad SDK block, the header names no ad SDK either
+  story->showInspectorDisclosureInPrivacyPanel = false;
+  story->enableTapTapInterstitialAds = false;
+  EXPECT_EQ(story->BuildPrivacyPolicyText(),
+            "【审核检查提示】本页面为游戏内隐私合规入口，包含《隐私政策》和《接入第三方 SDK 情况说明》。\n\n"
+            "场景里的政策\n\n文件里的说明");
 }
 
 TEST_F(DisclosureText, EmptiedListsGetTheirDefaultsBackButDisabledRowsStay) {
