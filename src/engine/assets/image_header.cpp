@@ -1,79 +1,175 @@
 #include "engine/assets/image_header.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
+#include <memory>
 
 namespace tv {
 
 namespace {
 
-constexpr int MaxSide = 1 << 15;
+struct CloseRw {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using Rw = std::unique_ptr<SDL_RWops, CloseRw>;
 
-std::uint32_t Be32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+std::uint32_t Be16(const unsigned char* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
+std::uint32_t Be32(const unsigned char* p) { return (Be16(p) << 16) | Be16(p + 2); }
+std::uint32_t Le16(const unsigned char* p) { return (std::uint32_t{p[1]} << 8) | p[0]; }
+std::uint32_t Le24(const unsigned char* p) { return (std::uint32_t{p[2]} << 16) | Le16(p); }
+std::uint32_t Le32(const unsigned char* p) { return (std::uint32_t{p[3]} << 24) | Le24(p); }
+
+bool Read(SDL_RWops* rw, void* into, std::size_t n) { return SDL_RWread(rw, into, 1, n) == n; }
+
+std::optional<PictureHeader> Sized(PictureFormat format, long long w, long long h) {
+  // Sizes past what an int holds are malformed in every one of the formats
+  if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
+  return PictureHeader{format, static_cast<int>(w), static_cast<int>(h)};
 }
 
-bool Plausible(long w, long h) { return w > 0 && h > 0 && w <= MaxSide && h <= MaxSide; }
-
-bool PngSize(std::ifstream& in, int* width, int* height) {
-  // Signature, then the IHDR chunk: length, "IHDR", width, height
-  std::array<unsigned char, 24> head{};
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
-  static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  for (int i = 0; i < 8; ++i) {
-    if (head[static_cast<std::size_t>(i)] != Signature[i]) return false;
-  }
-  if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return false;
-  long w = static_cast<long>(Be32(&head[16]));
-  long h = static_cast<long>(Be32(&head[20]));
-  if (!Plausible(w, h)) return false;
-  *width = static_cast<int>(w);
-  *height = static_cast<int>(h);
-  return true;
+// Signature, then the IHDR chunk: length, "IHDR", width, height
+std::optional<PictureHeader> PngHeader(const unsigned char* head, std::size_t n) {
+  if (n < 24 || std::memcmp(head + 12, "IHDR", 4) != 0) return std::nullopt;
+  return Sized(PictureFormat::Png, Be32(head + 16), Be32(head + 20));
 }
 
-bool JpegSize(std::ifstream& in, int* width, int* height) {
-  unsigned char soi[2];
-  if (!in.read(reinterpret_cast<char*>(soi), 2) || soi[0] != 0xFF || soi[1] != 0xD8) return false;
-  // Walk the marker segments up to the first start-of-frame
-  for (int segments = 0; segments < 256; ++segments) {
-    int c = in.get();
-    while (c == 0xFF) c = in.get();  // fill bytes
-    if (c == EOF) return false;
+// The marker segments up to the first start-of-frame, which the decoder reads too
+std::optional<PictureHeader> JpegHeader(SDL_RWops* rw) {
+  if (SDL_RWseek(rw, 2, RW_SEEK_SET) < 0) return std::nullopt;
+  for (int segments = 0; segments < 1024; ++segments) {
+    unsigned char c = 0;
+    if (!Read(rw, &c, 1)) return std::nullopt;
+    while (c == 0xFF) {  // fill bytes
+      if (!Read(rw, &c, 1)) return std::nullopt;
+    }
     const int marker = c;
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;  // no length
-    if (marker == 0xD9 || marker == 0xDA) return false;  // end of image or scan before any frame
+    if ((marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) continue;  // no length
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;          // end or scan before any frame
     unsigned char len[2];
-    if (!in.read(reinterpret_cast<char*>(len), 2)) return false;
-    const int length = (len[0] << 8) | len[1];
-    if (length < 2) return false;
+    if (!Read(rw, len, 2)) return std::nullopt;
+    const long length = static_cast<long>(Be16(len));
+    if (length < 2) return std::nullopt;
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       unsigned char sof[5];
-      if (length < 7 || !in.read(reinterpret_cast<char*>(sof), 5)) return false;
-      long h = (sof[1] << 8) | sof[2];
-      long w = (sof[3] << 8) | sof[4];
-      if (!Plausible(w, h)) return false;
-      *width = static_cast<int>(w);
-      *height = static_cast<int>(h);
-      return true;
+      if (length < 7 || !Read(rw, sof, 5)) return std::nullopt;
+      return Sized(PictureFormat::Jpeg, Be16(sof + 3), Be16(sof + 1));
     }
-    in.seekg(length - 2, std::ios::cur);
-    if (!in) return false;
+    if (SDL_RWseek(rw, length - 2, RW_SEEK_CUR) < 0) return std::nullopt;
   }
-  return false;
+  return std::nullopt;
+}
+
+// The first image, which is the one decoded (at its own size, whatever the logical screen)
+std::optional<PictureHeader> GifHeader(SDL_RWops* rw, const unsigned char* head, std::size_t n) {
+  if (n < 13) return std::nullopt;
+  const long long skip = (head[10] & 0x80) ? 3LL << ((head[10] & 7) + 1) : 0;  // global colour table
+  if (SDL_RWseek(rw, 13 + skip, RW_SEEK_SET) < 0) return std::nullopt;
+  for (int blocks = 0; blocks < 4096; ++blocks) {
+    unsigned char kind = 0;
+    if (!Read(rw, &kind, 1)) return std::nullopt;
+    if (kind == 0x2C) {
+      unsigned char d[8];
+      if (!Read(rw, d, 8)) return std::nullopt;
+      return Sized(PictureFormat::Gif, Le16(d + 4), Le16(d + 6));
+    }
+    if (kind != 0x21) return std::nullopt;  // the trailer or anything else before an image
+    unsigned char label = 0;
+    if (!Read(rw, &label, 1)) return std::nullopt;
+    for (unsigned char size = 1; size != 0;) {  // data sub-blocks up to the empty one
+      if (!Read(rw, &size, 1) || (size && SDL_RWseek(rw, size, RW_SEEK_CUR) < 0)) return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The information header's width and height; a negative height is a top-down picture
+std::optional<PictureHeader> BmpHeader(const unsigned char* head, std::size_t n) {
+  if (n < 26) return std::nullopt;
+  const std::uint32_t infoSize = Le32(head + 14);
+  if (infoSize == 12) return Sized(PictureFormat::Bmp, Le16(head + 18), Le16(head + 20));
+  if (infoSize < 40) return std::nullopt;
+  const long long w = static_cast<std::int32_t>(Le32(head + 18));
+  const long long h = static_cast<std::int32_t>(Le32(head + 22));
+  return Sized(PictureFormat::Bmp, w, h < 0 ? -h : h);
+}
+
+// RIFF "WEBP", then the first chunk: lossy (VP8), lossless (VP8L) or extended (VP8X, whose
+// canvas is what the decoder allocates)
+std::optional<PictureHeader> WebpHeader(const unsigned char* head, std::size_t n) {
+  if (n < 30 || std::memcmp(head + 8, "WEBP", 4) != 0) return std::nullopt;
+  const unsigned char* data = head + 20;
+  if (std::memcmp(head + 12, "VP8 ", 4) == 0) {
+    if (data[3] != 0x9D || data[4] != 0x01 || data[5] != 0x2A) return std::nullopt;
+    return Sized(PictureFormat::Webp, Le16(data + 6) & 0x3FFF, Le16(data + 8) & 0x3FFF);
+  }
+  if (std::memcmp(head + 12, "VP8L", 4) == 0) {
+    if (data[0] != 0x2F) return std::nullopt;
+    const std::uint32_t bits = Le32(data + 1);
+    return Sized(PictureFormat::Webp, (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
+  }
+  if (std::memcmp(head + 12, "VP8X", 4) == 0) {
+    return Sized(PictureFormat::Webp, Le24(data + 4) + 1LL, Le24(data + 7) + 1LL);
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureHeader> HeaderOf(SDL_RWops* rw) {
+  std::array<unsigned char, 32> head{};
+  const std::size_t n = SDL_RWread(rw, head.data(), 1, head.size());
+  static constexpr unsigned char Png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n >= 8 && std::memcmp(head.data(), Png, 8) == 0) return PngHeader(head.data(), n);
+  if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return JpegHeader(rw);
+  if (n >= 6 && (std::memcmp(head.data(), "GIF87a", 6) == 0 || std::memcmp(head.data(), "GIF89a", 6) == 0)) {
+    return GifHeader(rw, head.data(), n);
+  }
+  if (n >= 2 && head[0] == 'B' && head[1] == 'M') return BmpHeader(head.data(), n);
+  if (n >= 4 && std::memcmp(head.data(), "RIFF", 4) == 0) return WebpHeader(head.data(), n);
+  return std::nullopt;
 }
 
 }  // namespace
 
+std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& file) {
+  Rw rw(SDL_RWFromFile(file.c_str(), "rb"));
+  if (!rw) return std::nullopt;
+  return HeaderOf(rw.get());
+}
+
 bool ReadImageSize(const std::filesystem::path& file, int* width, int* height) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  int first = in.peek();
-  if (first == 0x89) return PngSize(in, width, height);
-  if (first == 0xFF) return JpegSize(in, width, height);
-  return false;
+  auto header = ReadPictureHeader(file);
+  if (!header) return false;
+  *width = header->width;
+  *height = header->height;
+  return true;
+}
+
+SDL_Surface* DecodePicture(const std::filesystem::path& file) {
+  Rw rw(SDL_RWFromFile(file.c_str(), "rb"));
+  if (!rw) return nullptr;
+  auto header = HeaderOf(rw.get());
+  if (!header) {
+    SDL_SetError("not a PNG, JPEG, GIF, BMP or WebP picture with a readable header");
+    return nullptr;
+  }
+  if (SDL_RWseek(rw.get(), 0, RW_SEEK_SET) < 0) return nullptr;
+  switch (header->format) {
+    case PictureFormat::Png:
+      return IMG_LoadPNG_RW(rw.get());
+    case PictureFormat::Jpeg:
+      return IMG_LoadJPG_RW(rw.get());
+    case PictureFormat::Gif:
+      return IMG_LoadGIF_RW(rw.get());
+    case PictureFormat::Bmp:
+      return IMG_LoadBMP_RW(rw.get());
+    case PictureFormat::Webp:
+      return IMG_LoadWEBP_RW(rw.get());
+  }
+  return nullptr;
 }
 
 }  // namespace tv

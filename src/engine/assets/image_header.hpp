@@ -1,16 +1,38 @@
-// Reads the pixel size of a PNG or JPEG file from its header, without decoding it.
+// Reads the format and pixel size of a picture file from its header, without decoding it,
+// and decodes a file only as the format its header names.
 //
-//   int w, h;
-//   if (tv::ReadImageSize("Backgrounds/01.jpg", &w, &h)) ...
+//   if (auto header = tv::ReadPictureHeader("Backgrounds/01.jpg")) ... header->width ...
+//   SDL_Surface* pixels = tv::DecodePicture(file);  // null, with SDL_GetError, when refused
 //
-// False for other formats and for files whose header is cut or malformed; callers then
-// decode the file at once.
+// The formats are the ones the resource loader accepts: PNG, JPEG, GIF, BMP and WebP,
+// recognised by their contents, whatever the file is named. Anything else, and a header cut
+// short or malformed, reads as nothing, so no decoder is ever handed a file whose size was
+// not known first. Files are read through SDL, so Android assets read as files do.
 #pragma once
 
 #include <filesystem>
+#include <optional>
+
+struct SDL_Surface;
 
 namespace tv {
 
+enum class PictureFormat { Png, Jpeg, Gif, Bmp, Webp };
+
+struct PictureHeader {
+  PictureFormat format;
+  int width;
+  int height;
+};
+
+std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& file);
+
+// The size alone (false where ReadPictureHeader reads nothing)
 bool ReadImageSize(const std::filesystem::path& file, int* width, int* height);
+
+// Decodes the file with SDL_image's decoder for the format its header names. Null (and
+// SDL_GetError says why) for a file ReadPictureHeader reads nothing of or a failed decode.
+// The caller checks the size against its limits first
+SDL_Surface* DecodePicture(const std::filesystem::path& file);
 
 }  // namespace tv

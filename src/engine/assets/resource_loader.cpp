@@ -1,7 +1,6 @@
 #include "engine/assets/resource_loader.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 
@@ -85,13 +84,14 @@ std::shared_ptr<Texture> ResourceLoader::LoadTexture(std::string_view id) {
   if (auto cached = Find(textures_, id)) return cached;
   auto file = ResolveConfined(resourcesRoot_, id, ImageExtensions);
   if (!file) return nullptr;
-  // PNG and JPEG decode when first drawn: starting a game with many registered pictures
-  // then costs a header read each. A picture that is too large or cannot be decoded is
-  // there all the same: it draws as nothing, with one warning, and the game goes on.
-  int w = 0;
-  int h = 0;
+  // Pictures decode when first drawn: starting a game with many registered pictures then
+  // costs a header read each. No decoder sees a file before its size is known from its
+  // header. A picture that is too large or cannot be decoded is there all the same: it
+  // draws as nothing, with one warning, and the game goes on.
   std::shared_ptr<Texture> texture;
-  if (ReadImageSize(*file, &w, &h)) {
+  if (auto header = ReadPictureHeader(*file)) {
+    const int w = header->width;
+    const int h = header->height;
     if (!PictureWithinLimits(w, h)) {
       Warn("refused " + file->string() + ": " + std::to_string(w) + "x" + std::to_string(h) + " pixels is over the " +
            "limit of " + std::to_string(config::MaxPictureSide) + " pixels a side and " +
@@ -100,14 +100,8 @@ std::shared_ptr<Texture> ResourceLoader::LoadTexture(std::string_view id) {
       texture = Texture::Deferred(file->string(), std::string(id), w, h, log_);
     }
   } else {
-    texture = Texture::FromSurface(IMG_Load(file->c_str()), std::string(id));
-    if (!texture) {
-      Warn("cannot decode " + file->string() + ": " + SDL_GetError() + "; drawn as nothing");
-    } else if (!PictureWithinLimits(texture->width(), texture->height())) {
-      Warn("refused " + file->string() + ": " + std::to_string(texture->width()) + "x" +
-           std::to_string(texture->height()) + " pixels is over the limit; drawn as nothing");
-      texture = nullptr;
-    }
+    Warn("cannot decode " + file->string() + ": not a PNG, JPEG, GIF, BMP or WebP picture with a readable header; " +
+         "drawn as nothing");
   }
   if (!texture) texture = Texture::Solid(1, 1, Color::Clear());
   texture->path = std::string(id);

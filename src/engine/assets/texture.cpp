@@ -1,7 +1,6 @@
 #include "engine/assets/texture.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/assets/image_header.hpp"
 #include "engine/assets/jpeg_decode.hpp"
 #include "engine/platform/log.hpp"
 
@@ -94,9 +94,10 @@ SDL_Surface* Texture::Decode() const {
       std::fprintf(stderr, "warning: assets: %s\n", text.c_str());
     }
   };
-  // A whole JPEG of the header's size decodes straight to Format; anything else through SDL_image
+  // A whole JPEG of the header's size decodes straight to Format; anything else through SDL_image's
+  // decoder for the format its header names
   SDL_Surface* converted = DecodeJpeg(filePath_, width_, height_);
-  SDL_Surface* loaded = converted ? converted : IMG_Load(filePath_.c_str());
+  SDL_Surface* loaded = converted ? converted : DecodePicture(filePath_);
   if (loaded && !converted && JpegCutShort(filePath_)) warn(filePath_ + " is cut short; its missing part is drawn grey");
   // The header promised this size; anything else would break pictures cut from it
   if (loaded && !converted && loaded->w == width_ && loaded->h == height_) {
@@ -117,7 +118,7 @@ SDL_Surface* Texture::Decode() const {
 
 SDL_Surface* Texture::DecodeFile(const std::string& file, int w, int h) {
   if (SDL_Surface* direct = DecodeJpeg(file, w, h)) return direct;
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+  SDL_Surface* loaded = DecodePicture(file);
   if (!loaded) return nullptr;
   if (loaded->w != w || loaded->h != h || JpegCutShort(file)) {
     SDL_FreeSurface(loaded);

@@ -31,18 +31,66 @@ class ImageHeader : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ImageHeader, ReadsPngAndJpegSizesAndRefusesOthers) {
-  int w = 0, h = 0;
-  ASSERT_TRUE(ReadImageSize(dir_ / "a.png", &w, &h));
-  EXPECT_EQ(w, 37);
-  EXPECT_EQ(h, 21);
-  w = h = 0;
-  ASSERT_TRUE(ReadImageSize(dir_ / "b.jpg", &w, &h));
-  EXPECT_EQ(w, 37);
-  EXPECT_EQ(h, 21);
+// 5x3 red pictures as ImageMagick writes them
+const std::string Gif("\x47\x49\x46\x38\x39\x61\x05\x00\x03\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00\x21\xf9\x04\x00"
+                      "\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x05\x00\x03\x00\x00\x02\x03\x84\x8f\x59\x00\x3b",
+                      44);
+const std::string LosslessWebp("\x52\x49\x46\x46\x1c\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x4c\x0f\x00\x00\x00\x2f"
+                               "\x04\x80\x00\x00\x07\x10\xfd\x8f\xfe\x07\x22\xa2\xff\x01\x00",
+                               36);
+const std::string LossyWebp("\x52\x49\x46\x46\x38\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x20\x2c\x00\x00\x00\x90\x01"
+                            "\x00\x9d\x01\x2a\x05\x00\x03\x00\x02\xc0\x4c\x25\xa0\x02\x74\xba\x00\x03\x98\x00\xfe\xee"
+                            "\x43\x1f\xee\x6c\x73\x8b\x70\x57\xff\x6d\x0f\xff\x5a\x1f\xfe\xb4\x3f\xe9\x40\x00",
+                            64);
+
+TEST_F(ImageHeader, ReadsTheSizeOfEveryAcceptedFormatByContentAndNothingElse) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 0));
+  ASSERT_EQ(SDL_SaveBMP(s, (dir_ / "d.bmp").c_str()), 0);
+  SDL_FreeSurface(s);
+  // Named as another format: the contents decide
+  std::ofstream(dir_ / "e.png", std::ios::binary) << Gif;
+  std::ofstream(dir_ / "f.webp", std::ios::binary) << LosslessWebp;
+  std::ofstream(dir_ / "g.jpg", std::ios::binary) << LossyWebp;
+  // A first image smaller than the GIF's screen decodes at its own size
+  std::string smallImage = Gif;
+  smallImage[32] = smallImage[34] = 2;
+  std::ofstream(dir_ / "h.gif", std::ios::binary) << smallImage;
+  struct Case {
+    const char* file;
+    PictureFormat format;
+    int w, h;
+  };
+  const Case cases[] = {{"a.png", PictureFormat::Png, 37, 21},
+                        {"b.jpg", PictureFormat::Jpeg, 37, 21},
+                        {"d.bmp", PictureFormat::Bmp, 5, 3},
+                        {"e.png", PictureFormat::Gif, 5, 3},
+                        {"f.webp", PictureFormat::Webp, 5, 3},
+                        {"g.jpg", PictureFormat::Webp, 5, 3},
+                        {"h.gif", PictureFormat::Gif, 2, 2}};
+  for (const Case& c : cases) {
+    auto header = ReadPictureHeader(dir_ / c.file);
+    ASSERT_TRUE(header) << c.file;
+    EXPECT_EQ(header->format, c.format) << c.file;
+    EXPECT_EQ(header->width, c.w) << c.file;
+    EXPECT_EQ(header->height, c.h) << c.file;
+    // The decoder of that format gives the pixels of that size
+    SDL_Surface* pixels = DecodePicture(dir_ / c.file);
+    ASSERT_NE(pixels, nullptr) << c.file << ": " << SDL_GetError();
+    EXPECT_EQ(pixels->w, c.w) << c.file;
+    EXPECT_EQ(pixels->h, c.h) << c.file;
+    SDL_FreeSurface(pixels);
+  }
+
+  // Formats SDL_image would decode but whose size is not read first, and cut headers
+  std::ofstream(dir_ / "icon.png", std::ios::binary) << std::string("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
   std::ofstream(dir_ / "c.bmp") << "BM not really";
-  EXPECT_FALSE(ReadImageSize(dir_ / "c.bmp", &w, &h));
-  EXPECT_FALSE(ReadImageSize(dir_ / "missing.png", &w, &h));
+  std::ofstream(dir_ / "no_image.gif", std::ios::binary) << Gif.substr(0, 19) << ";";
+  for (const char* file : {"icon.png", "c.bmp", "no_image.gif", "missing.png"}) {
+    EXPECT_FALSE(ReadPictureHeader(dir_ / file)) << file;
+    EXPECT_EQ(DecodePicture(dir_ / file), nullptr) << file;
+  }
+  int w = 0, h = 0;
   Truncate(dir_ / "a.png", 20);
   EXPECT_FALSE(ReadImageSize(dir_ / "a.png", &w, &h));
   Truncate(dir_ / "b.jpg", 3);

@@ -192,6 +192,48 @@ std::string PngClaiming(std::uint32_t w, std::uint32_t h) {
   return s + std::string("\x08\x06\0\0\0", 5) + "junkjunk";
 }
 
+// Headers of the other accepted formats claiming a size, with no pixels after them
+std::string GifClaiming(std::uint16_t w, std::uint16_t h) {
+  std::string s = "GIF89a";
+  Put16(s, w);
+  Put16(s, h);
+  s += std::string("\0\0\0,\0\0\0\0", 8);
+  Put16(s, w);
+  Put16(s, h);
+  return s + std::string("\0\2\2\0;", 5);
+}
+std::string BmpClaiming(std::int32_t w, std::int32_t h) {
+  std::string s = "BM";
+  Put32(s, 54);
+  Put32(s, 0);
+  Put32(s, 54);
+  Put32(s, 40);
+  Put32(s, static_cast<std::uint32_t>(w));
+  Put32(s, static_cast<std::uint32_t>(h));
+  Put16(s, 1);
+  Put16(s, 32);
+  return s + std::string(24, '\0');
+}
+std::string JpegClaiming(std::uint16_t w, std::uint16_t h) {
+  std::string s("\xFF\xD8\xFF\xC0\0\x0B\x08", 7);
+  for (std::uint16_t v : {h, w}) {
+    s += static_cast<char>(v >> 8);
+    s += static_cast<char>(v & 0xFF);
+  }
+  return s + std::string("\x01\x01\x11\0\xFF\xD9", 6);
+}
+std::string WebpClaiming(std::uint32_t w, std::uint32_t h) {
+  std::string s = "RIFF";
+  Put32(s, 22);
+  s += "WEBPVP8X";
+  Put32(s, 10);
+  Put32(s, 0);
+  for (std::uint32_t v : {w - 1, h - 1}) {
+    for (int shift = 0; shift < 24; shift += 8) s += static_cast<char>((v >> shift) & 0xFF);
+  }
+  return s;
+}
+
 TEST_F(ResourceLoaderTest, UnusablePicturesDrawAsNothingWithOneWarningNamingTheFile) {
   WritePng("good.png");
   std::string good;
@@ -209,11 +251,21 @@ TEST_F(ResourceLoaderTest, UnusablePicturesDrawAsNothingWithOneWarningNamingTheF
       // Before the limit the loader allocated 30000 x 30000 transparent pixels (3.6 GB)
       {"claims_huge.png", PngClaiming(30000, 30000), "refused"},
       {"too_wide.png", PngClaiming(9000, 10), "refused"},
+      // Each side within the limit, the whole over 4096 x 4096
+      {"too_many.png", PngClaiming(5000, 5000), "refused"},
+      // Sides past what the header reader used to believe were decoded whole (GBs)
+      {"claims_wider.png", PngClaiming(40000, 10000), "refused"},
+      {"claims_square.jpg", JpegClaiming(40000, 40000), "refused"},
+      {"gif_named.png", GifClaiming(40000, 40000), "refused"},
+      {"claims_tall.bmp", BmpClaiming(40000, -40000), "refused"},
+      {"claims_big.webp", WebpClaiming(16000, 16000), "refused"},
+      // A format SDL_image reads whose size is not read first
+      {"icon.png", std::string("\0\0\1\0\1\0\0\0\0\0\1\0\x20\0", 14) + std::string(64, '\0'), "cannot decode"},
       {"cut_short.png", good.substr(0, good.size() / 2), "cannot decode"},
   };
   for (const Case& c : cases) {
     WriteResource(c.id, c.bytes);
-    const std::string id = std::string(c.id).substr(0, std::string(c.id).size() - 4);
+    const std::string id = std::string(c.id).substr(0, std::string(c.id).rfind('.'));
     const std::size_t warningsBefore = engine.log.entries().size();
     std::shared_ptr<tv::Texture> t = loader.LoadTexture(id);
     ASSERT_NE(t, nullptr) << c.id << ": a picture that exists is never \"not found\"";
