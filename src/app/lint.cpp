@@ -11,6 +11,7 @@
 #include "app/commands.hpp"
 #include "engine/text/text_decode.hpp"
 #include "app/lint_staging.hpp"
+#include "app/lint_text_size.hpp"
 #include "app/lint_variables.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/story/story_component.hpp"
@@ -113,6 +114,7 @@ class ScriptLinter {
     GraphChecks();
     LintStoryVariables(a_, file_, out_);
     LintStaging(a_, file_, out_);
+    LintShownTextSize(a_, file_, out_);
     return std::move(out_);
   }
 

@@ -3,10 +3,13 @@
 // another kind, and routing loops that would never reach a line.
 #include "app/lint_variables.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "engine/text/utf8.hpp"
+#include "game/story/story_component.hpp"
 #include "game/story/story_variables.hpp"
 
 namespace tovalen::app {
@@ -100,7 +103,10 @@ class VariableLinter {
 
   void ConditionChecks(const ParsedCondition& c, std::size_t line) {
     if (!c.condition) {
-      Warn(line, "bad-condition", "condition \"" + c.text + "\" does not parse at column " + std::to_string(c.column) +
+      // A condition thousands of characters long is shown by its start
+      constexpr int Shown = 80;
+      const std::string text = tv::text::Utf16Length(c.text) > Shown ? tv::text::Utf16Prefix(c.text, Shown) + "…" : c.text;
+      Warn(line, "bad-condition", "condition \"" + text + "\" does not parse at column " + std::to_string(c.column) +
                                       ": " + c.error + " (it never holds)");
       return;
     }
@@ -162,8 +168,10 @@ class VariableLinter {
       }
       if (passes && !n.nextNodeId.empty()) to.push_back(Resolve(n.nextNodeId));
     }
-    // Iterative depth-first search; each cycle reported once, at its first node
+    // Iterative depth-first search; each cycle reported once, at its first node. Each node
+    // done knows the most jumps that can follow it without a line (a cycle counts once)
     std::map<std::string, int> state;  // 1: on the path, 2: done
+    std::map<std::string, std::size_t> jumps;
     for (const auto& [start, unused] : steps) {
       if (state[start]) continue;
       std::vector<std::pair<std::string, std::size_t>> stack{{start, 0}};
@@ -173,6 +181,7 @@ class VariableLinter {
         const std::vector<std::string>& to = steps[node];
         if (next == to.size()) {
           state[node] = 2;
+          for (const std::string& t : to) jumps[node] = std::max(jumps[node], 1 + jumps[t]);
           stack.pop_back();
           continue;
         }
@@ -187,6 +196,16 @@ class VariableLinter {
           stack.emplace_back(target, 0);
         }
       }
+    }
+    // A chain longer than the game follows ends the story where it stops
+    auto longest = std::max_element(jumps.begin(), jumps.end(),
+                                    [](const auto& x, const auto& y) { return x.second < y.second; });
+    if (longest != jumps.end() && longest->second > TovalenRovuvuDE::MaxStorySteps) {
+      const NodeBlock* b = a_.BlockOf(longest->first);
+      Warn(b ? b->firstLine : 0, "jump-chain-too-long",
+           "from node \"" + longest->first + "\", " + std::to_string(longest->second) +
+               " jumps can follow one another without a line being shown: the game stops such a chain after " +
+               "10,000 steps and ends the story there");
     }
   }
 

@@ -446,3 +446,65 @@ TEST_F(LintCommandTest, PublishNamesTheTemplatesTextsPicturesAndTuneLeftInTheGam
 
 }  // namespace
 }  // namespace tovalen::app
+
+namespace tovalen::app {
+namespace {
+
+std::string JumpChain(int jumps) {
+  std::string s;
+  for (int i = 0; i < jumps; ++i) s += "#NODE n" + std::to_string(i) + "\n@JUMP n" + std::to_string(i + 1) + "\n";
+  return s + "#NODE n" + std::to_string(jumps) + "\n终点\n";
+}
+
+std::string LongValueRepeated(int references) {
+  std::string s = "#NODE a\n@SET long = \"" + std::string(2000, 'x') + "\"\n";
+  for (int i = 0; i < references; ++i) s += "{long}";
+  return s + "\n";
+}
+
+std::string NameTokens(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "【玩家名】";
+  return s;
+}
+
+// Limits the game keeps, which lint must report where a script reaches them
+TEST(Lint, ReportsWhatTheGameCutsOrStops) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* code;  // null: no finding of that code
+    const char* absent;
+  };
+  const Case cases[] = {
+      // The game follows 10,000 jumps without a line, and stops at the next
+      {"10,000 jumps", JumpChain(10'000), nullptr, "jump-chain-too-long"},
+      {"10,001 jumps", JumpChain(10'001), "jump-chain-too-long", nullptr},
+      // A line shows at most 64 KB once filled in
+      {"30 long values", LongValueRepeated(30), nullptr, "text-amplification"},
+      {"40 long values", LongValueRepeated(40), "text-amplification", nullptr},
+      {"names in a choice", "#NODE a\n@CHOICE " + NameTokens(1400) + " -> a\n", "text-amplification", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<LintFinding> findings = LintText(c.script);
+    if (c.code) {
+      EXPECT_NE(FindCode(findings, c.code), nullptr);
+    }
+    if (c.absent) {
+      EXPECT_EQ(FindCode(findings, c.absent), nullptr);
+    }
+  }
+}
+
+TEST(Lint, AConditionThousandsOfCharactersLongIsShownByItsStart) {
+  const std::string condition = "a >= " + std::string(200'000, '(');
+  std::vector<LintFinding> findings = LintText("#NODE a\n@IF " + condition + " -> a\n文\n");
+  const LintFinding* f = FindCode(findings, "bad-condition");
+  ASSERT_NE(f, nullptr);
+  EXPECT_LT(f->message.size(), 400u) << f->message.substr(0, 400);
+  EXPECT_NE(f->message.find("a >= ((("), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovalen::app

@@ -15,8 +15,9 @@ void TovalenRovuvuDE::BuildChoices(const std::vector<VNChoice>& choices) {
   if (!choiceContainer) return;
   choiceContainer->SetActive(true);
   for (const VNChoice& choice : choices) {
-    const std::string text = playerNameInChoices ? ReplacePlayerName(choice.text) : choice.text;
-    tv::Button* button = CreateChoiceButton(InterpolateVariables(text, variables));
+    TextFill fill = ShownTextFill(nullptr);
+    if (!playerNameInChoices) fill.nameToken = {};
+    tv::Button* button = CreateChoiceButton(FillText(choice.text, fill).text);
     std::string target = choice.targetNodeId;
     button->onClick.AddListener(*this, [target](TovalenRovuvuDE& story) { story.OnChoiceClicked(target); });
   }

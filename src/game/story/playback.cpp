@@ -113,7 +113,13 @@ void TovalenRovuvuDE::ShowCurrentLine() {
     const CharacterEntry* character = line.speakerName.empty() ? nullptr : FindCharacter(line.speakerName);
     std::string speaker = ShownText(character && !character->displayName.empty() ? character->displayName
                                                                                    : line.speakerName);
-    std::string body = ShownText(line.text);
+    FilledText filled = FillText(line.text, ShownTextFill(bodyText));
+    if (filled.cut) {
+      engine().log.Warning("story: line " + std::to_string(currentLineIndex + 1) + " of node " + currentNode->nodeId +
+                           " is over " + std::to_string(MaxShownTextBytes) +
+                           " bytes once its {NAME} values and the player's name are filled in; shown cut there");
+    }
+    std::string body = std::move(filled.text);
     std::string shownName = speaker.empty() ? narratorName : speaker;
     ShowSpeakerName(line, shownName);
     SetBodyText(body);
@@ -190,26 +196,17 @@ void TovalenRovuvuDE::SetBodyText(const std::string& text) {
   typingRoutine = StartRoutine(TypeText(text));
 }
 
-std::string TovalenRovuvuDE::ShownText(const std::string& s) const {
-  return InterpolateVariables(ReplacePlayerName(s), variables);
+TextFill TovalenRovuvuDE::ShownTextFill(const tv::Text* label) const {
+  TextFill fill{.variables = &variables, .richText = !label || label->supportRichText};
+  // An empty token would match everywhere; the text is left as written
+  if (replacePlayerName && !playerNameToken.empty()) {
+    fill.nameToken = playerNameToken;
+    fill.playerName = playerName;
+  }
+  return fill;
 }
 
-std::string TovalenRovuvuDE::ReplacePlayerName(const std::string& s) const {
-  // An empty token would match everywhere; the text is left as written
-  if (!replacePlayerName || s.empty() || playerNameToken.empty()) return s;
-  std::string out;
-  out.reserve(s.size());
-  std::size_t pos = 0;
-  for (;;) {
-    std::size_t hit = s.find(playerNameToken, pos);
-    if (hit == std::string::npos) break;
-    out.append(s, pos, hit - pos);
-    out += playerName;
-    pos = hit + playerNameToken.size();
-  }
-  out.append(s, pos, std::string::npos);
-  return out;
-}
+std::string TovalenRovuvuDE::ShownText(const std::string& s) const { return FillText(s, ShownTextFill(nameText)).text; }
 
 void TovalenRovuvuDE::Next() {
   if (!currentNode || AnyOverlayOpen()) return;

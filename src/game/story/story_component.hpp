@@ -477,9 +477,10 @@ class TovalenRovuvuDE : public tv::Component {
   void Next();
   void ApplyLineVisuals(const VNLine& line);
   void SetBodyText(const std::string& text);
-  std::string ReplacePlayerName(const std::string& s) const;
-  // A text as the player sees it: the player's name and {NAME} values filled in
+  // A text as the player sees it: the player's name and {NAME} values filled in as text
+  // (escaped for the label's markup)
   std::string ShownText(const std::string& s) const;
+  TextFill ShownTextFill(const tv::Text* label) const;
 
   // Story: choices (story/)
   void BuildChoices(const std::vector<VNChoice>& choices);

@@ -1,8 +1,10 @@
 #include "game/story/story_variables.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
+#include "engine/backend/text/rich_text.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tovalen {
@@ -383,31 +385,65 @@ void Condition::ForEachRead(const std::function<void(std::string_view, const Sto
 
 ParsedCondition ParseCondition(std::string_view text) { return ConditionReader(text).Read(); }
 
-std::string InterpolateVariables(std::string_view text, const StoryVariables& vars) {
-  if (text.find_first_of("{}") == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
+FilledText FillText(std::string_view text, const TextFill& fill) {
+  FilledText out;
+  std::string& o = out.text;
+  o.reserve(std::min(text.size(), MaxShownTextBytes));
+  auto insert = [&](std::string_view value) {
+    if (fill.richText && value.find('<') != std::string_view::npos) {
+      o += tv::EscapeRichText(value);
+    } else {
+      o += value;
+    }
+  };
+  const std::string_view token = fill.nameToken;
+  std::string stops = fill.variables ? "{}" : "";
+  if (!token.empty()) stops += token.front();
   std::size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if ((c == '{' || c == '}') && i + 1 < text.size() && text[i + 1] == c) {
-      out += c;
-      i += 2;
+  while (i < text.size() && o.size() <= MaxShownTextBytes) {
+    const std::size_t next = stops.empty() ? std::string_view::npos : text.find_first_of(stops, i);
+    const std::size_t copied = std::min(next == std::string_view::npos ? text.size() : next, i + MaxShownTextBytes + 1);
+    o.append(text.substr(i, copied - i));
+    i = copied;
+    if (i >= text.size() || i != next) continue;
+    // The player's name and the values are inserted as text: nothing in them is read again
+    if (!token.empty() && text.substr(i).starts_with(token)) {
+      insert(fill.playerName);
+      i += token.size();
       continue;
     }
-    if (c == '{') {
-      std::string_view rest = text.substr(i + 1);
-      std::size_t n = NameLength(rest);
-      if (n > 0 && n < rest.size() && rest[n] == '}') {
-        if (const StoryValue* v = FindVariable(vars, rest.substr(0, n))) out += FormatStoryValue(*v);
-        i += n + 2;
+    const char c = text[i];
+    if (fill.variables && (c == '{' || c == '}')) {
+      if (i + 1 < text.size() && text[i + 1] == c) {
+        o += c;
+        i += 2;
         continue;
       }
+      if (c == '{') {
+        std::string_view rest = text.substr(i + 1);
+        std::size_t n = NameLength(rest);
+        if (n > 0 && n < rest.size() && rest[n] == '}') {
+          if (const StoryValue* v = FindVariable(*fill.variables, rest.substr(0, n))) insert(FormatStoryValue(*v));
+          i += n + 2;
+          continue;
+        }
+      }
     }
-    out += c;
+    o += c;
     ++i;
   }
+  if (o.size() > MaxShownTextBytes || i < text.size()) {
+    // Cut on a character boundary
+    std::size_t cut = std::min(o.size(), MaxShownTextBytes);
+    while (cut > 0 && (static_cast<unsigned char>(o[cut]) & 0xC0) == 0x80) --cut;
+    o.resize(cut);
+    out.cut = true;
+  }
   return out;
+}
+
+std::string InterpolateVariables(std::string_view text, const StoryVariables& vars) {
+  return FillText(text, {.variables = &vars}).text;
 }
 
 void ForEachInterpolatedName(std::string_view text, const std::function<void(std::string_view)>& visit) {

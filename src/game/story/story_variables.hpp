@@ -107,8 +107,28 @@ ParsedCondition ParseCondition(std::string_view text);
 
 // ---- {NAME} in texts ----
 
+// Longest text a line shows once its {NAME} values and the player's name are filled in:
+// a line of many references to a long text would otherwise grow without bound
+constexpr std::size_t MaxShownTextBytes = 64 * 1024;
+
+struct TextFill {
+  const StoryVariables* variables = nullptr;  // fills {NAME}; null leaves braces as written
+  std::string_view nameToken;                 // replaced by playerName; empty: none
+  std::string_view playerName;
+  bool richText = true;  // inserted texts are escaped so markup in them shows as written
+};
+
+struct FilledText {
+  std::string text;
+  bool cut = false;  // it was cut at MaxShownTextBytes
+};
+
 // Replaces every {NAME} whose NAME is a variable name by the variable's value ("" for
-// one never set); {{ and }} stand for single braces; anything else stays as written
+// one never set) and every name token by the player's name, in one pass: what is inserted
+// is never read again (a name "{x}" shows as written). {{ and }} stand for single braces;
+// anything else stays as written. The result is at most MaxShownTextBytes long
+FilledText FillText(std::string_view text, const TextFill& fill);
+// FillText with the variables only
 std::string InterpolateVariables(std::string_view text, const StoryVariables& vars);
 // Every NAME a text refers to with {NAME}
 void ForEachInterpolatedName(std::string_view text, const std::function<void(std::string_view)>& visit);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/utf8.hpp"
 #include "support/story_fixture.hpp"
 
 namespace tovalen {
@@ -44,8 +46,64 @@ TEST_F(Playback, NarrationAndSpeakerNames) {
 
 TEST_F(Playback, ReplacePlayerNameLeavesOtherTextAlone) {
   AddInstantStory("#NODE a\nx", [](TovalenRovuvuDE& s) { s.playerName = "【玩家名】x"; });
-  EXPECT_EQ(story->ReplacePlayerName("a【玩家名】b【玩家名"), "a【玩家名】xb【玩家名");
-  EXPECT_EQ(story->ReplacePlayerName(""), "");
+  EXPECT_EQ(story->ShownText("a【玩家名】b【玩家名"), "a【玩家名】xb【玩家名");
+  EXPECT_EQ(story->ShownText(""), "");
+}
+
+// What a label shows of its text once its markup is read
+std::string Visible(const tv::Text& label) {
+  std::u16string units = tv::ParseRichText(label.text, {}, label.supportRichText).text;
+  std::string out;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    tv::text::AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+TEST_F(Playback, ThePlayersNameAndValuesShowAsWrittenNeverAsMarkupOrReferences) {
+  struct Case {
+    const char* name;
+    const char* line;
+    const char* speaker;
+    const char* body;
+  };
+  const Case cases[] = {
+      // Read again as a reference, the name showed the variable's value
+      {"{灯火}", "你好，【玩家名】。{灯火}", "旁白", "你好，{灯火}。5"},
+      // Read as markup, it made every line showing it 500 units tall
+      {"<size=500>", "【玩家名】：你好【玩家名】</size>", "<size=500>", "你好<size=500></size>"},
+      {"</noparse>", "【玩家名】<b>好</b>", "旁白", "</noparse>好"},
+      {"阿青", "{markup}", "旁白", "<b>x</b>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    story = nullptr;
+    AddInstantStory(std::string("#NODE a\n@SET 灯火 = 5\n@SET markup = \"<b>x</b>\"\n") + c.line,
+                    [&](TovalenRovuvuDE& s) { s.playerName = c.name; });
+    StartGame();
+    EXPECT_EQ(Visible(*nameText), c.speaker);
+    EXPECT_EQ(Visible(*bodyText), c.body);
+    storyElement->SetActive(false);
+  }
+}
+
+TEST_F(Playback, ALineIsCutAtItsLimitOnceFilledInWithOneWarning) {
+  // 75 KB of script that filled in came to 1.6 GB
+  std::string script = "#NODE a\n@SET long = \"" + std::string(2000, 'x') + "\"\n";
+  for (int i = 0; i < 1000; ++i) script += "{long}【玩家名】";
+  AddInstantStory(script + "\n短", [](TovalenRovuvuDE& s) { s.playerName = "一二三四五六"; });
+  const std::size_t logged = engine.log.entries().size();
+  StartGame();
+  EXPECT_LE(bodyText->text.size(), MaxShownTextBytes);
+  EXPECT_GE(bodyText->text.size(), MaxShownTextBytes - 3);
+  EXPECT_TRUE(tv::text::IsValidUtf8(bodyText->text));
+  ASSERT_EQ(engine.log.entries().size(), logged + 1);
+  EXPECT_NE(engine.log.entries().back().text.find("line 1 of node a is over"), std::string::npos)
+      << engine.log.entries().back().text;
+  story->Next();
+  EXPECT_EQ(bodyText->text, "短");
 }
 
 TEST_F(Playback, AdvancesThroughLinesAndIntoTheSuccessor) {

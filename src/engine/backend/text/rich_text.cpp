@@ -13,7 +13,7 @@
 namespace tv {
 namespace {
 
-enum class TagKind : std::uint8_t { Bold, Italic, Color, Size };
+enum class TagKind : std::uint8_t { Bold, Italic, Color, Size, NoParse };
 
 struct Token {
   std::size_t begin = 0;  // byte range in the source
@@ -25,6 +25,9 @@ struct Token {
   int size = 0;
   bool matched = false;
 };
+
+constexpr std::string_view NoParseOpen = "<noparse>";
+constexpr std::string_view NoParseClose = "</noparse>";
 
 Token TextToken(std::size_t begin, std::size_t end) {
   Token t;
@@ -215,6 +218,28 @@ std::vector<Token> Tokenize(std::string_view s) {
   std::size_t textStart = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '<') continue;
+    // Everything up to the next end tag is text, tags included
+    if (s.substr(i).starts_with(NoParseOpen)) {
+      const std::size_t close = s.find(NoParseClose, i + NoParseOpen.size());
+      if (close != std::string_view::npos) {
+        if (i > textStart) tokens.push_back(TextToken(textStart, i));
+        Token open;
+        open.begin = i;
+        open.end = i + NoParseOpen.size();
+        open.isTag = open.matched = true;
+        open.kind = TagKind::NoParse;
+        Token end = open;
+        end.begin = close;
+        end.end = close + NoParseClose.size();
+        end.closing = true;
+        tokens.push_back(open);
+        if (close > open.end) tokens.push_back(TextToken(open.end, close));
+        tokens.push_back(end);
+        textStart = end.end;
+        i = end.end - 1;
+        continue;
+      }
+    }
     Token tag;
     if (!ParseTag(s, i, tag)) continue;
     if (i > textStart) tokens.push_back(TextToken(textStart, i));
@@ -228,7 +253,7 @@ std::vector<Token> Tokenize(std::string_view s) {
   std::vector<std::size_t> open;
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     Token& tok = tokens[t];
-    if (!tok.isTag) continue;
+    if (!tok.isTag || tok.kind == TagKind::NoParse) continue;
     if (!tok.closing) {
       open.push_back(t);
       continue;
@@ -269,8 +294,24 @@ StyledText ParseRichText(std::string_view s, const RichTextStyle& base, bool ric
       case TagKind::Italic: next.italic = true; break;
       case TagKind::Color: next.color = tok.color; break;
       case TagKind::Size: next.size = tok.size; break;
+      case TagKind::NoParse: break;
     }
     styles.push_back(next);
+  }
+  return out;
+}
+
+std::string EscapeRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') {
+      out += NoParseOpen;
+      out += '<';
+      out += NoParseClose;
+    } else {
+      out += c;
+    }
   }
   return out;
 }

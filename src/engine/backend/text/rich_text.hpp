@@ -1,5 +1,5 @@
 // Rich-text subset of text labels: <b>, <i>, <color=...> and <size=N>, parsed into
-// styled runs for layout.
+// styled runs for layout; <noparse>...</noparse> shows what it holds as written.
 //
 //   tv::RichTextStyle base{.size = 36, .color = tv::Color::White()};
 //   tv::StyledText st = tv::ParseRichText("a <b>bold</b> word", base, /*richText=*/true);
@@ -45,6 +45,10 @@ std::optional<Color> ParseColorValue(std::string_view value);
 
 // With richText off the text is one run of the base style; invalid UTF-8 shows U+FFFD
 StyledText ParseRichText(std::string_view utf8, const RichTextStyle& base, bool richText);
+
+// The text as markup that shows it as written, whatever '<' sequences it holds (for text
+// from outside, such as a player's name, placed into a label's markup)
+std::string EscapeRichText(std::string_view text);
 
 // Bytes of the source that hold its first `units` UTF-16 units of visible text (honoured
 // tags take none): the source as far as a typewriter showing that many units has typed

@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         RichCase{"EmptyTagIsText", "<>", {{"<>"}}},
         RichCase{"UnclosedInnerTagStaysTextInsideClosedOuter", "<b>a<i>b</b>", {{"a<i>b", true}}},
         RichCase{"LoneAngleBeforeTag", "<<b>x</b>", {{"<"}, {"x", true}}},
-        RichCase{"CaseInsensitiveNames", "<B>x</B>", {{"x", true}}}),
+        RichCase{"CaseInsensitiveNames", "<B>x</B>", {{"x", true}}},
+        RichCase{"NoParseShowsTagsAsTextInTheStyleAround", "<b>a<noparse><i>b</i></noparse></b>", {{"a<i>b</i>", true}}},
+        RichCase{"NoParseUnclosedIsText", "<noparse><b>x</b>", {{"<noparse>"}, {"x", true}}}),
     [](const ::testing::TestParamInfo<RichCase>& info) { return std::string(info.param.name); });
 
 TEST(RichText, OffShowsTagsAsText) {
@@ -98,6 +100,19 @@ TEST(RichText, OffShowsTagsAsText) {
 TEST(RichText, InvalidUtf8BecomesReplacementCharacter) {
   StyledText st = ParseRichText("a\xFF" "b", RichTextStyle{}, true);
   EXPECT_EQ(st.text, u"a\uFFFDb");
+}
+
+TEST(RichText, EscapedTextShowsAsWrittenAndTypesUnitByUnit) {
+  for (const char* text : {"<size=500>", "</noparse><b>x</b>", "<noparse>", "a<<b>>c", "plain"}) {
+    const std::string escaped = EscapeRichText(text);
+    const std::string marked = "<b>" + escaped + "</b>";
+    StyledText st = ParseRichText(marked, RichTextStyle{}, true);
+    EXPECT_EQ(Utf8(st.text), text) << escaped;
+    ASSERT_EQ(st.runs.size(), 1u) << escaped;
+    EXPECT_TRUE(st.runs[0].style.bold) << escaped;
+    // Typed to its last character, the source is all but the end tag
+    EXPECT_EQ(SourcePrefixOfVisible(marked, static_cast<int>(st.text.size()), true), marked.size() - 4) << escaped;
+  }
 }
 
 TEST(RichText, EmptyTextHasNoRuns) {
