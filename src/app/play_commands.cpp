@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/play_runner.hpp"
+#include "app/story_analysis.hpp"
 #include "app/story_place.hpp"
 #include "app/story_value_json.hpp"
 #include "engine/ui/button.hpp"
@@ -50,7 +52,12 @@ void Print(const json& value) { std::printf("%s\n", value.dump(-1, ' ', false, j
 // Set-up
 
 void RunScript(PlayRunner& r, const ScriptCommand& c) {
-  r.options.scriptText = r.ReadText(r.Resolve(c.args[0]));
+  // As the game and lint read a script: UTF-16 with a byte order mark decoded, a file
+  // that cannot be read an error
+  std::string error;
+  std::optional<std::string> text = ReadScriptFile(r.Resolve(c.args[0]), &error);
+  if (!text) r.Fail(error);
+  r.options.scriptText = std::move(*text);
   r.options.scriptName = fs::path(c.args[0]).stem().string();
 }
 

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <SDL.h>
 
@@ -66,14 +64,6 @@ void PlayRunner::Fail(const std::string& reason) const {
 std::string PlayRunner::Resolve(const std::string& path) const {
   fs::path p(path);
   return p.is_absolute() ? p.string() : (fs::path(script_.folder) / p).lexically_normal().string();
-}
-
-std::string PlayRunner::ReadText(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot read " + path);
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
 }
 
 double PlayRunner::Num(std::size_t i) const {

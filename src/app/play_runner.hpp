@@ -40,7 +40,6 @@ class PlayRunner {
   // For the command handlers
   [[noreturn]] void Fail(const std::string& reason) const;
   std::string Resolve(const std::string& path) const;
-  std::string ReadText(const std::string& path) const;
   double Num(std::size_t i) const;
   bool On(std::size_t i) const { return cmd_->args[i] == "on"; }
   bool started() const { return started_; }

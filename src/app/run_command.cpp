@@ -1,12 +1,12 @@
 // `tovalen run PLAY_SCRIPT`: plays a game headless at a fixed 1/60 s per frame, driven by
 // a play script, printing JSON (dumps, then a summary line).
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "app/commands.hpp"
 #include "app/play_runner.hpp"
 #include "app/play_script.hpp"
+#include "engine/text/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -15,16 +15,15 @@ int RunCommand(const Args& args) {
     std::fputs("usage: tovalen run PLAY_SCRIPT\n", args.size() == 1 ? stdout : stderr);
     return args.size() == 1 ? 0 : 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "tovalen run: cannot read %s\n", args[0].c_str());
+  // A directory opens as a stream that reads nothing, and a read can fail part-way: both
+  // are a play script that cannot be read, never an empty one
+  std::string text, error;
+  if (!tv::ReadWholeFile(args[0], &text, &error)) {
+    std::fprintf(stderr, "tovalen run: cannot read %s (%s)\n", args[0].c_str(), error.c_str());
     return 2;
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
   PlayScript script;
-  std::string error;
-  if (!ParsePlayScript(buf.str(), args[0], &script, &error)) {
+  if (!ParsePlayScript(text, args[0], &script, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }

@@ -3,7 +3,8 @@
 // their clicks from the UI dispatcher, which runs before this step; a tap or click meant
 // for a button or input field is not also taken as an advance, nor as any other tap in
 // that frame or the next (the tap that agrees to the privacy policy does not also skip
-// the intro it starts). With keyboardConfirmsDialogs, Return confirms the name entry and
+// the intro it starts). With ignoreButtonClickForAdvance clear, a tap on a button of the
+// game screen runs the button and advances, unless that press brought the game screen up. With keyboardConfirmsDialogs, Return confirms the name entry and
 // the save/load confirmation, and Escape cancels that confirmation.
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
@@ -15,6 +16,10 @@ namespace tovalen {
 
 void TovalenRovuvuDE::Update() {
   const tv::Input& input = engine().input;
+  // Shown before this frame's clicks ran: a press that brought the game screen up is not
+  // also a tap on it
+  gameScreenShownBefore = gameScreenShownLastUpdate;
+  gameScreenShownLastUpdate = gameRoot && gameRoot->activeSelf();
   // While the privacy panel is up only its buttons take input
   if (privacyRoot && privacyRoot->activeSelf()) return;
 
@@ -71,6 +76,12 @@ bool TovalenRovuvuDE::PointerTakenByButton() {
   return dispatcher && dispatcher->ButtonTookPointerRecently();
 }
 
+bool TovalenRovuvuDE::ButtonTapAlsoAdvances() {
+  // With ignoreButtonClickForAdvance clear a button on the game screen both acts and advances,
+  // unless the press changed the screen (the game screen came up with it)
+  return !ignoreButtonClickForAdvance && gameScreenShownBefore;
+}
+
 bool TovalenRovuvuDE::AnySimpleAdvanceInput() {
   const tv::Input& input = engine().input;
   if (input.GetKeyDown(tv::Key::Space) || input.GetKeyDown(tv::Key::Return) || input.GetKeyDown(tv::Key::Escape)) {
@@ -104,7 +115,7 @@ bool TovalenRovuvuDE::WasAdvanceTapThisFrame() {
         if (moved.x * moved.x + moved.y * moved.y > TapMaxMovePixels * TapMaxMovePixels) return false;
         if (now - touchStartTime > TapMaxDurationSeconds) return false;
         if (ignoreButtonClickForAdvance && IsScreenPositionOverButton(touch.position)) return false;
-        return !PointerTakenByButton();
+        return ButtonTapAlsoAdvances() || !PointerTakenByButton();
       }
       case tv::TouchPhase::Moved:
       case tv::TouchPhase::Stationary:
@@ -115,7 +126,7 @@ bool TovalenRovuvuDE::WasAdvanceTapThisFrame() {
   }
 
   // Mouse path: a click advances when it is pressed
-  if (input.GetMouseButtonDown()) return CanAdvanceByClick() && !PointerTakenByButton();
+  if (input.GetMouseButtonDown()) return CanAdvanceByClick() && (ButtonTapAlsoAdvances() || !PointerTakenByButton());
   return false;
 }
 

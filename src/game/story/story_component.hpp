@@ -372,6 +372,8 @@ class TovalenRovuvuDE : public tv::Component {
   tv::Vec2 touchStartPosition{0, 0};      // screen pixels
   float touchStartTime = 0;               // real seconds
   bool touchBeganOnButton = false;
+  bool gameScreenShownLastUpdate = false;  // the game screen was up in the latest Update
+  bool gameScreenShownBefore = false;      // it was up before this frame's clicks ran
 
   // The automatic save did not read as a record, or its node is gone: it stays as stored
   // (never overwritten) until the player begins a new game or loads a readable save
@@ -655,6 +657,7 @@ class TovalenRovuvuDE : public tv::Component {
   bool IsScreenPositionOverButton(tv::Vec2 screenPosition);
   // Whether a button took this frame's (or the last frame's) press or tap
   bool PointerTakenByButton();
+  bool ButtonTapAlsoAdvances();
   // Return and Escape on the name entry and the save/load confirmation; true when used
   bool HandleDialogKeys();
 
