@@ -114,6 +114,7 @@ int PicturePreloader::Collect() {
 }
 
 void PicturePreloader::Work() {
+  CheckSdlCpuFeaturesSettled("the picture preloader's worker");
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

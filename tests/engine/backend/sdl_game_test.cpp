@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/backend/sdl/video_thread.hpp"
 #include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "support/ui_test_scene.hpp"
@@ -139,6 +140,21 @@ TEST_F(SdlGame, RealTimeCountsWallSecondsAcrossAStalledFrame) {
   // Real time saw the whole stall; game time only the clamped frame step
   EXPECT_GE(seen.realAfter - seen.realBefore, 1.19);
   EXPECT_LE(seen.gameAfter - seen.gameBefore, config::MaxFrameDelta + 1e-6);
+}
+
+// The game builds on a thread of its own while the window opens: what it reaches of SDL's
+// video through this back end stops the program at once, naming the entry point
+TEST_F(SdlGame, ABuildThatReachesSdlsVideoStopsNamingTheEntryPoint) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SdlOptions options;
+  options.quitAfterFrames = 1;
+  options.mute = true;
+  EXPECT_DEATH(RunSdlGame(options,
+                          [](Engine&) {
+                            CheckSdlVideoThread("UiRenderer::Render");
+                            return true;
+                          }),
+               "UiRenderer::Render reaches SDL's video off the thread that started it");
 }
 
 TEST_F(SdlGame, BadDeviceAndFailedBuildAreErrors) {

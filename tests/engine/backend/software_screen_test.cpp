@@ -34,6 +34,7 @@ class SoftwareScreenTest : public testing::EngineFixture {
   void TearDown() override {
     testing::EngineFixture::TearDown();
   }
+  void ExpectRevealedPrefixInPlace();
   // Pixel at canvas coordinates (bottom-left origin; one unit is one pixel at 1920 x 1080)
   Color At(float x, float y) const {
     return display.screen().PixelAt(static_cast<int>(x), engine.screen.height - 1 - static_cast<int>(y));
@@ -265,8 +266,17 @@ TEST_F(SoftwareScreenTest, TextBelowTheViewportIsRasterisedWhenItScrollsIn) {
 }
 
 // A label revealing a prefix of its text draws exactly the finished text's pixels there
-// (nothing moved to another place or line) and nothing of its markup
+// (nothing moved to another place or line) and nothing of its markup, however it is
+// aligned: a prefix laid out on its own sits elsewhere in a centred or right-aligned label
 TEST_F(SoftwareScreenTest, RevealedPrefixDrawsTheFinishedTextInPlace) {
+  for (TextAnchor alignment : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    scene.wrapped->alignment = alignment;
+    ExpectRevealedPrefixInPlace();
+  }
+}
+
+void SoftwareScreenTest::ExpectRevealedPrefixInPlace() {
   SDL_Surface* s = display.screen().surface();
   auto render = [&](int visible) {
     scene.wrapped->visibleCharacters = visible;

@@ -115,5 +115,20 @@ TEST_F(Transitions, SkipModeAndZeroMakeNoTransition) {
   }
 }
 
+TEST_F(Transitions, TurningSkipOnCutsTheFadesRunning) {
+  AddFadingStage(0.4f);
+  story->ShowBackground("street");
+  story->ShowCharacter("hero", "left", "");
+  StepSeconds(0.1);
+  tv::Element* ghost = Ghost("BackgroundImage_Previous");
+  ASSERT_TRUE(ghost && ghost->activeSelf());
+  ASSERT_LT(Alpha(leftPortrait->element()), 1.0f);
+  story->skipMode = true;  // the flag alone, without the skip loop
+  Step();
+  EXPECT_FALSE(ghost->activeSelf());
+  EXPECT_EQ(Alpha(leftPortrait->element()), 1.0f);
+  story->skipMode = false;
+}
+
 }  // namespace
 }  // namespace tovalen

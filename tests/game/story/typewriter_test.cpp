@@ -34,11 +34,15 @@ TEST_F(Typewriter, OneCodeUnitPerIntervalAndPairsTakeTwoSteps) {
   StartGame();
   const double t0 = Now();
   std::vector<std::string> seen{Shown(bodyText)};
+  std::vector<int> revealed{bodyText->visibleCharacters};
   while (story->isTyping && Now() - t0 < 1) {
     Step();
     if (seen.back() != Shown(bodyText)) seen.push_back(Shown(bodyText));
+    if (revealed.back() != bodyText->visibleCharacters) revealed.push_back(bodyText->visibleCharacters);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "a😀", "a😀b"}));
+  // The label is never told to reveal half of the pair (unit 2)
+  EXPECT_EQ(revealed, (std::vector<int>{1, 3, 4, -1}));
   // Four code units: idle four intervals after the start
   EXPECT_NEAR(Now() - t0, 0.2, Frame);
 }

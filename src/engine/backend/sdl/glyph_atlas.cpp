@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/backend/sdl/video_thread.hpp"
 #include "engine/config.hpp"
 
 namespace tv {
@@ -25,6 +26,7 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 bool GlyphAtlas::AddPage() {
+  CheckSdlVideoThread("GlyphAtlas::AddPage");
   int side = pages_.empty() ? firstPageSize_ : std::min(pageSize_, side_ * 2);
   std::int64_t budget = std::int64_t(maxPages_) * pageSize_ * pageSize_;
   if (pagePixels_ + std::int64_t(side) * side > budget) return false;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/backend/sdl/sdl_game_loop.hpp"
+#include "engine/backend/sdl/video_thread.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_layout.hpp"
@@ -45,6 +46,7 @@ void SdlGameLoop::ReadInput(FrameFacts& frame) {
 // The on-screen keyboard and IME follow the focused input field; screen sleep follows
 // the game's sleepTimeout
 void SdlGameLoop::PlatformRequests() {
+  CheckSdlVideoThread("SdlGameLoop::PlatformRequests");
   Engine& engine = *s_.engine;
   EventSystem* events = EventSystem::current(engine);
   InputField* field = events ? events->focusedInputField() : nullptr;

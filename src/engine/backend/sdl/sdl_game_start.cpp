@@ -14,6 +14,7 @@
 #include "engine/assets/sdl_threads.hpp"
 #include "engine/backend/sdl/renderer_choice.hpp"
 #include "engine/backend/sdl/sdl_game_loop.hpp"
+#include "engine/backend/sdl/video_thread.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace tv {
@@ -54,7 +55,10 @@ class GameBuild {
  public:
   GameBuild(const BuildGame& build, Engine& engine) {
     try {
-      thread_ = std::async(std::launch::async, [&build, &engine] { return build(engine); });
+      thread_ = std::async(std::launch::async, [&build, &engine] {
+        CheckSdlCpuFeaturesSettled("the game's build");
+        return build(engine);
+      });
     } catch (const std::system_error&) {
       built_ = build(engine);
     }
@@ -142,6 +146,7 @@ int SdlGameLoop::Start() {
 // it: fontconfig's, the game's build)
 void SdlGameLoop::SetHints() {
   SettleSdlCpuFeatures();
+  NoteSdlVideoThread();
   // Touches arrive as touches and the mouse as the mouse, never one made up from the other
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -153,6 +158,7 @@ void SdlGameLoop::SetHints() {
 }
 
 int SdlGameLoop::OpenSdlWindow() {
+  CheckSdlVideoThread("SdlGameLoop::OpenSdlWindow");
   if (int status = StartSdl(); status >= 0) return status;
   return OpenWindow();
 }

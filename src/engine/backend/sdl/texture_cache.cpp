@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/texture_cache.hpp"
 
 #include "engine/assets/texture.hpp"
+#include "engine/backend/sdl/video_thread.hpp"
 
 #include <algorithm>
 
@@ -92,6 +93,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, std::uin
                                std::uint64_t* serial) {
   if (opaque) *opaque = false;
   if (!texture) return nullptr;
+  CheckSdlVideoThread("TextureCache::Get");
   Copy& entry = entries_[texture.get()];
   // A failed upload is not retried until the pixels change
   if (Reuse(entry, texture, frame, opaque, serial)) return entry.texture;

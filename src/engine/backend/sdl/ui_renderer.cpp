@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/font_library.hpp"
 #include "engine/backend/sdl/pixel_rects.hpp"
+#include "engine/backend/sdl/video_thread.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"
@@ -483,6 +484,7 @@ Uint32 UiRenderer::FoldingFormat() const {
 }
 
 void UiRenderer::Render() {
+  CheckSdlVideoThread("UiRenderer::Render");
   // On a target that kept the last frame only the changed region is drawn again
   bool partial = retained_ && rendered_ && pending_.width == drawn_.width && pending_.height == drawn_.height &&
                  pending_.clear == drawn_.clear;

@@ -67,6 +67,21 @@ TEST(LineBreaking, ClosingPunctuationNeverStartsALine) {
   }
 }
 
+// The breaker's own opportunities (before the layout's rules for forced breaks): in the
+// strict style no line starts with a small kana, the prolonged sound mark or a wave dash
+TEST(LineBreaking, StrictStyleOffersNoBreakBeforeSmallKanaOrTheProlongedSoundMark) {
+  for (const char16_t* text : {u"一ー二", u"一ぁ二", u"一ッ二", u"一ゃ二", u"一〜二", u"一゠二"}) {
+    for (const BreakPoint& p : FindLineBreaks(text)) {
+      EXPECT_NE(p.offset, 1) << static_cast<int>(text[1]);
+    }
+    // Between the two ideographs around them a break stays allowed
+    std::u16string around = std::u16string(u"一二") + text[1];
+    bool between = false;
+    for (const BreakPoint& p : FindLineBreaks(around)) between = between || p.offset == 1;
+    EXPECT_TRUE(between);
+  }
+}
+
 TEST(LineBreaking, WithoutWrapOnlyLineFeedsBreak) {
   EXPECT_EQ(Wrap("Hello world again 你好你好", 40, false), std::vector<std::string>{"Hello world again 你好你好"});
   EXPECT_EQ(Wrap("很长的一行\n第二", 10, false), (std::vector<std::string>{"很长的一行", "第二"}));
