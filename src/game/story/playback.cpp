@@ -197,7 +197,9 @@ void TovalenRovuvuDE::SetBodyText(const std::string& text) {
 }
 
 TextFill TovalenRovuvuDE::ShownTextFill(const tv::Text* label) const {
-  TextFill fill{.variables = &variables, .richText = !label || label->supportRichText};
+  TextFill fill;
+  fill.variables = &variables;
+  fill.richText = !label || label->supportRichText;
   // An empty token would match everywhere; the text is left as written
   if (replacePlayerName && !playerNameToken.empty()) {
     fill.nameToken = playerNameToken;

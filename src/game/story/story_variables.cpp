@@ -443,7 +443,9 @@ FilledText FillText(std::string_view text, const TextFill& fill) {
 }
 
 std::string InterpolateVariables(std::string_view text, const StoryVariables& vars) {
-  return FillText(text, {.variables = &vars}).text;
+  TextFill fill;
+  fill.variables = &vars;
+  return FillText(text, fill).text;
 }
 
 void ForEachInterpolatedName(std::string_view text, const std::function<void(std::string_view)>& visit) {
