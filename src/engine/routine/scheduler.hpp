@@ -2,7 +2,7 @@
 // order they were started.
 //
 //   scheduler.Start(owner, std::move(routine), clock);   // first pass runs now
-//   scheduler.ResumeDue(clock, frame);                    // once per frame
+//   scheduler.ResumeDue(clock);                           // once per frame (clock.frame)
 //   scheduler.StopOwnedBy(owner);                         // element deactivated
 //
 // Invariants: routines started during a pass are not resumed in that pass; stopping

@@ -11,7 +11,8 @@
 // Conventions: plain fields, no getters or setters; operations read and write fields
 // directly. No operation reports failure: a missing element, picture, clip, node or file
 // makes the step that needs it do nothing or fall back. Everything runs on the main
-// thread. Lengths and character positions count UTF-16 code units. References are
+// thread but the creation steps (Awake), which on the desktop run on the thread that
+// builds the game while the window opens, before the first frame. Lengths and character positions count UTF-16 code units. References are
 // handles (engine/core/handle.hpp): a destroyed element or component reads as null, so the
 // step that needs it does nothing. A reference given with the scene wins over a lookup by name.
 #pragma once
