@@ -318,7 +318,7 @@ class ScriptLinter {
 bool ReadScriptHead(const std::string& path, std::string* head) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  char bytes[4];
+  char bytes[512];  // a byte order mark, or enough to tell UTF-16 without one
   const std::size_t got = std::fread(bytes, 1, sizeof bytes, f);
   std::fclose(f);
   head->assign(bytes, got);
@@ -463,6 +463,14 @@ int LintCommand(const Args& args) {
       findings.insert(findings.begin(), {script, 0, LintSeverity::Info, "encoding",
                                          std::string("read as ") + tv::text::EncodingName(encoding) +
                                              " and converted to UTF-8"});
+    }
+    const tv::text::Encoding guessed = tv::text::GuessUtf16WithoutMark(head);
+    if (guessed != tv::text::Encoding::Utf8) {
+      findings.insert(findings.begin(),
+                      {script, 0, LintSeverity::Warning, "utf16-without-mark",
+                       std::string("the file looks like ") + (guessed == tv::text::Encoding::Utf16LE ? "UTF-16 LE" : "UTF-16 BE") +
+                           " without a byte order mark: it is read as UTF-8 and its text comes out garbled; save it "
+                           "as UTF-8 (or as UTF-16 with a byte order mark)"});
     }
   }
   SortFindings(findings, script);

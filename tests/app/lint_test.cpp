@@ -232,6 +232,30 @@ TEST_F(LintCommandTest, Utf16ScriptIsDecodedAndLintSaysSo) {
   fs::remove(file);
 }
 
+// Without a mark a UTF-16 file reads as garbled UTF-8: lint says what it looks like
+TEST_F(LintCommandTest, Utf16WithoutAByteOrderMarkGetsAHint) {
+  fs::path file = fs::temp_directory_path() / ("tovalen_lint_utf16_bare_" + std::to_string(::getpid()) + ".txt");
+  const std::u16string text = u"#NODE prologue\n林：你好\n";
+  for (bool bigEndian : {false, true}) {
+    {
+      std::ofstream o(file, std::ios::binary);
+      for (char16_t c : text) {
+        const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        o << (bigEndian ? hi : lo) << (bigEndian ? lo : hi);
+      }
+    }
+    Run({file.string(), "--json"});
+    nlohmann::json j = nlohmann::json::parse(out);
+    ASSERT_FALSE(j.empty()) << out;
+    EXPECT_EQ(j[0]["code"], "utf16-without-mark");
+    EXPECT_NE(j[0]["message"].get<std::string>().find(bigEndian ? "UTF-16 BE" : "UTF-16 LE"), std::string::npos);
+  }
+  // Plain UTF-8 and UTF-16 with a mark get no such hint
+  EXPECT_EQ(Run({Fixture("clean.txt"), "--json"}), 0);
+  EXPECT_EQ(out.find("utf16-without-mark"), std::string::npos);
+  fs::remove(file);
+}
+
 // With a game: the game's registries, resolution, placements and settings
 TEST_F(LintCommandTest, GameChecksUseTheLoadedGame) {
   fs::path game = FixtureDir() / "game";

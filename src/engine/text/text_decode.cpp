@@ -56,6 +56,19 @@ Encoding DetectEncoding(std::string_view bytes) {
   return Encoding::Utf8;
 }
 
+Encoding GuessUtf16WithoutMark(std::string_view head) {
+  if (DetectEncoding(head) != Encoding::Utf8) return Encoding::Utf8;
+  std::size_t zeros[2] = {0, 0};
+  const std::size_t n = head.size() & ~std::size_t{1};
+  for (std::size_t i = 0; i < n; ++i) zeros[i & 1] += head[i] == '\0';
+  // ASCII (line ends, "#NODE", "@SET") in UTF-16: a NUL in one byte of most units, none in the other
+  const std::size_t units = n / 2;
+  if (units < 4) return Encoding::Utf8;
+  if (zeros[1] * 3 >= units && zeros[0] * 10 <= units) return Encoding::Utf16LE;
+  if (zeros[0] * 3 >= units && zeros[1] * 10 <= units) return Encoding::Utf16BE;
+  return Encoding::Utf8;
+}
+
 std::string DecodeTextFile(std::string_view bytes, Encoding* encoding) {
   const Encoding found = DetectEncoding(bytes);
   if (encoding) *encoding = found;

@@ -18,6 +18,9 @@ enum class Encoding { Utf8, Utf8WithMark, Utf16LE, Utf16BE };
 // "UTF-8", "UTF-8 (byte order mark)", "UTF-16 LE (byte order mark)", "UTF-16 BE (...)"
 const char* EncodingName(Encoding encoding);
 Encoding DetectEncoding(std::string_view bytes);
+// The start of a file that reads as UTF-8 but looks like UTF-16 without a byte order mark
+// (every other byte NUL, as ASCII in UTF-16 is): UTF16LE or UTF16BE, else Utf8
+Encoding GuessUtf16WithoutMark(std::string_view head);
 std::string DecodeTextFile(std::string_view bytes, Encoding* encoding = nullptr);
 
 }  // namespace tv::text
