@@ -27,6 +27,8 @@ struct NewGameOptions {
 std::string MakeNewGameId(const std::string& folderName);
 
 bool WriteNewGame(const std::filesystem::path& dir, const NewGameOptions& options, std::string* error);
+// A path as a POSIX shell reads it back (single-quoted when it holds anything special)
+std::string ShellQuoted(const std::string& path);
 
 // The parts, for the writer and for tests
 nlohmann::ordered_json NewGameScene(const NewGameOptions& options);

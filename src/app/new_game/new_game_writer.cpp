@@ -117,6 +117,17 @@ bool WriteNewGame(const fs::path& dir, const NewGameOptions& options, std::strin
          WriteNewGamePictures(resources, error) && WriteNewGameSound(resources / "Audio" / "theme.wav", error);
 }
 
+// A path as a POSIX shell reads it back: as it is when it holds nothing special, else in
+// single quotes (a quote inside written '\'')
+std::string ShellQuoted(const std::string& path) {
+  const bool plain = !path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                              "0123456789_-./+,:@%=") == std::string::npos;
+  if (plain) return path;
+  std::string out = "'";
+  for (char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
 int NewCommand(const Args& args) {
   std::string dir;
   NewGameOptions options;
@@ -147,11 +158,13 @@ int NewCommand(const Args& args) {
     std::fprintf(stderr, "tovalen new: %s\n", error.c_str());
     return 2;
   }
+  // The commands are meant to be pasted into a shell: a folder with spaces stays one word
+  const std::string quoted = ShellQuoted(dir);
   std::printf("wrote a new game in %s\n"
               "  play it:        tovalen play --game %s\n"
               "  its story:      %s/resources/Tovalen_AllRoutes.txt (docs/story-script.md)\n"
               "  check it:       tovalen lint --game %s\n",
-              dir.c_str(), dir.c_str(), dir.c_str(), dir.c_str());
+              dir.c_str(), quoted.c_str(), dir.c_str(), quoted.c_str());
   return 0;
 }
 
