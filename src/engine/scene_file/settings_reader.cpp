@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <limits>
+#include <type_traits>
 
 #include "engine/assets/resource_loader.hpp"
 #include "engine/scene_file/load_context.hpp"
+#include "engine/text/file_read.hpp"
 #include "engine/text/utf8.hpp"
 #include "engine/ui/font.hpp"
 
@@ -202,7 +204,15 @@ const json* SettingsReader::ReadResourceId(const std::string& name, std::shared_
   const std::string& id = v->get_ref<const std::string&>();
   value = (Loader(*this, name, what).*load)(id);
   if (!value) {
-    Fail(name, std::string("expected the id of ") + what + " under the resources root, found \"" + id + "\" (not found)");
+    // A text that is there but cannot be read now (an I/O error, a folder) is not "not found"
+    std::string why = "not found";
+    if constexpr (std::is_same_v<T, TextAsset>) {
+      if (auto file = Loader(*this, name, what).TextFilePath(id)) {
+        std::string bytes, error;
+        why = ReadWholeFile(*file, &bytes, &error) ? "it cannot be read" : "it cannot be read: " + error;
+      }
+    }
+    Fail(name, std::string("expected the id of ") + what + " under the resources root, found \"" + id + "\" (" + why + ")");
   }
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "engine/scene_file/settings_reader.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/assets/resource_loader.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -70,6 +71,8 @@ class SettingsReaderTest : public EngineFixture {
     loader.AddTexture("Backgrounds/01_cafe_interior", Texture::Solid(8, 4, Color::White()));
     loader.AddAudioClip("Audio/rain", std::make_shared<AudioClip>());
     WriteResource("PrivacyPolicy.txt", "政策正文");
+    WriteResource("Locked.txt", "读不到");
+    std::filesystem::permissions(loader.resourcesRoot() / "Locked.txt", std::filesystem::perms::none);
   }
 };
 
@@ -149,6 +152,10 @@ TEST_F(SettingsReaderTest, ResourceAndAssetErrors) {
        "/settings/picture: expected the id of a picture under the resources root, found \"../outside\" (not found)"},
       {R"("resourceText": "Missing")",
        "/settings/resourceText: expected the id of a text under the resources root, found \"Missing\" (not found)"},
+      // There, but it cannot be read now (as after an I/O error at open); root reads it all the same
+      {R"("resourceText": "Locked")",
+       "/settings/resourceText: expected the id of a text under the resources root, found \"Locked\" (it cannot be read: "
+       "Permission denied)"},
       {R"("namedText": {"asset": "Nope"})",
        "/settings/namedText/asset: expected the name of an entry of the scene's \"textAssets\", found \"Nope\""},
       {R"("inlineText": {"text": "a", "asset": "Story"})",
@@ -163,6 +170,7 @@ TEST_F(SettingsReaderTest, ResourceAndAssetErrors) {
       {R"("label": "G")", "/settings/label: expected an element carrying Text, found \"G\" (that element has no Text)"},
   };
   for (const Case& c : cases) {
+    if (::geteuid() == 0 && std::string(c.settings).find("Locked") != std::string::npos) continue;
     std::string text = std::string(R"({"name": "S", "textAssets": {"Story": "x"}, "elements": [{"name": "G", "components": [{"type": "Showcase", "settings": {)") +
                        c.settings + "}}]}]}";
     scene::LoadResult r = scene::LoadSceneText(engine, text, "f.json");
