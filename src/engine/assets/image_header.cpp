@@ -140,6 +140,8 @@ std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& file
   return HeaderOf(rw.get());
 }
 
+std::optional<PictureHeader> ReadPictureHeader(SDL_RWops* rw) { return HeaderOf(rw); }
+
 bool ReadImageSize(const std::filesystem::path& file, int* width, int* height) {
   auto header = ReadPictureHeader(file);
   if (!header) return false;
@@ -150,24 +152,27 @@ bool ReadImageSize(const std::filesystem::path& file, int* width, int* height) {
 
 SDL_Surface* DecodePicture(const std::filesystem::path& file) {
   Rw rw(SDL_RWFromFile(file.c_str(), "rb"));
-  if (!rw) return nullptr;
-  auto header = HeaderOf(rw.get());
+  return rw ? DecodePicture(rw.get()) : nullptr;
+}
+
+SDL_Surface* DecodePicture(SDL_RWops* rw) {
+  auto header = HeaderOf(rw);
   if (!header) {
     SDL_SetError("not a PNG, JPEG, GIF, BMP or WebP picture with a readable header");
     return nullptr;
   }
-  if (SDL_RWseek(rw.get(), 0, RW_SEEK_SET) < 0) return nullptr;
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) < 0) return nullptr;
   switch (header->format) {
     case PictureFormat::Png:
-      return IMG_LoadPNG_RW(rw.get());
+      return IMG_LoadPNG_RW(rw);
     case PictureFormat::Jpeg:
-      return IMG_LoadJPG_RW(rw.get());
+      return IMG_LoadJPG_RW(rw);
     case PictureFormat::Gif:
-      return IMG_LoadGIF_RW(rw.get());
+      return IMG_LoadGIF_RW(rw);
     case PictureFormat::Bmp:
-      return IMG_LoadBMP_RW(rw.get());
+      return IMG_LoadBMP_RW(rw);
     case PictureFormat::Webp:
-      return IMG_LoadWEBP_RW(rw.get());
+      return IMG_LoadWEBP_RW(rw);
   }
   return nullptr;
 }

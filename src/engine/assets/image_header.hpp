@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 
+struct SDL_RWops;
 struct SDL_Surface;
 
 namespace tv {
@@ -26,6 +27,8 @@ struct PictureHeader {
 };
 
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& file);
+// From a stream's current position (the stream is left anywhere)
+std::optional<PictureHeader> ReadPictureHeader(SDL_RWops* rw);
 
 // The size alone (false where ReadPictureHeader reads nothing)
 bool ReadImageSize(const std::filesystem::path& file, int* width, int* height);
@@ -34,5 +37,7 @@ bool ReadImageSize(const std::filesystem::path& file, int* width, int* height);
 // SDL_GetError says why) for a file ReadPictureHeader reads nothing of or a failed decode.
 // The caller checks the size against its limits first
 SDL_Surface* DecodePicture(const std::filesystem::path& file);
+// From a stream whose picture starts at offset 0
+SDL_Surface* DecodePicture(SDL_RWops* rw);
 
 }  // namespace tv
