@@ -10,6 +10,10 @@ set(TOVALEN_BENCH OFF CACHE BOOL "" FORCE)
 set(p ${TOVALEN_ANDROID_PREFIX})
 tovalen_prebuilt(PkgConfig::SDL2 INCLUDE ${p}/include ${p}/include/SDL2
   LIBS ${p}/lib/libSDL2_ttf.so ${p}/lib/libSDL2_image.so ${p}/lib/libSDL2_mixer.so ${p}/lib/libSDL2.so)
+# Ogg Vorbis read by our own decoders (backend/sdl/sound_decoder.hpp), from the libraries
+# SDL2_mixer's build brings; no Opus
+tovalen_prebuilt(PkgConfig::SOUND INCLUDE ${p}/include
+  LIBS ${p}/lib/libvorbisfile.a ${p}/lib/libvorbis.a ${p}/lib/libogg.a)
 tovalen_prebuilt(JPEG::JPEG INCLUDE ${p}/include LIBS ${p}/lib/libjpeg.a)
 tovalen_prebuilt(SQLite::SQLite3 INCLUDE ${p}/include LIBS ${p}/lib/libsqlite3.a)
 tovalen_prebuilt(ICU::uc INCLUDE ${p}/include LIBS ${p}/lib/libicuuc.a ${p}/lib/libicudata.a)

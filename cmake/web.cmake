@@ -21,6 +21,10 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
   ${p}/lib/libfreetype.a ${p}/lib/libpng16.a ${p}/lib/libjpeg.a
   ${p}/lib/libvorbisfile.a ${p}/lib/libvorbis.a ${p}/lib/libogg.a ${p}/lib/libz.a)
 
+# Sound decoding: libvorbisfile (linked with SDL2_mixer above); no Opus in the page
+add_library(PkgConfig::SOUND INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SOUND INTERFACE ${p}/include)
+
 # (libjpeg-turbo: pictures decode straight to the textures' format, engine/assets/jpeg_decode)
 add_library(JPEG::JPEG INTERFACE IMPORTED)
 target_include_directories(JPEG::JPEG INTERFACE ${p}/include)

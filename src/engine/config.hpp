@@ -37,6 +37,15 @@ inline constexpr std::size_t MediaCacheBytes = 96u << 20;
 // What a scene's "mediaMemoryMB" may ask for, in MB
 inline constexpr int MinMediaMemoryMB = 16;
 inline constexpr int MaxMediaMemoryMB = 4096;
+// A sound decoded whole (an effect, or a file only SDL_mixer reads) takes at most this many
+// bytes at the device's format, about three minutes of 44.1 kHz stereo; music, ambience and
+// voice stream from their files in a few kilobytes whatever their length
+inline constexpr std::size_t MaxDecodedClipBytes = 32u << 20;
+// Sample rates a sound file may claim (outside: a damaged or hostile header)
+inline constexpr int MinSoundRate = 4000;
+inline constexpr int MaxSoundRate = 384000;
+// A sound's level changed while it plays moves there over this time, without a click
+inline constexpr double LevelRampSeconds = 0.01;
 
 // Entries kept in the in-memory log (older ones are dropped)
 inline constexpr int LogCapacity = 10000;

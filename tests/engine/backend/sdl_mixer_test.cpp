@@ -80,6 +80,7 @@ TEST_F(SdlMixerTest, MusicAndAmbienceLoopTogether) {
 
   // Restarting one leaves the other alone; stopping it frees its channel
   music->Play();
+  sdl->FinishDecoding();
   EXPECT_EQ(sdl->SoundingChannels(music->sourceId()), 1);
   ambience->Stop();
   EXPECT_FALSE(sdl->SourceSounding(ambience->sourceId()));
@@ -96,8 +97,11 @@ TEST_F(SdlMixerTest, AStartWaitingForItsDecodeIsReported) {
   sdl->FinishDecoding();
   EXPECT_FALSE(sdl->startsWaiting());
   EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
-  // A clip decoded before starts at once: nothing waits
-  music->Play();
+  // An effect decoded before starts at once: nothing waits
+  music->PlayOneShot(effect, 1.0f);
+  EXPECT_TRUE(sdl->startsWaiting());
+  sdl->FinishDecoding();
+  music->PlayOneShot(effect, 1.0f);
   EXPECT_FALSE(sdl->startsWaiting());
 }
 
@@ -120,31 +124,41 @@ TEST_F(SdlMixerTest, LoopingClipPlaysOnPastItsLength) {
   EXPECT_TRUE(sdl->SourceSounding(looping->sourceId()));
 }
 
-TEST_F(SdlMixerTest, DecodedClipsBeyondTheBudgetAreFreedUnlessPlaying) {
+TEST_F(SdlMixerTest, DecodedEffectsBeyondTheBudgetAreFreedUnlessPlaying) {
   engine.mixer = nullptr;
-  // A 0.5 s mono clip decodes to about 88 KB at the device's 44.1 kHz stereo 16-bit
+  // A 0.3 s mono clip decodes to about 53 KB at the device's 44.1 kHz stereo 16-bit
+  sdl.reset();
   sdl = std::make_unique<SdlMixer>(&engine.log, true, smallBudget);
   engine.mixer = sdl.get();
   if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
-  std::vector<AudioSource*> loops;
-  for (const char* name : {"l0", "l1", "l2", "l3", "l4", "l5"}) {
-    loops.push_back(Source(name, Clip(std::string(name) + ".wav", 0.5), true, 1.0f));
-    loops.back()->Play();
-  }
+  AudioSource* sfx = Source("Sfx", nullptr, false, 1.0f);
+  auto longEffect = Clip("long_effect.wav", 1.0);
+  sfx->PlayOneShot(longEffect, 1.0f);
+  for (const char* name : {"e0", "e1", "e2", "e3", "e4"}) sfx->PlayOneShot(Clip(std::string(name) + ".wav", 0.3), 1.0f);
   sdl->FinishDecoding();
   sdl->Update();
   // Everything plays: nothing may be freed, whatever the budget
   EXPECT_GT(sdl->decodedBytes(), 256u << 10);
-  for (int i = 1; i < 6; ++i) loops[static_cast<std::size_t>(i)]->Stop();
+  for (int i = 0; i < 100 && sdl->SoundingChannels(sfx->sourceId()) > 1; ++i) SDL_Delay(10);
   sdl->Update();
   EXPECT_LE(sdl->decodedBytes(), 256u << 10);
-  EXPECT_GT(sdl->decodedBytes(), 0u);
+  EXPECT_GT(sdl->decodedBytes(), 0u) << "the effect still playing is kept";
   EXPECT_EQ(smallBudget.used(), sdl->decodedBytes());
-  EXPECT_TRUE(sdl->SourceSounding(loops[0]->sourceId()));
+  EXPECT_EQ(sdl->SoundingChannels(sfx->sourceId()), 1);
   // A freed clip decodes again when asked for
-  loops[1]->Play();
+  sfx->PlayOneShot(Clip("e0.wav", 0.3), 1.0f);
   sdl->FinishDecoding();
-  EXPECT_TRUE(sdl->SourceSounding(loops[1]->sourceId()));
+  EXPECT_EQ(sdl->SoundingChannels(sfx->sourceId()), 2);
+}
+
+// Music streams from its file whatever its length: nothing is decoded whole for it
+TEST_F(SdlMixerTest, MusicStreamsWithoutADecodedCopy) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* music = Source("Music", Clip("long.wav", 30.0), true, 1.0f);
+  music->Play();
+  sdl->FinishDecoding();
+  EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
+  EXPECT_EQ(sdl->decodedBytes(), 0u);
 }
 
 TEST_F(SdlMixerTest, FadingSourceStopsAtOnceWhileItsOldClipFadesOut) {
@@ -153,9 +167,11 @@ TEST_F(SdlMixerTest, FadingSourceStopsAtOnceWhileItsOldClipFadesOut) {
   music->fadeSeconds = 5;
   music->Play();
   sdl->FinishDecoding();
+  SDL_Delay(100);  // the fade-in has begun: there is something to fade out
   music->clip = other;
   music->Play();
   sdl->FinishDecoding();
+  SDL_Delay(100);
   // The new clip fades in on a channel of its own beside the old one fading out
   EXPECT_TRUE(sdl->SourceSounding(music->sourceId()));
   EXPECT_EQ(sdl->SoundingChannels(music->sourceId()), 2);
