@@ -2,7 +2,9 @@
 // draws one line of text with SDL_ttf and presents it. Prints the time from the start
 // of main to the first present, like `window_scene_bench --report-first-frame`.
 //
-//   bare_sdl [FONT_FILE] [--frames N]
+//   bare_sdl [FONT_FILE] [--frames N] [--fps N]
+//
+// With --fps it paces its frames as the game does (the floor of the wall-clock frame rows).
 //
 // The browser build of it (web/CMakeLists.txt) draws once and marks the first frame for
 // the page, like the game's page does.
@@ -22,9 +24,12 @@ int main(int argc, char** argv) {
   auto started = std::chrono::steady_clock::now();
   std::string font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   int frames = 1;
+  int fps = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) {
+      fps = std::atoi(argv[++i]);
     } else {
       font = argv[i];
     }
@@ -52,6 +57,12 @@ int main(int argc, char** argv) {
     SDL_Rect dest{100, 100, text->w, text->h};
     SDL_RenderCopy(renderer, texture, nullptr, &dest);
     SDL_RenderPresent(renderer);
+    if (fps > 0) {
+      static const auto paceFrom = std::chrono::steady_clock::now();  // the first present
+      auto due = paceFrom + std::chrono::microseconds(static_cast<long long>(f * 1e6 / fps));
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
+      if (left > 0) SDL_Delay(static_cast<Uint32>(left));
+    }
     if (f == 0) {
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
       SDL_RendererInfo info{};

@@ -5,9 +5,14 @@
 //   fault_probe script FILE   resource loader text read (BOM dropped, UTF-8 repaired), story parser
 //   fault_probe scene FILE    scene description into a fresh engine with the game's types
 //   fault_probe store FILE    preference store: open, read every key, saves as records
+//   fault_probe sound FILE    the SDL mixer (dummy driver): the file as looping music for a
+//                             second, then as an effect
 //
 // The line also holds "peakRss", the process's peak resident size in bytes.
 // Exit status 0 when the reader answered (including a reported error), 2 for bad usage.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +22,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resource_loader.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/backend/headless/headless_mixer.hpp"
+#include "engine/backend/sdl/sdl_mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/scene_file/scene_loader.hpp"
@@ -109,6 +116,38 @@ json ProbeStore(const fs::path& file) {
   return {{"persistent", store->persistent()}, {"warnings", Warnings(log)}, {"entries", entries}, {"saves", saves}};
 }
 
+// A sound through the SDL mixer as the game plays it: streamed as music, decoded as an effect
+json ProbeSound(const fs::path& file) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  tv::Log log;
+  log.echoToStderr = false;
+  tv::SdlMixer mixer(&log);
+  json out;
+  {
+    tv::Engine engine;
+    engine.mixer = &mixer;
+    auto clip = std::make_shared<tv::AudioClip>();
+    clip->filePath = fs::absolute(file).string();
+    auto* source = engine.CreateElement("Music")->AddComponent<tv::AudioSource>();
+    source->clip = clip;
+    source->loop = true;
+    const auto started = std::chrono::steady_clock::now();
+    source->Play();
+    mixer.FinishDecoding();
+    const bool music = mixer.SourceSounding(source->sourceId());
+    usleep(1000 * 1000);  // the device mixes a second of it
+    source->Stop();
+    source->PlayOneShot(clip);
+    mixer.FinishDecoding();
+    const bool effect = mixer.SoundingChannels(source->sourceId()) > 0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out = {{"device", mixer.deviceOpen()}, {"music", music}, {"effect", effect}, {"decodedBytes", mixer.decodedBytes()},
+           {"seconds", seconds}};
+  }
+  out["warnings"] = Warnings(log);
+  return out;
+}
+
 // Peak resident size of this process image in bytes (VmHWM starts afresh at exec, unlike
 // getrusage's ru_maxrss, which keeps the parent's figure from before the exec)
 long long PeakRss() {
@@ -124,7 +163,7 @@ long long PeakRss() {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: fault_probe script|scene|store|picture FILE\n");
+    std::fprintf(stderr, "usage: fault_probe script|scene|store|picture|sound FILE\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -138,6 +177,8 @@ int main(int argc, char** argv) {
     out = ProbeStore(file);
   } else if (mode == "picture") {
     out = ProbePicture(file);
+  } else if (mode == "sound") {
+    out = ProbeSound(file);
   } else {
     std::fprintf(stderr, "fault_probe: unknown mode \"%s\"\n", mode.c_str());
     return 2;

@@ -188,6 +188,27 @@ TEST_F(SdlMixerTest, FadingSourceStopsAtOnceWhileItsOldClipFadesOut) {
   EXPECT_EQ(sdl->SoundingChannels(music->sourceId()), 2);
 }
 
+// The device plays a source at its volume from the start, past a fade-in and after a change
+// during it; a volume of 0 stays silent
+TEST_F(SdlMixerTest, LevelsHoldThroughFades) {
+  if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
+  AudioSource* music = Source("Music", loop, true, 0.3f);
+  AudioSource* quiet = Source("Quiet", other, true, 0.0f);
+  AudioSource* changed = Source("Changed", other, true, 1.0f);
+  for (AudioSource* s : {music, quiet, changed}) {
+    s->fadeSeconds = 0.1f;
+    s->Play();
+  }
+  sdl->FinishDecoding();
+  changed->volume = 0.2f;
+  Step();
+  for (int i = 0; i < 100 && sdl->SourceGain(music->sourceId()) < 0.29f; ++i) SDL_Delay(10);
+  SDL_Delay(50);
+  EXPECT_NEAR(sdl->SourceGain(music->sourceId()), 0.3f, 1e-3f) << "not the device's full volume";
+  EXPECT_EQ(sdl->SourceGain(quiet->sourceId()), 0.0f);
+  EXPECT_NEAR(sdl->SourceGain(changed->sourceId()), 0.2f, 1e-3f);
+}
+
 TEST_F(SdlMixerTest, OneShotsOfOneFrameAllSoundOverTheSourceClip) {
   if (!sdl->deviceOpen()) GTEST_SKIP() << "no audio driver at all";
   AudioSource* sfx = Source("Sfx", loop, false, 0.8f);

@@ -53,6 +53,24 @@ TEST_F(VolumeSettings, StepsOfTenPercentAppliedAtOnceAndStored) {
   EXPECT_FLOAT_EQ(story->sfxVolume, 0);
 }
 
+// Stored at 0 %: every new clip of a later scene starts silent, and a step down stays at 0
+TEST_F(VolumeSettings, StoredZeroHoldsForNewMusicAndAStepDownKeepsIt) {
+  AddControls();
+  prefs->SetInt(TovalenRovuvuDE::BgmVolumeKey, 0);
+  prefs->SetInt(TovalenRovuvuDE::AmbienceVolumeKey, 0);
+  AddStory();
+  story->PlayBgm("main_loop");
+  story->PlayAmbience("rain");
+  story->PlayBgm("daily_loop");
+  EXPECT_FLOAT_EQ(story->bgmSource->volume, 0);
+  EXPECT_FLOAT_EQ(story->ambienceSource->volume, 0);
+  story->OpenSettingsPanel();
+  Click("Button_BgmVolumeDown");
+  EXPECT_FLOAT_EQ(story->bgmSource->volume, 0);
+  EXPECT_EQ(prefs->GetInt(TovalenRovuvuDE::BgmVolumeKey, -1), 0);
+  EXPECT_EQ(LabelOf("BgmVolumeText"), "0%");
+}
+
 TEST_F(VolumeSettings, ASceneWithoutTheControlsKeepsItsVolumesAndStoresNothing) {
   AddStory();
   story->OpenSettingsPanel();

@@ -47,8 +47,8 @@ class MixCore {
   // The device's callback: adds frames of every voice into out
   void Mix(std::int16_t* out, std::size_t frames);
 
-  // Readers of ended and removed voices, and the ids that ended by themselves since the
-  // last call (the owner frees readers outside the device's lock)
+  // Readers of ended and removed voices since the last call (the owner frees them outside
+  // the device's lock; a voice that ended is no longer Sounding)
   std::vector<std::unique_ptr<SoundReader>> TakeRetired();
 
  private:

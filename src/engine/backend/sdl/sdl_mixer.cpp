@@ -377,3 +377,14 @@ float SdlMixer::SourceChannelVolume(std::uint64_t sourceId) const {
 }
 
 }  // namespace tv
+
+namespace tv {
+
+float SdlMixer::SourceGain(std::uint64_t sourceId) const {
+  auto it = sourceVoice_.find(sourceId);
+  if (it == sourceVoice_.end()) return 0;
+  std::lock_guard<std::mutex> lock(mixLock_);
+  return core_.Gain(it->second);
+}
+
+}  // namespace tv

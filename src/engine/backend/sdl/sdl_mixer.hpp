@@ -76,6 +76,8 @@ class SdlMixer : public Mixer, MemoryBudget::Holder {
   bool SourceSounding(std::uint64_t sourceId) const;  // its own clip (not one-shots)
   // Level (0..1) its clip plays at, or -1 when it has none
   float SourceChannelVolume(std::uint64_t sourceId) const;
+  // What its clip's samples are multiplied by now: the level times its fade (0 without one)
+  float SourceGain(std::uint64_t sourceId) const;
   // Bytes of clips decoded whole held now
   std::size_t decodedBytes() const;
   // The device's format (meaningful while open)
