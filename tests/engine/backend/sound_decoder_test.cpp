@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,34 @@ TEST_F(SoundDecoderTest, OggVorbisAndOpusDecodeToTheirLength) {
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::abs(s));
     EXPECT_GT(peak, 0.3f) << "a tone, not silence";
+  }
+}
+
+// MP3 and FLAC are decoded whole by SDL_mixer: their length is read before, from the header
+TEST_F(SoundDecoderTest, Mp3AndFlacLengthsAreReadFromTheirHeaders) {
+  std::string flac = (TempDir() / "tone.flac").string();
+  if (std::system(("sox -q -n -r 44100 -c 1 '" + flac + "' synth 2 sine 440 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "sox cannot write FLAC";
+  }
+  std::string bytes;
+  {
+    std::ifstream in(flac, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string claims = bytes;
+  claims[8 + 13] = static_cast<char>((claims[8 + 13] & 0xF0) | 0x0F);  // 2^36 samples: 18 days
+  // An ID3 tag, then MPEG-1 layer III frames at 128 kbit/s: 16,000 bytes a second
+  std::string mp3 = "ID3" + std::string("\x04\0\0\0\0\0\x0A", 7) + std::string(10, '\0') + "\xFF\xFB\x90\x00" +
+                    std::string(32000 - 4, '\0');
+  struct Case {
+    const char* what;
+    std::string path;
+    double seconds;
+  } cases[] = {{"FLAC", flac, 2}, {"FLAC claiming 2^36 samples", Write("claims.flac", claims), 68719476736.0 / 44100},
+               {"MP3", Write("tone.mp3", mp3), 2}, {"no header", Write("junk.mp3", "junk"), -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(EstimateSeconds(c.path), c.seconds, std::abs(c.seconds) * 0.01);
   }
 }
 

@@ -132,6 +132,12 @@ SdlMixer::JobResult SdlMixer::Prepare(const Job& job) const {
 
 // SDL_mixer's own decoders, for what ours do not read; it holds the device's lock meanwhile
 std::shared_ptr<const DecodedClip> SdlMixer::DecodeWithSdlMixer(const std::string& filePath, std::string& error) const {
+  const double expected = EstimateSeconds(filePath) * spec_.rate * spec_.channels * sizeof(std::int16_t);
+  if (expected > static_cast<double>(config::MaxDecodedClipBytes)) {
+    error = "it decodes to " + std::to_string(static_cast<long long>(std::min(expected, 1e15)) >> 20) +
+            " MB; a sound decoded whole may take " + std::to_string(config::MaxDecodedClipBytes >> 20) + " MB";
+    return nullptr;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
   if (!chunk) {
     error = Mix_GetError();

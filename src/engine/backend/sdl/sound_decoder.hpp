@@ -51,6 +51,10 @@ std::unique_ptr<SoundDecoder> OpenWavDecoder(const std::string& filePath, std::s
 std::unique_ptr<SoundDecoder> OpenVorbisDecoder(const std::string& filePath, std::string& error);
 std::unique_ptr<SoundDecoder> OpenOpusDecoder(const std::string& filePath, std::string& error);
 
+// Seconds an MP3 or FLAC file plays, read from its header (decoded whole by SDL_mixer, so
+// bounded before); -1 when the header does not say
+double EstimateSeconds(const std::string& filePath);
+
 // The check every decoder applies to its header: empty when the format can be played
 std::string CheckSoundFormat(const SoundFormat& format);
 
