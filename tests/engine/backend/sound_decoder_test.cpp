@@ -182,7 +182,8 @@ TEST_F(SoundDecoderTest, Mp3AndFlacLengthsAreReadFromTheirHeaders) {
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
   std::string claims = bytes;
-  claims[8 + 13] = static_cast<char>((claims[8 + 13] & 0xF0) | 0x0F);  // 2^36 samples: 18 days
+  claims[8 + 13] = static_cast<char>((claims[8 + 13] & 0xF0) | 0x0F);  // 2^36 - 1 samples: 18 days
+  for (int i = 14; i < 18; ++i) claims[8 + i] = '\xFF';
   // An ID3 tag, then MPEG-1 layer III frames at 128 kbit/s: 16,000 bytes a second
   std::string mp3 = "ID3" + std::string("\x04\0\0\0\0\0\x0A", 7) + std::string(10, '\0') + "\xFF\xFB\x90\x00" +
                     std::string(32000 - 4, '\0');
@@ -190,7 +191,7 @@ TEST_F(SoundDecoderTest, Mp3AndFlacLengthsAreReadFromTheirHeaders) {
     const char* what;
     std::string path;
     double seconds;
-  } cases[] = {{"FLAC", flac, 2}, {"FLAC claiming 2^36 samples", Write("claims.flac", claims), 68719476736.0 / 44100},
+  } cases[] = {{"FLAC", flac, 2}, {"FLAC claiming 2^36 samples", Write("claims.flac", claims), 68719476735.0 / 44100},
                {"MP3", Write("tone.mp3", mp3), 2}, {"no header", Write("junk.mp3", "junk"), -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
