@@ -1,6 +1,11 @@
 // A frame timer loaded into any SDL program with LD_PRELOAD: it notes the wall-clock time
-// of every SDL_RenderPresent and, at exit, writes the present-to-present intervals'
-// median, 99th percentile and longest to $FRAME_TIMER_OUT (one line of JSON).
+// of every SDL_RenderPresent and of every frame, and at exit writes the median, 99th
+// percentile and longest of each to $FRAME_TIMER_OUT (one line of JSON):
+//   present   present to present: what the player sees, idle sleeps between frames included
+//             (a loop that draws only what changed presents seldom while idle)
+//   frame     a frame's work by the wall clock: from its first SDL_PollEvent to the wait
+//             after it (SDL_WaitEventTimeout, SDL_Delay) or the next frame's first poll after
+//             a present; waits on locks and for the CPU are in it, sleeps between frames not
 //
 //   FRAME_TIMER_OUT=frames.json LD_PRELOAD=build/release/bench/libframe_timer.so tovalen play ...
 //
@@ -13,9 +18,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace {
 
@@ -25,24 +32,67 @@ double Now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+struct Series {
+  std::vector<double> start, length;  // seconds
+  Series() {
+    start.reserve(1 << 20);
+    length.reserve(1 << 20);
+  }
+  void Add(double at, double seconds) {
+    start.push_back(at);
+    length.push_back(seconds);
+  }
+  // "name": {...} over the entries that begin `skip` seconds after `from`
+  std::string Json(const char* name, double from, double skip) const {
+    std::vector<double> ms;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+      if (start[i] - from >= skip) ms.push_back(length[i] * 1000);
+    }
+    if (ms.empty()) return "";
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    char text[256];
+    std::snprintf(text, sizeof text, "\"%s\": {\"count\": %zu, \"p50_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f}", name,
+                  ms.size(), at(0.5), at(0.99), ms.back());
+    return text;
+  }
+};
+
 struct Recorder {
-  std::vector<double> presents;
-  Recorder() { presents.reserve(1 << 20); }
+  Series presents, frames;
+  double firstPresent = -1, lastPresent = -1;
+  double frameStart = 0;
+  bool inFrame = false, presented = false;
+
+  void Poll() {
+    const double now = Now();
+    if (inFrame && !presented) return;
+    if (inFrame) frames.Add(frameStart, now - frameStart);
+    inFrame = true;
+    presented = false;
+    frameStart = now;
+  }
+  void Wait() {
+    if (inFrame) frames.Add(frameStart, Now() - frameStart);
+    inFrame = false;
+  }
+  void Present() {
+    const double now = Now();
+    if (firstPresent < 0) firstPresent = now;
+    if (lastPresent >= 0) presents.Add(lastPresent, now - lastPresent);
+    lastPresent = now;
+    presented = true;
+  }
   ~Recorder() {
     const char* out = std::getenv("FRAME_TIMER_OUT");
-    if (!out || presents.size() < 2) return;
+    if (!out || firstPresent < 0) return;
     const char* skipText = std::getenv("FRAME_TIMER_SKIP");
     const double skip = skipText ? std::atof(skipText) : 1.0;
-    std::vector<double> gaps;
-    for (std::size_t i = 1; i < presents.size(); ++i) {
-      if (presents[i - 1] - presents[0] >= skip) gaps.push_back((presents[i] - presents[i - 1]) * 1000);
-    }
-    if (gaps.empty()) return;
-    std::sort(gaps.begin(), gaps.end());
-    auto at = [&](double q) { return gaps[std::min(gaps.size() - 1, static_cast<std::size_t>(q * static_cast<double>(gaps.size())))]; };
+    std::string a = presents.Json("present", firstPresent, skip);
+    std::string b = frames.Json("frame", firstPresent, skip);
+    if (a.empty() || b.empty()) return;
     if (std::FILE* f = std::fopen(out, "w")) {
-      std::fprintf(f, "{\"frames\": %zu, \"p50_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f}\n", gaps.size(), at(0.5),
-                   at(0.99), gaps.back());
+      std::fprintf(f, "{%s, %s}\n", a.c_str(), b.c_str());
       std::fclose(f);
     }
   }
@@ -52,9 +102,31 @@ Recorder recorder;
 
 }  // namespace
 
+template <class F>
+F Next(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-  using Present = void (*)(SDL_Renderer*);
-  static Present next = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+  static auto next = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
   next(renderer);
-  recorder.presents.push_back(Now());
+  recorder.Present();
+}
+
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+  static auto next = Next<int (*)(SDL_Event*)>("SDL_PollEvent");
+  recorder.Poll();
+  return next(event);
+}
+
+extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
+  static auto next = Next<int (*)(SDL_Event*, int)>("SDL_WaitEventTimeout");
+  recorder.Wait();
+  return next(event, timeout);
+}
+
+extern "C" void SDL_Delay(unsigned ms) {
+  static auto next = Next<void (*)(unsigned)>("SDL_Delay");
+  recorder.Wait();
+  next(ms);
 }
