@@ -74,6 +74,19 @@ std::string_view LineList::TextOf(std::size_t i) const {
   return std::string_view(text_).substr(begin, records_[i].textEnd - begin);
 }
 
+void LineList::SetStage(std::size_t i, LineStage stage) {
+  auto it = std::lower_bound(staged_.begin(), staged_.end(), i,
+                             [](const Staged& s, std::size_t line) { return s.line < line; });
+  const bool found = it != staged_.end() && it->line == i;
+  if (stage.empty()) {
+    if (found) staged_.erase(it);
+  } else if (found) {
+    it->stage = std::move(stage);
+  } else {
+    staged_.insert(it, Staged{static_cast<std::uint32_t>(i), std::move(stage)});
+  }
+}
+
 const LineStage* LineList::StageOf(std::size_t i) const {
   auto it = std::lower_bound(staged_.begin(), staged_.end(), i,
                              [](const Staged& s, std::size_t line) { return s.line < line; });

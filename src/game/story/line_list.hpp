@@ -75,6 +75,8 @@ class LineList {
   std::uint32_t AddSpeaker(LineSpeaker speaker);
   void AppendLine(std::string_view text, std::uint32_t speaker);
   void AppendLine(std::string_view text, std::uint32_t speaker, LineStage&& stage);
+  // Replaces the stage changes of line i (an empty stage removes them)
+  void SetStage(std::size_t i, LineStage stage);
   // Room for lines of this many text bytes in all, ahead of appending them, `staged`
   // of them with a stage change or choices
   void Reserve(std::size_t textBytes, std::size_t lines, std::size_t staged);

@@ -216,6 +216,11 @@ void TovalenRovuvuDE::Next() {
     EndStoryWait();
     return;
   }
+  // A tap while the box waits out a background transition shows it at once
+  if (textBoxRoutine) {
+    ShowTextBoxAfterTransition();
+    return;
+  }
   if (isTyping) {
     FinishTypingImmediately();
     return;

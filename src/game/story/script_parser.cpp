@@ -1,6 +1,7 @@
 #include "game/story/script_parser.hpp"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -364,8 +365,16 @@ class ScriptReader {
   }
 
   // Blocks still open where the node ends were never closed: their @IF and @ELSE do
-  // nothing (the lines play as written), as before blocks existed
+  // nothing (the lines play as written), as before blocks existed, and the changes they
+  // moved go back to the line that would have taken them
   void CloseOpenBlocks() {
+    std::vector<int> moved;
+    for (const OpenIfBlock& open : blocks_) {
+      if (open.ifStage >= 0) moved.push_back(open.ifStage);
+      if (open.elseStage >= 0) moved.push_back(open.elseStage);
+    }
+    std::sort(moved.begin(), moved.end());
+    for (auto it = moved.rbegin(); it != moved.rend() && current_; ++it) GiveBackToLine(current_->commands[*it]);
     for (const OpenIfBlock& open : blocks_) {
       if (open.dead || !current_) continue;
       auto inert = [&](std::uint32_t index) {
@@ -377,6 +386,33 @@ class ScriptReader {
       if (open.hasElse) inert(open.elseCommand);
     }
     blocks_.clear();
+  }
+
+  // A Stage command's changes under those of the line it stands before (the line's own
+  // win, as the later command of a kind does); past the last line they are dropped
+  void GiveBackToLine(VNNodeCommand& c) {
+    LineStage stage = std::move(c.stage);
+    c.stage = {};
+    if (c.beforeLine >= current_->lines.size()) return;
+    const LineStage* own = current_->lines.StageOf(c.beforeLine);
+    if (own) {
+      LineStage top = *own;
+      if (top.clearCharacters) {
+        stage.clearCharacters = true;
+        stage.clearTransition = top.clearTransition;
+      }
+      if (!top.backgroundId.empty()) {
+        stage.backgroundId = std::move(top.backgroundId);
+        stage.backgroundTransition = top.backgroundTransition;
+      }
+      for (auto [field, from] : {std::pair{&stage.bgmId, &top.bgmId}, std::pair{&stage.ambId, &top.ambId},
+                                 std::pair{&stage.sfxId, &top.sfxId}, std::pair{&stage.voiceId, &top.voiceId}}) {
+        if (!from->empty()) *field = std::move(*from);
+      }
+      stage.portraits.insert(stage.portraits.end(), top.portraits.begin(), top.portraits.end());
+      stage.choices = std::move(top.choices);
+    }
+    current_->lines.SetStage(c.beforeLine, std::move(stage));
   }
 
   // Commands only write the stage fields: clearing those clears the pending line

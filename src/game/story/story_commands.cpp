@@ -219,8 +219,8 @@ const StoryCommand Table[] = {
        std::size_t arrow = arg.find("->");
        if (arrow == std::string_view::npos) {
          // The block form: what follows up to @ELSE or @END plays only when it holds
-         FlushPendingStage(t);
          OpenIfBlock open;
+         open.ifStage = FlushPendingStage(t);
          if (t.blocks.size() >= MaxIfBlockDepth) {
            open.dead = true;
          } else {
@@ -244,7 +244,7 @@ const StoryCommand Table[] = {
        OpenIfBlock& open = t.blocks.back();
        open.hasElse = true;
        if (open.dead) return CommandKeyword::Else;
-       FlushPendingStage(t);
+       open.elseStage = FlushPendingStage(t);
        open.elseCommand = static_cast<std::uint32_t>(t.node.commands.size());
        AddNodeCommand(t.node, VNNodeCommand::Kind::Else);
        PointPastHere(t.node, t.node.commands[open.blockCommand]);
@@ -355,18 +355,23 @@ std::string_view SplitTransition(std::string_view argument, StageTransition& tra
   return argument;
 }
 
-void FlushPendingStage(CommandTarget& t) {
+int FlushPendingStage(CommandTarget& t) {
   LineStage stage = LineStage::Of(std::move(t.pending));
   // Choices and the voice belong to the dialogue line that takes them
   std::vector<VNChoice> choices = std::move(stage.choices);
   std::string voice = std::move(stage.voiceId);
   stage.choices.clear();
   stage.voiceId.clear();
-  if (!stage.empty()) AddNodeCommand(t.node, VNNodeCommand::Kind::Stage).stage = std::move(stage);
+  int added = -1;
+  if (!stage.empty()) {
+    added = static_cast<int>(t.node.commands.size());
+    AddNodeCommand(t.node, VNNodeCommand::Kind::Stage).stage = std::move(stage);
+  }
   LineStage{}.ApplyTo(t.pending);
   t.pending.choices = std::move(choices);
   t.pending.voiceId = std::move(voice);
   t.hasPending = !t.pending.choices.empty() || !t.pending.voiceId.empty();
+  return added;
 }
 
 std::string StoryCommandWords() {

@@ -42,6 +42,9 @@ struct OpenIfBlock {
   std::uint32_t elseCommand = 0;
   bool hasElse = false;
   bool dead = false;
+  // The Stage commands its @IF and @ELSE moved waiting changes into; -1: none
+  int ifStage = -1;
+  int elseStage = -1;
 };
 
 // What a command may change: the current node, the line waiting for the next dialogue
@@ -97,7 +100,8 @@ std::string StoryCommandWords();
 std::string_view SplitTransition(std::string_view argument, StageTransition& transition);
 
 // Moves the stage changes waiting for a dialogue line into a Stage command where they
-// stand (choices and a voice keep waiting for their line)
-void FlushPendingStage(CommandTarget& target);
+// stand (choices and a voice keep waiting for their line); the Stage command's index, or
+// -1 when nothing was waiting
+int FlushPendingStage(CommandTarget& target);
 
 }  // namespace tovalen

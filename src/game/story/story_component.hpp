@@ -473,6 +473,7 @@ class TovalenRovuvuDE : public tv::Component {
   void SetTextBoxShown(bool shown);
   tv::Element* TextBoxElement();
   tv::Routine ShowTextBoxAfter(float seconds);
+  void ShowTextBoxAfterTransition();
   // hideTextBoxDuringBackgroundTransitions: the box hides while a background transition runs
   void HideTextBoxForTransition(const StageTransition& t);
   void EndStory();

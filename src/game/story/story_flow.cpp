@@ -163,7 +163,13 @@ void TovalenRovuvuDE::HideTextBoxForTransition(const StageTransition& t) {
 tv::Routine TovalenRovuvuDE::ShowTextBoxAfter(float seconds) {
   co_await tv::WaitForSeconds{seconds};
   textBoxRoutine = {};
+  ShowTextBoxAfterTransition();
+}
+
+void TovalenRovuvuDE::ShowTextBoxAfterTransition() {
   SetTextBoxShown(true);
+  // The line types from its start once it can be read
+  if (useTypewriter && !skipMode) SetBodyText(typingText);
 }
 
 }  // namespace tovalen

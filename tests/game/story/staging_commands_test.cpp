@@ -86,6 +86,22 @@ TEST(StagingCommands, BlockEdgesPointPastTheirLinesAndUnclosedBlocksDoNothing) {
   EXPECT_EQ(std::pair(b.commands[1].blockLine, b.commands[1].blockCommand), std::pair(1u, 2u));
 }
 
+// Changes moved before an @IF that never meets its @END go back to the line that takes
+// them, merged as the commands were written (the line's own of a kind win); past the
+// node's last line they are dropped, as waiting commands were before blocks existed
+TEST(StagingCommands, AnUnclosedBlockGivesItsMovedChangesBackToTheLine) {
+  NodeMap nodes;
+  ParseScript("#NODE a\n@BGM m\n@BG a\n@IF x\n@BG b\n一\n@SFX s\n@IF y\n#NODE b\n@IF z\n@END\n二", nodes);
+  const VNNode& a = *nodes.Find("a");
+  const VNLine first = a.lines[0];
+  EXPECT_EQ(first.bgmId, "m");
+  EXPECT_EQ(first.backgroundId, "b");
+  for (const VNNodeCommand& c : a.commands) EXPECT_TRUE(c.stage.empty());
+  // A closed block keeps them where it stands
+  const VNNode& b = *nodes.Find("b");
+  EXPECT_TRUE(b.lines.StageOf(0) == nullptr);
+}
+
 class StagingPlayback : public StoryFixture {};
 
 TEST_F(StagingPlayback, UnclosedBlocksPlayEveryLineAndDeepBlocksAreBounded) {
