@@ -215,8 +215,9 @@ def portrait(name, x):
               [image([1, 1, 1, 0], preserveAspect=True, raycastTarget=False)], active=False)
 
 
-TOOLBAR = [("Button_Auto", "自动"), ("Button_Skip", "快进"), ("Button_SavePopup", "存档"),
-           ("Button_LoadPopup", "读档"), ("Button_History", "历史"), ("Button_Settings_Game", "设置"),
+TOOLBAR = [("Button_Auto", "自动"), ("Button_Skip", "快进"), ("Button_QuickSave", "快存"),
+           ("Button_QuickLoad", "快读"), ("Button_SavePopup", "存档"), ("Button_LoadPopup", "读档"),
+           ("Button_History", "历史"), ("Button_HideTextBox", "隐藏"), ("Button_Settings_Game", "设置"),
            ("Button_Menu", "菜单")]
 # 126 units are 48 dp on a 2400x1080 phone at 420 dpi (about 7.6 mm)
 TOOLBAR_BUTTON = (150, 126)
@@ -479,6 +480,11 @@ def demo_settings():
     return {
         "keyboardConfirmsDialogs": True,
         "showGalleryHint": False,
+        # Player comfort: quick save and load, hiding the box, the continue mark, rollback
+        "enableQuickSave": True,
+        "enableHideTextBox": True,
+        "showClickToContinue": True,
+        "enableRollback": True,
     }
 
 

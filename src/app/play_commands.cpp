@@ -152,6 +152,15 @@ void RunClick(PlayRunner& r, const ScriptCommand& c) {
   r.Frame();
 }
 
+void RunRightClick(PlayRunner& r, const ScriptCommand&) {
+  tv::Input& input = r.session->engine.input;
+  r.feed().MouseMove(input, r.Point(0, 1));
+  r.feed().KeyDown(input, tv::Key::MouseRight);
+  r.Frame();
+  r.feed().KeyUp(input, tv::Key::MouseRight);
+  r.Frame();
+}
+
 void RunTouch(PlayRunner& r, const ScriptCommand& c) {
   long long finger = 0;
   if (c.args.size() == 4) ParseInt(c.args[3], &finger);
@@ -334,6 +343,7 @@ const std::vector<PlayCommandEntry>& Table() {
       {"mouse", {{OneOf("down|up|move"), Number("X"), Number("Y")}}, Play, RunMouse},
       {"wheel", {{Number("X"), Number("Y"), Number("DY")}}, Play, RunWheel},
       {"click", {{Number("X"), Number("Y")}, {Word("NAME")}}, Play, RunClick},
+      {"right-click", {{Number("X"), Number("Y")}}, Play, RunRightClick},
       {"touch", {{Phase(), Number("X"), Number("Y")}, {Phase(), Number("X"), Number("Y"), Count("FINGER")}}, Play, RunTouch},
       {"touch-frame", {{}}, Play, RunTouchFrame},
       {"end-frame", {{}}, Play, RunEndFrame},

@@ -192,8 +192,9 @@ J ChoiceButtonTemplate() {
 
 J GameRoot() {
   const std::pair<const char*, const char*> toolbar[] = {
-      {"Button_Auto", "自动"},     {"Button_Skip", "快进"},    {"Button_SavePopup", "存档"},
-      {"Button_LoadPopup", "读档"}, {"Button_History", "历史"}, {"Button_Settings_Game", "设置"},
+      {"Button_Auto", "自动"},        {"Button_Skip", "快进"},          {"Button_QuickSave", "快存"},
+      {"Button_QuickLoad", "快读"},   {"Button_SavePopup", "存档"},     {"Button_LoadPopup", "读档"},
+      {"Button_History", "历史"},     {"Button_HideTextBox", "隐藏"},   {"Button_Settings_Game", "设置"},
       {"Button_Menu", "菜单"}};
   J buttons = J::array();
   const int width = 130, gap = 10, count = static_cast<int>(std::size(toolbar));
@@ -346,6 +347,11 @@ J StorySettings() {
       {"showInspectorDisclosureInPrivacyPanel", false},
       {"enableCgGallery", false},
       {"keyboardConfirmsDialogs", true},
+      // Player comfort: quick save and load, hiding the box, the continue mark, rollback
+      {"enableQuickSave", true},
+      {"enableHideTextBox", true},
+      {"showClickToContinue", true},
+      {"enableRollback", true},
       // A finished game's feel: choices wait for a pick, skip stops at unread text, fades
       {"choicesWaitForPick", true},
       {"playerNameInChoices", true},

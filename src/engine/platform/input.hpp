@@ -28,6 +28,23 @@ inline constexpr KeyCode Escape = 27;
 inline constexpr KeyCode Space = 32;
 inline constexpr KeyCode Backspace = 8;
 inline constexpr KeyCode LeftControl = 0x400000E0;
+inline constexpr KeyCode Tab = 9;
+inline constexpr KeyCode H = 'h';
+inline constexpr KeyCode F5 = 0x4000003E;
+inline constexpr KeyCode F9 = 0x40000042;
+inline constexpr KeyCode PageUp = 0x4000004B;
+inline constexpr KeyCode PageDown = 0x4000004E;
+inline constexpr KeyCode Right = 0x4000004F;
+inline constexpr KeyCode Left = 0x40000050;
+inline constexpr KeyCode Down = 0x40000051;
+inline constexpr KeyCode Up = 0x40000052;
+inline constexpr KeyCode LeftShift = 0x400000E1;
+// Buttons that are no keys arrive as codes of their own, outside SDL's key codes: the
+// secondary mouse button and a game controller's shoulder buttons (its A, B and pad
+// arrive as Return, Escape and the arrow keys)
+inline constexpr KeyCode MouseRight = 0x20000001;
+inline constexpr KeyCode PadLeftShoulder = 0x20000010;
+inline constexpr KeyCode PadRightShoulder = 0x20000011;
 }  // namespace Key
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };

@@ -1,7 +1,7 @@
-// Notices about the player's records: a short line over every screen when a save could
-// not be committed, so a save is never taken for done when it was not (the store keeps
-// the change pending and tries again with the next save and at quit), and when a save
-// could not be resumed where it was made.
+// Notices: a short line over every screen for a few seconds, one at a time. About the
+// player's records: when a save could not be committed, so a save is never taken for done
+// when it was not (the store keeps the change pending and tries again with the next save
+// and at quit), when a save could not be resumed where it was made, and a quick save's.
 #include "engine/core/element.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/pref_store.hpp"
@@ -47,21 +47,27 @@ void TovalenRovuvuDE::ShowSaveFailedNotice(tv::PrefStore::SaveProblem problem) {
 }
 
 void TovalenRovuvuDE::ShowRecordNotice(const std::string& text) {
+  ShowNotice("RecordNotice", text, {0.55f, 0.08f, 0.08f, 0.92f});
+}
+
+void TovalenRovuvuDE::ShowNotice(const std::string& name, const std::string& text, tv::Color color) {
   if (!canvas) canvas = engine().FindActiveComponent<tv::Canvas>();
   if (!canvas) return;
   if (!recordNotice || !recordNoticeLabel) {
     if (recordNotice) engine().Destroy(recordNotice);  // its label is gone: built anew
-    tv::Element* root = CreateUIObject("RecordNotice", canvas->element());
+    tv::Element* root = CreateUIObject(name, canvas->element());
     StretchRect(&root->rect, {0.2f, 0.05f}, {0.8f, 0.13f}, {0, 0}, {0, 0});
-    auto* background = root->AddComponent<tv::Image>();
-    background->color = {0.55f, 0.08f, 0.08f, 0.92f};
-    background->raycastTarget = false;  // taps go on to the game
+    root->AddComponent<tv::Image>()->raycastTarget = false;  // taps go on to the game
     recordNoticeLabel =
-        CreateText("RecordNoticeText", root, CreateBestChineseFont(), 30, tv::TextAnchor::MiddleCenter, {1, 1, 1, 1});
+        CreateText(name + "Text", root, CreateBestChineseFont(), 30, tv::TextAnchor::MiddleCenter, {1, 1, 1, 1});
     recordNoticeLabel->raycastTarget = false;
     StretchRect(&recordNoticeLabel->element()->rect, {0.03f, 0}, {0.97f, 1}, {0, 0}, {0, 0});
     recordNotice = root;
   }
+  // One notice at a time, named for what it says
+  recordNotice->SetName(name);
+  recordNoticeLabel->element()->SetName(name + "Text");
+  if (auto* background = recordNotice->GetComponent<tv::Image>()) background->color = color;
   recordNoticeLabel->text = text;
   // Above every screen and panel, including those opened since it was built
   recordNotice->SetSiblingIndex(static_cast<int>(canvas->element()->children().size()) - 1);

@@ -137,6 +137,9 @@ bool TovalenRovuvuDE::Load(std::string_view key) {
   }
   restoringSave = false;
   if (currentNode) Save(AutoSaveKey);
+  // Rollback starts afresh at the loaded line
+  rollback.Clear();
+  if (currentNode) RecordRollbackPoint();
   return true;
 }
 

@@ -71,6 +71,7 @@ void TovalenRovuvuDE::BindButtons() {
   };
   for (const auto& [button, action] : byReference) BindButton(button, action);
   BindVolumeButtons();
+  BindComfortButtons();
 }
 
 void TovalenRovuvuDE::Bind(const std::string& name, Action action) {

@@ -46,6 +46,7 @@ void TovalenRovuvuDE::Update() {
     return;
   }
   if (inMenu) return;
+  if (HandleComfortInput()) return;
 
   // A tap and a key in the same frame advance twice
   if (clickAnywhereToAdvance && WasAdvanceTapThisFrame()) Next();

@@ -91,6 +91,7 @@ void TovalenRovuvuDE::BeginNewGameAfterName() {
 }
 
 void TovalenRovuvuDE::BeginNewPlaythrough() {
+  rollback.Clear();  // never back into an earlier playthrough
   BeginPlaythroughVariables(newGameVariables);
   callStack.clear();
   endingTitle.clear();

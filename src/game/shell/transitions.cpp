@@ -12,6 +12,7 @@
 namespace tovalen {
 
 void TovalenRovuvuDE::LateUpdate() {
+  RefreshContinueMark();
   if (skipMode) FinishFades();
   StepFades(engine().clock.deltaTime());
   WatchScreenTransitions();

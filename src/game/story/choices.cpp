@@ -69,6 +69,7 @@ void TovalenRovuvuDE::ClearChoices() {
 }
 
 void TovalenRovuvuDE::OnChoiceClicked(const std::string& targetNodeId) {
+  if (TakeRolledBackChoice(targetNodeId)) return;
   if (choiceContainer) choiceContainer->SetActive(false);
   std::string target = targetNodeId;  // the button holding the handler goes with the next line
   StartNode(target);

@@ -134,6 +134,7 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   // The seen mark goes to storage in the autosave's commit
   if (skipSeenOnly) RecordSeenLine(line);
   Save(AutoSaveKey);
+  RecordRollbackPoint();
   if (autoPlay) RestartAuto();
 }
 
@@ -225,6 +226,7 @@ void TovalenRovuvuDE::Next() {
     FinishTypingImmediately();
     return;
   }
+  if (RollForward()) return;  // a line stepped back to: the next one as it was, past a pick too
   if (ChoicesWaitingForPick()) return;
   StopVoice();
   ++currentLineIndex;

@@ -38,8 +38,10 @@
 #include "game/privacy/privacy_records.hpp"
 #include "game/records/save_record.hpp"
 #include "game/records/seen_lines.hpp"
+#include "game/shell/comfort_state.hpp"
 #include "game/shell/transition_state.hpp"
 #include "game/stage/stage_records.hpp"
+#include "game/story/rollback.hpp"
 #include "game/story/story_defaults.hpp"
 #include "game/story/story_model.hpp"
 #include "game/story/story_variables.hpp"
@@ -201,6 +203,17 @@ class TovalenRovuvuDE : public tv::Component {
   float screenFadeSeconds = 0;      // switching screens, opening and closing overlays
   float musicFadeSeconds = 0;       // music and ambience fade out and in on a change or stop
 
+  // 【玩家便利】 player comfort: each off by default; the demo and new games turn them on.
+  // A scene's "Button_QuickSave", "Button_QuickLoad" and "Button_HideTextBox" work either way
+  bool enableQuickSave = false;      // F5 saves and F9 loads one slot of its own
+  bool enableHideTextBox = false;    // right click or H hides the text box; any tap brings it back
+  bool showClickToContinue = false;  // a mark beside the text once a line has finished typing
+  // Wheel up, Page Up, Left or a back swipe step back through the lines shown, as they
+  // were; advancing replays them (wheel down, Page Down and Right too)
+  bool enableRollback = false;
+  int rollbackLineCount = 100;        // range 1..1000: lines one can step back
+  bool rollbackFixesChoices = false;  // at a rolled-back choice only the pick made can be taken
+
   // 【存档设置】 saves
   int saveSlotCount = 50;    // range 1..100
   int saveSlotsPerPage = 10;  // range 4..20
@@ -309,6 +322,7 @@ class TovalenRovuvuDE : public tv::Component {
   // Preference keys
   static constexpr std::string_view SavePrefix = "TovalenRovuvuDE_Save_";  // + slot number
   static constexpr std::string_view AutoSaveKey = "TovalenRovuvuDE_AutoSave";
+  static constexpr std::string_view QuickSaveKey = "TovalenRovuvuDE_QuickSave";
   static constexpr std::string_view LastPlayerNameKey = "TovalenRovuvuDE_LastPlayerName";
   // The persist_ story variables, one JSON object, written with the automatic save
   static constexpr std::string_view PersistentVariablesKey = "TovalenRovuvuDE_PersistentVariables";
@@ -323,6 +337,7 @@ class TovalenRovuvuDE : public tv::Component {
   static constexpr int MaxStorySteps = 10000;
   // Most @CALLs open at once; a deeper one is ignored with a warning in the log
   static constexpr std::size_t MaxCallDepth = 64;
+  static constexpr int MaxRollbackLines = 1000;
 
   // Tap detection: farthest move (compared squared, 3025) and longest real time
   static constexpr float TapMaxMovePixels = 55;
@@ -425,6 +440,10 @@ class TovalenRovuvuDE : public tv::Component {
   SeenLines seenLines;
   // What was drawn last frame and the fades over it (the fade settings)
   TransitionState transitions;
+  // The hidden text box, the continue mark, the keyboard focus (shell/)
+  ComfortState comfort;
+  // The lines shown in this playthrough, to step back through (enableRollback)
+  RollbackLog rollback;
 
   // ---------------------------------------------------------------------------------
   // Engine lifecycle: creation steps, start steps, per-frame step (shell/)
@@ -495,6 +514,14 @@ class TovalenRovuvuDE : public tv::Component {
   void OnChoiceClicked(const std::string& targetNodeId);
   // A choice line with its buttons is on screen and choicesWaitForPick holds it there
   bool ChoicesWaitingForPick() const;
+
+  // Story: rollback (story/)
+  void RecordRollbackPoint();
+  bool RollBack();
+  bool RollForward();
+  // A choice taken on the line on screen: true when it only replays the lines after it
+  bool TakeRolledBackChoice(const std::string& targetNodeId);
+  void ShowRollbackPoint(int index);
 
   // Story: typewriter (story/)
   tv::Routine TypeText(std::string text);
@@ -678,6 +705,21 @@ class TovalenRovuvuDE : public tv::Component {
   void ApplyStoredVolumes();
   void RefreshSettingsLabels();
   int TextSpeedLevel() const;
+
+  // Shell: player comfort: quick save, hiding the text box, the continue mark (shell/)
+  // The game screen's comfort keys and taps; true when they used this frame's input
+  bool HandleComfortInput();
+  void BindComfortButtons();
+  void QuickSave();
+  void QuickLoad();
+  // A short line over every screen for a few seconds; name: its element's name
+  void ShowNotice(const std::string& name, const std::string& text, tv::Color color);
+  void HideTextBox();
+  void ShowTextBox();
+  // A finger drawn to the right across a tenth of the screen, mostly level
+  bool WasBackSwipeThisFrame();
+  static constexpr float BackSwipeScreenFraction = 0.1f;
+  void RefreshContinueMark();
 
   // Shell: transitions of screens and overlays, and the fades they share (shell/)
   void WatchScreenTransitions();

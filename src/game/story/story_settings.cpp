@@ -108,6 +108,10 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   // 【过渡 / 淡入淡出】
   TV_READ_FIELDS(r, s, backgroundFadeSeconds, portraitFadeSeconds, screenFadeSeconds, musicFadeSeconds);
 
+  // 【玩家便利】
+  TV_READ_FIELDS(r, s, enableQuickSave, enableHideTextBox, showClickToContinue, enableRollback, rollbackLineCount,
+                 rollbackFixesChoices);
+
   // 【存档设置】
   TV_READ_FIELDS(r, s, saveSlotCount, saveSlotsPerPage);
 
@@ -193,6 +197,9 @@ constexpr std::pair<const char*, TovalenRovuvuDE::Action> Methods[] = {
     {"OpenSettingsPanel", &TovalenRovuvuDE::OpenSettingsPanel},
     {"FasterText", &TovalenRovuvuDE::FasterText},
     {"SlowerText", &TovalenRovuvuDE::SlowerText},
+    {"QuickSave", &TovalenRovuvuDE::QuickSave},
+    {"QuickLoad", &TovalenRovuvuDE::QuickLoad},
+    {"HideTextBox", &TovalenRovuvuDE::HideTextBox},
     {"StartNewGame", &TovalenRovuvuDE::StartNewGame},
     {"OpenNamePanel", &TovalenRovuvuDE::OpenNamePanel},
     {"ConfirmNameAndStart", &TovalenRovuvuDE::ConfirmNameAndStart},

@@ -39,6 +39,10 @@ bool SdlInput::Apply(const SDL_Event& e, Engine& engine, const Viewport& viewpor
       Vec2 at = viewport.WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (e.button.button != SDL_BUTTON_LEFT) {
         feed_.MouseMove(engine.input, at);
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+          e.type == SDL_MOUSEBUTTONDOWN ? feed_.KeyDown(engine.input, Key::MouseRight)
+                                        : feed_.KeyUp(engine.input, Key::MouseRight);
+        }
         return true;
       }
       feed_.MouseButton(engine.input, e.type == SDL_MOUSEBUTTONDOWN, at);

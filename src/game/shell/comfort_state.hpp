@@ -1,0 +1,39 @@
+// Runtime state of the player-comfort features of the story component: the text box the
+// player hid, the click-to-continue mark, the keyboard focus and its mark, the leave
+// question. Plain data; the operations are the story component's (shell/quick_save.cpp,
+// shell/text_box.cpp, shell/continue_mark.cpp, shell/focus_input.cpp, shell/leave_question.cpp).
+//
+//   story.HideTextBox();          // comfort.hiddenByPlayer holds what it hid
+//   story.ShowTextBox();          // brings exactly those back
+#pragma once
+
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
+
+namespace tv {
+class Button;
+class Element;
+class Text;
+}  // namespace tv
+
+namespace tovalen {
+
+struct ComfortState {
+  // The elements the player hid to look at the picture (each was active then)
+  std::vector<tv::Handle<tv::Element>> hiddenByPlayer;
+  bool textBoxHidden = false;
+  // Where the finger of a possible back swipe went down (rollback)
+  tv::Vec2 swipeStart;
+  bool swipeTracked = false;
+  // The mark shown when a line has finished typing (the scene's "ClickToContinueMark",
+  // or built in code beside the body text)
+  tv::Handle<tv::Text> continueMark;
+  // Keyboard focus: the focused button, and the frame drawn round it
+  tv::Handle<tv::Button> focused;
+  tv::Handle<tv::Element> focusMark;
+  bool focusShown = false;  // arrows or Tab were used since the last pointer input
+};
+
+}  // namespace tovalen
