@@ -480,11 +480,13 @@ def demo_settings():
     return {
         "keyboardConfirmsDialogs": True,
         "showGalleryHint": False,
-        # Player comfort: quick save and load, hiding the box, the continue mark, rollback
+        # Player comfort: quick save and load, hiding the box, the continue mark, rollback,
+        # keyboard and controller focus
         "enableQuickSave": True,
         "enableHideTextBox": True,
         "showClickToContinue": True,
         "enableRollback": True,
+        "enableKeyboardFocus": True,
     }
 
 

@@ -161,6 +161,17 @@ void RunRightClick(PlayRunner& r, const ScriptCommand&) {
   r.Frame();
 }
 
+void RunPad(PlayRunner& r, const ScriptCommand& c) {
+  tv::Input& input = r.session->engine.input;
+  if (!r.pad) r.pad = std::make_unique<VirtualPad>();
+  std::string error;
+  for (bool down : {true, false}) {
+    if ((down && c.args[0] == "up") || (!down && c.args[0] == "down")) continue;
+    if (!r.pad->Set(c.args[1], down, r.feed(), input, error)) r.Fail(error);
+    r.Frame();
+  }
+}
+
 void RunTouch(PlayRunner& r, const ScriptCommand& c) {
   long long finger = 0;
   if (c.args.size() == 4) ParseInt(c.args[3], &finger);
@@ -344,6 +355,7 @@ const std::vector<PlayCommandEntry>& Table() {
       {"wheel", {{Number("X"), Number("Y"), Number("DY")}}, Play, RunWheel},
       {"click", {{Number("X"), Number("Y")}, {Word("NAME")}}, Play, RunClick},
       {"right-click", {{Number("X"), Number("Y")}}, Play, RunRightClick},
+      {"pad", {{OneOf("down|up|press"), OneOf(VirtualPad::ButtonNames)}}, Play, RunPad},
       {"touch", {{Phase(), Number("X"), Number("Y")}, {Phase(), Number("X"), Number("Y"), Count("FINGER")}}, Play, RunTouch},
       {"touch-frame", {{}}, Play, RunTouchFrame},
       {"end-frame", {{}}, Play, RunEndFrame},

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_session.hpp"
+#include "app/virtual_pad.hpp"
 #include "app/play_script.hpp"
 #include "app/run_hooks.hpp"
 #include "engine/platform/input_feed.hpp"
@@ -75,6 +76,7 @@ class PlayRunner {
   tv::InputFeed& feed() { return session->loop.feed(); }
   const tv::InputFeed& feed() const { return session->loop.feed(); }
   std::unique_ptr<GameSession> session;
+  std::unique_ptr<VirtualPad> pad;  // the `pad` command's controller, attached at first use
   bool quit = false;
   bool inTouchFrame = false;
   std::optional<std::pair<int, int>> pendingScreen;

@@ -347,11 +347,13 @@ J StorySettings() {
       {"showInspectorDisclosureInPrivacyPanel", false},
       {"enableCgGallery", false},
       {"keyboardConfirmsDialogs", true},
-      // Player comfort: quick save and load, hiding the box, the continue mark, rollback
+      // Player comfort: quick save and load, hiding the box, the continue mark, rollback,
+      // keyboard and controller focus
       {"enableQuickSave", true},
       {"enableHideTextBox", true},
       {"showClickToContinue", true},
       {"enableRollback", true},
+      {"enableKeyboardFocus", true},
       // A finished game's feel: choices wait for a pick, skip stops at unread text, fades
       {"choicesWaitForPick", true},
       {"playerNameInChoices", true},

@@ -33,7 +33,8 @@ struct ComfortState {
   // Keyboard focus: the focused button, and the frame drawn round it
   tv::Handle<tv::Button> focused;
   tv::Handle<tv::Element> focusMark;
-  bool focusShown = false;  // arrows or Tab were used since the last pointer input
+  bool focusShown = false;   // the frame is drawn round the focused button
+  bool keyboardMode = false;  // the last input was a key, not a press, click or touch
 };
 
 }  // namespace tovalen

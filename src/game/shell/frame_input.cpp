@@ -20,6 +20,7 @@ void TovalenRovuvuDE::Update() {
   // also a tap on it
   gameScreenShownBefore = gameScreenShownLastUpdate;
   gameScreenShownLastUpdate = gameRoot && gameRoot->activeSelf();
+  if (enableKeyboardFocus && HandleFocusInput()) return;
   // While the privacy panel is up only its buttons take input
   if (privacyRoot && privacyRoot->activeSelf()) return;
 

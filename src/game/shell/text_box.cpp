@@ -50,6 +50,14 @@ bool TovalenRovuvuDE::HandleComfortInput() {
     HideTextBox();
     return true;
   }
+  if (enableKeyboardFocus && input.GetKeyDown(tv::Key::PadLeftShoulder)) {
+    ToggleSkip();
+    return true;
+  }
+  if (enableKeyboardFocus && input.GetKeyDown(tv::Key::PadRightShoulder)) {
+    ToggleAuto();
+    return true;
+  }
   if (enableRollback) {
     if (input.mouseScrollDelta().y > 0 || input.GetKeyDown(tv::Key::PageUp) || input.GetKeyDown(tv::Key::Left) ||
         WasBackSwipeThisFrame()) {

@@ -61,6 +61,9 @@ void TovalenRovuvuDE::RecordRollbackPoint() {
 
 bool TovalenRovuvuDE::RollBack() {
   if (!enableRollback || rollback.position <= 0 || !currentNode) return false;
+  // Stepping back stops the modes; replaying forward may skip or run automatically
+  SetSkip(false);
+  SetAuto(false);
   ShowRollbackPoint(rollback.position - 1);
   return true;
 }
@@ -85,8 +88,6 @@ bool TovalenRovuvuDE::TakeRolledBackChoice(const std::string& targetNodeId) {
 
 void TovalenRovuvuDE::ShowRollbackPoint(int index) {
   const RollbackPoint p = rollback.points[static_cast<std::size_t>(index)];
-  SetSkip(false);
-  SetAuto(false);
   StopVoice();
   if (typingRoutine) {
     StopRoutine(typingRoutine);
@@ -137,6 +138,7 @@ void TovalenRovuvuDE::ShowRollbackPoint(int index) {
     bodyText->visibleCharacters = -1;
   }
   rollback.position = index;
+  if (autoPlay) RestartAuto();
 }
 
 }  // namespace tovalen

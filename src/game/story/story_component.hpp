@@ -213,6 +213,10 @@ class TovalenRovuvuDE : public tv::Component {
   bool enableRollback = false;
   int rollbackLineCount = 100;        // range 1..1000: lines one can step back
   bool rollbackFixesChoices = false;  // at a rolled-back choice only the pick made can be taken
+  // The arrows and Tab move a visible focus through the buttons of menus, panels and
+  // choices, Return and Space take it; a game controller's A, B and pad drive it too, and
+  // its shoulder buttons toggle skip and auto
+  bool enableKeyboardFocus = false;
 
   // 【存档设置】 saves
   int saveSlotCount = 50;    // range 1..100
@@ -720,6 +724,14 @@ class TovalenRovuvuDE : public tv::Component {
   bool WasBackSwipeThisFrame();
   static constexpr float BackSwipeScreenFraction = 0.1f;
   void RefreshContinueMark();
+
+  // Shell: keyboard and controller focus (shell/)
+  // Arrows, Tab, Return and Space over the layer on top; true when they used the input
+  bool HandleFocusInput();
+  // The element whose buttons take the focus now; quickMenu: the game screen's own
+  tv::Element* FocusLayer(bool& quickMenu);
+  // Shows or hides the frame round comfort.focused
+  void SetFocusShown(bool shown);
 
   // Shell: transitions of screens and overlays, and the fades they share (shell/)
   void WatchScreenTransitions();

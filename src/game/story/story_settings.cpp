@@ -110,7 +110,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
 
   // 【玩家便利】
   TV_READ_FIELDS(r, s, enableQuickSave, enableHideTextBox, showClickToContinue, enableRollback, rollbackLineCount,
-                 rollbackFixesChoices);
+                 rollbackFixesChoices, enableKeyboardFocus);
 
   // 【存档设置】
   TV_READ_FIELDS(r, s, saveSlotCount, saveSlotsPerPage);

@@ -258,6 +258,7 @@ void SdlGameLoop::AttachWindow() {
   if (!vsync_) engine.log.Info(std::string("sdl: renderer ") + info_.name + " presents without vsync");
   frames_ = std::make_unique<FrameDriver>(engine);
   input_ = std::make_unique<SdlInput>(frames_->feed());
+  input_->StartGamepads(&engine.log);
 
   UpdateScreen();
   int mx = 0, my = 0;

@@ -14,6 +14,7 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
 }
 
 bool SdlInput::Apply(const SDL_Event& e, Engine& engine, const Viewport& viewport) {
+  if (pads_.Apply(e, feed_, engine.input)) return true;
   switch (e.type) {
     case SDL_KEYDOWN: {
       KeyCode key = KeyFromSdl(e.key.keysym.sym);

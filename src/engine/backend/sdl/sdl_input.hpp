@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/backend/sdl/sdl_gamepad.hpp"
 #include "engine/backend/sdl/viewport.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/input_feed.hpp"
@@ -28,10 +29,13 @@
 namespace tv {
 
 class Engine;
+class Log;
 
 class SdlInput {
  public:
   explicit SdlInput(InputFeed& feed) : feed_(feed) {}
+  // Game controllers (sdl_gamepad.hpp): their buttons arrive as keys from here on
+  void StartGamepads(Log* log) { pads_.Start(log); }
 
   // True when the event was input for the game (anything that may change what it shows)
   bool Apply(const SDL_Event& event, Engine& engine, const Viewport& viewport);
@@ -42,6 +46,7 @@ class SdlInput {
 
  private:
   InputFeed& feed_;
+  SdlGamepads pads_;
 };
 
 // SDL key code to the engine's key code (the same numbers, except AC_BACK -> Escape)
