@@ -4,8 +4,8 @@
 // Return or Space takes the focused button. A controller's A, B and pad arrive as Return,
 // Escape and the arrows; its shoulder buttons toggle skip and auto on the game screen.
 // A press, click or touch hides the focus. On the game screen without choices the focus
-// appears only on request (Up, Down or Tab), so Return and Space still advance and Left
-// and Right still step through the rollback.
+// appears only on request (Up, Down or Tab), so Return and Space still advance; Left and
+// Right step through the rollback there unless they move the focus.
 #include <algorithm>
 #include <optional>
 
@@ -86,10 +86,14 @@ bool TovalenRovuvuDE::HandleFocusInput() {
   if (move || take || input.GetKeyDown(tv::Key::Escape)) comfort.keyboardMode = true;
 
   if (move) {
-    // The quick menu's Left and Right belong to the rollback until the focus is asked for
+    // On the game screen Left and Right belong to the rollback unless they move the focus:
+    // the quick menu's until its focus is asked for, the choices' where none lies that way
     const bool sideways = *move == tv::FocusMove::Left || *move == tv::FocusMove::Right;
+    const bool gameScreen = quickMenu || layer == choiceContainer.get();
     if (buttons.empty() || (quickMenu && !comfort.focusShown && sideways)) return false;
-    comfort.focused = comfort.focusShown ? tv::MoveFocus(buttons, focused, *move) : buttons.front();
+    tv::Button* next = comfort.focusShown ? tv::MoveFocus(buttons, focused, *move) : buttons.front();
+    if (gameScreen && sideways && comfort.focusShown && next == focused) return false;
+    comfort.focused = next;
     SetFocusShown(true);
     return true;
   }
