@@ -368,9 +368,13 @@ def history_content():
 
 
 # Rows of the settings panel: caption, the two buttons, the label showing the value.
-# Volumes step by 10 % and are remembered; a channel joins with a row.
+# Volumes step by 10 % and are remembered; a channel joins with a row. The text size and
+# reading aloud are remembered too; the preview beside the rows types a sample at the
+# text speed and waits the automatic delay before it starts again.
 SETTINGS_ROWS = [
     ("文字速度", "Button_TextSlower", "慢一点", "Button_TextFaster", "快一点", "TextSpeedLevelText"),
+    ("自动间隔", "Button_AutoFaster", "短一点", "Button_AutoSlower", "长一点", "AutoDelayText"),
+    ("文字大小", "Button_TextSizeDown", "小一点", "Button_TextSizeUp", "大一点", "TextSizeText"),
     ("音乐音量", "Button_BgmVolumeDown", "－", "Button_BgmVolumeUp", "＋", "BgmVolumeText"),
     ("环境音量", "Button_AmbienceVolumeDown", "－", "Button_AmbienceVolumeUp", "＋", "AmbienceVolumeText"),
     ("音效音量", "Button_SfxVolumeDown", "－", "Button_SfxVolumeUp", "＋", "SfxVolumeText"),
@@ -380,24 +384,37 @@ SETTINGS_ROWS = [
 
 def settings_rows():
     rows = []
-    top, height, gap = 0.84, 0.1, 0.025
+    top, height, gap = 0.855, 0.07, 0.014
     for i, (caption, down, down_text, up, up_text, value) in enumerate(SETTINGS_ROWS):
         y1 = top - i * (height + gap)
         y0 = y1 - height
         rows += [
-            label(value.replace("Text", "Caption"), caption, 40, rect((0.06, y0), (0.3, y1)), CREAM, "MiddleLeft"),
-            button(down, down_text, rect((0.32, y0), (0.52, y1)), 38),
-            label(value, "", 38, rect((0.53, y0), (0.73, y1)), LAMP),
-            button(up, up_text, rect((0.74, y0), (0.94, y1)), 38),
+            label(value.replace("Text", "Caption"), caption, 36, rect((0.04, y0), (0.2, y1)), CREAM, "MiddleLeft"),
+            button(down, down_text, rect((0.21, y0), (0.33, y1)), 32),
+            label(value, "", 34, rect((0.335, y0), (0.455, y1)), LAMP),
+            button(up, up_text, rect((0.46, y0), (0.58, y1)), 32),
         ]
-    return rows
+    # Reading aloud: one button that turns it on and off, its state beside it
+    y1 = top - len(SETTINGS_ROWS) * (height + gap)
+    y0 = y1 - height
+    rows += [
+        label("ReadAloudCaption", "朗读台词", 36, rect((0.04, y0), (0.2, y1)), CREAM, "MiddleLeft"),
+        button("Button_ReadAloud", "开 / 关", rect((0.21, y0), (0.33, y1)), 32),
+        label("ReadAloudText", "", 34, rect((0.335, y0), (0.455, y1)), LAMP),
+    ]
+    preview = el("SettingsPreview", rect((0.62, 0.3), (0.96, 0.855)), [deco(PANEL_SOFT)], [
+        label("SettingsPreviewCaption", "预览", 32, top_strip(10, 60), MUTED),
+        label("SettingsPreviewText", "", 46, rect((0, 0), (1, 1), (28, 24), (-28, -72)), CREAM, "UpperLeft",
+              lineSpacing=1.2, horizontalOverflow="Wrap", verticalOverflow="Truncate"),
+    ])
+    return rows + [preview]
 
 
 def settings_popup():
     return popup("SettingsPopup", "SettingsTitle", "设置", settings_rows() + [
-        button("Button_Privacy_Settings", "隐私政策与 SDK 说明", rect((0.06, 0.06), (0.6, 0.19)), 36),
-        button("Button_Close_Settings", "关闭", rect((0.64, 0.06), (0.94, 0.19)), 40, BUTTON_WARM),
-    ], (0.22, 0.06), (0.78, 0.94))
+        button("Button_Privacy_Settings", "隐私政策与 SDK 说明", rect((0.04, 0.04), (0.46, 0.14)), 34),
+        button("Button_Close_Settings", "关闭", rect((0.7, 0.04), (0.96, 0.14)), 40, BUTTON_WARM),
+    ], (0.08, 0.05), (0.92, 0.95))
 
 
 def registries():
@@ -481,12 +498,14 @@ def demo_settings():
         "keyboardConfirmsDialogs": True,
         "showGalleryHint": False,
         # Player comfort: quick save and load, hiding the box, the continue mark, rollback,
-        # keyboard and controller focus
+        # keyboard and controller focus, slot pictures, leaving without a needless question
         "enableQuickSave": True,
         "enableHideTextBox": True,
         "showClickToContinue": True,
         "enableRollback": True,
         "enableKeyboardFocus": True,
+        "showSlotPictures": True,
+        "askBeforeLeaving": True,
     }
 
 

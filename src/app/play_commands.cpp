@@ -337,6 +337,17 @@ const std::vector<PlayCommandEntry>& Table() {
       {"ads scripted", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand& c) { r.options.adsMode = c.args[0]; }},
       {"ads simulated", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand& c) { r.options.adsMode = c.args[0]; }},
       {"ads none", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand& c) { r.options.adsMode = c.args[0]; }},
+      {"date", {{Text("DATE")}}, PlayWhen::Any,
+       [](PlayRunner& r, const ScriptCommand& c) {
+         r.date = c.args[0];
+         if (r.session) r.session->engine.clock.SetDateSource([d = r.date] { return d; });
+       }},
+      {"close", {{}}, Play,
+       [](PlayRunner& r, const ScriptCommand&) {
+         tv::Engine& engine = r.session->engine;
+         if (!engine.closeRequested || !engine.closeRequested()) engine.RequestQuit();
+         r.Frame();
+       }},
       {"start", {{}}, SetUp, [](PlayRunner& r, const ScriptCommand&) { r.Start(); }},
       // Time
       {"frames", {{Count("N")}}, Play,

@@ -75,6 +75,7 @@ double PlayRunner::Num(std::size_t i) const {
 void PlayRunner::Start() {
   session = std::make_unique<GameSession>();
   session->engine.log.echoToStderr = false;
+  if (!date.empty()) session->engine.clock.SetDateSource([d = date] { return d; });
   std::string error;
   if (!hooks.BeforeLoad(*session, options, &error) || !session->Load(options, &error) ||
       !hooks.AfterLoad(*session, options, &error)) {

@@ -76,7 +76,8 @@ class PlayRunner {
   tv::InputFeed& feed() { return session->loop.feed(); }
   const tv::InputFeed& feed() const { return session->loop.feed(); }
   std::unique_ptr<GameSession> session;
-  std::unique_ptr<VirtualPad> pad;  // the `pad` command's controller, attached at first use
+  std::unique_ptr<VirtualPad> pad;
+  std::string date;  // the `date` command's local date and time, for the game's clock  // the `pad` command's controller, attached at first use
   bool quit = false;
   bool inTouchFrame = false;
   std::optional<std::pair<int, int>> pendingScreen;

@@ -348,12 +348,14 @@ J StorySettings() {
       {"enableCgGallery", false},
       {"keyboardConfirmsDialogs", true},
       // Player comfort: quick save and load, hiding the box, the continue mark, rollback,
-      // keyboard and controller focus
+      // keyboard and controller focus, slot pictures, leaving without a needless question
       {"enableQuickSave", true},
       {"enableHideTextBox", true},
       {"showClickToContinue", true},
       {"enableRollback", true},
       {"enableKeyboardFocus", true},
+      {"showSlotPictures", true},
+      {"askBeforeLeaving", true},
       // A finished game's feel: choices wait for a pick, skip stops at unread text, fades
       {"choicesWaitForPick", true},
       {"playerNameInChoices", true},

@@ -35,6 +35,7 @@ class Mixer;
 class PrefStore;
 class FontResolver;
 class TextMetrics;
+class ScreenCapture;
 class AndroidBridge;
 
 class Engine {
@@ -57,6 +58,7 @@ class Engine {
   PrefStore* prefs = nullptr;
   FontResolver* fonts = nullptr;
   TextMetrics* textMetrics = nullptr;  // set by a back end that draws text
+  ScreenCapture* screenCapture = nullptr;  // likewise: small pictures of the screen (a save slot's)
   AndroidBridge* android = nullptr;
 
   // Scenes and elements
@@ -101,6 +103,8 @@ class Engine {
   // Quit
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Asked when the player closes the window: true keeps it open (the game asks first)
+  std::function<bool()> closeRequested;
 
   // Lifecycle plumbing used by Element and Component
   void OnComponentAdded(Component* component);

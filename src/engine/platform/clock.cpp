@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <utility>
 
 namespace tv {
@@ -13,6 +14,16 @@ using Monotonic = std::chrono::steady_clock;
 const Monotonic::time_point applicationStart = Monotonic::now();
 
 }  // namespace
+
+std::string Clock::LocalDateTime() const {
+  if (dateSource_) return dateSource_();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return {};
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
 
 void Clock::SetRealTimeSource(RealTimeSource source) { realTimeSource_ = std::move(source); }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace tv {
 
@@ -35,6 +36,12 @@ class Clock {
   // Real time is the platform's monotonic clock since the application started
   void FollowMonotonicClock();
 
+  // The local date and time, "YYYY-MM-DD HH:MM" (a save's stamp): the system's, or the
+  // source's once one is set (tests, play scripts)
+  using DateSource = std::function<std::string()>;
+  void SetDateSource(DateSource source) { dateSource_ = std::move(source); }
+  std::string LocalDateTime() const;
+
   // Called by Engine::Step with the frame's step in real seconds
   void Advance(double frameDelta);
 
@@ -45,6 +52,7 @@ class Clock {
   double realDeltaTime_ = 0;
   std::uint64_t frame_ = 0;
   RealTimeSource realTimeSource_;
+  DateSource dateSource_;
 };
 
 }  // namespace tv

@@ -91,6 +91,11 @@ class MainLoop {
 };
 int RunMainLoop(std::unique_ptr<MainLoop> loop);
 
+// Speech: reads a text aloud through the platform's speech (a Chinese voice), stopping
+// what it read before; false where the platform has none
+bool Speak(const std::string& text);
+void StopSpeaking();
+
 // The page around the game (the browser): marks for its measurements, and the snapshot it
 // may ask for; nothing elsewhere
 void NoteFirstFrame();

@@ -19,6 +19,7 @@ bool HasSlot(tv::PrefStore* prefs, int slot) { return prefs && prefs->HasKey(Sav
 
 void TovalenRovuvuDE::OpenSavePanel() {
   AutoFindUIReferences();
+  CaptureSlotPicture();  // before the panel covers the screen
   savePanelModeSave = true;
   savePage = 0;
   CloseConfirmPopup();
@@ -61,6 +62,7 @@ void TovalenRovuvuDE::RefreshSaveLoadPanel() {
     const int slot = savePage * saveSlotsPerPage + static_cast<int>(i) + 1;
     child->SetActive(slot <= saveSlotCount);
     if (auto* label = child->GetComponentInChildren<tv::Text>(true)) label->text = GetSlotButtonLabel(slot);
+    ShowSlotExtras(child, slot);
     if (auto* button = child->GetComponent<tv::Button>()) {
       // Rewired on every refresh: the same button stands for another slot on each page
       button->onClick.RemoveAllListeners();

@@ -39,6 +39,7 @@ void TovalenRovuvuDE::Save(std::string_view key) {
   save.callStack = callStack;
   save.endingTitle = endingTitle;
   prefs->SetString(key, WriteSaveRecord(save));
+  WriteSlotExtras(key);
   // Device-wide variables go into the same commit, so a kill loses no more of them than
   // of the save itself
   if (persistentVariablesChanged) {

@@ -7,10 +7,15 @@
 //   story.ShowTextBox();          // brings exactly those back
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/assets/sprite.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/routine/routine.hpp"
 
 namespace tv {
 class Button;
@@ -35,6 +40,19 @@ struct ComfortState {
   tv::Handle<tv::Element> focusMark;
   bool focusShown = false;   // the frame is drawn round the focused button
   bool keyboardMode = false;  // the last input was a key, not a press, click or touch
+  // The picture the next slot save keeps (JPEG), and the slots' decoded pictures by the
+  // stored text they came from
+  std::string slotPicture;
+  // The question before leaving, built when first asked
+  tv::Handle<tv::Element> leaveQuestion;
+  tv::Handle<tv::Text> leaveMessage;
+  bool leaveQuits = false;  // closing the window, not going to the main menu
+  // The labels' font sizes as the scene made them (the text size's 100 %); 0: not read yet
+  int bodyBaseSize = 0;
+  int historyBaseSize = 0;
+  int previewBaseSize = 0;
+  tv::RoutineHandle previewRoutine;
+  std::map<int, std::pair<std::string, std::shared_ptr<tv::Sprite>>> slotPictureCache;
 };
 
 }  // namespace tovalen

@@ -3,9 +3,9 @@
 // open panel, the name entry, the menu, the ending, the choices or the quick menu), and
 // Return or Space takes the focused button. A controller's A, B and pad arrive as Return,
 // Escape and the arrows; its shoulder buttons toggle skip and auto on the game screen.
-// A press, click or touch hides the focus. On the game screen without choices the focus
-// appears only on request (Up, Down or Tab), so Return and Space still advance; Left and
-// Right step through the rollback there unless they move the focus.
+// A press, click or touch hides the focus. On the game screen (the quick menu, the
+// choices) the focus appears only on request (Up, Down or Tab), so Return and Space still
+// advance; Left and Right step through the rollback there unless they move the focus.
 #include <algorithm>
 #include <optional>
 
@@ -34,6 +34,7 @@ tv::Element* TovalenRovuvuDE::FocusLayer(bool& quickMenu) {
   quickMenu = false;
   auto shown = [](tv::Element* e) { return e && e->activeInHierarchy(); };
   if (shown(privacyRoot)) return privacyRoot;
+  if (LeaveQuestionOpen()) return comfort.leaveQuestion;
   if (shown(confirmRoot)) return confirmRoot;
   for (tv::Element* overlay : {galleryRoot, settingsRoot, historyRoot, saveLoadRoot}) {
     if (shown(overlay)) return overlay;
@@ -60,13 +61,15 @@ bool TovalenRovuvuDE::HandleFocusInput() {
   tv::Button* focused = comfort.focused;
   const bool inLayer = focused && std::find(buttons.begin(), buttons.end(), focused) != buttons.end();
   if (!inLayer) {
-    // A new layer: keyboard players find its first button focused (not the quick menu's);
+    // A new layer: keyboard players find its first button focused (not on the game screen,
+    // where Return and Space advance until an arrow asks for the focus);
     // the name entry, the confirmation and the privacy panel offer their yes first
     tv::Button* first = buttons.empty() ? nullptr : buttons.front();
     for (tv::Button* preferred : {nameConfirmButton.get(), confirmYesButton.get(), privacyAgreeButton.get()}) {
       if (preferred && std::find(buttons.begin(), buttons.end(), preferred) != buttons.end()) first = preferred;
     }
-    comfort.focused = (comfort.keyboardMode && !quickMenu) ? first : nullptr;
+    const bool gameScreen = quickMenu || layer == choiceContainer.get();
+    comfort.focused = (comfort.keyboardMode && !gameScreen) ? first : nullptr;
     SetFocusShown(comfort.focused != nullptr);
     focused = comfort.focused;
   }
@@ -86,11 +89,11 @@ bool TovalenRovuvuDE::HandleFocusInput() {
   if (move || take || input.GetKeyDown(tv::Key::Escape)) comfort.keyboardMode = true;
 
   if (move) {
-    // On the game screen Left and Right belong to the rollback unless they move the focus:
-    // the quick menu's until its focus is asked for, the choices' where none lies that way
+    // On the game screen Left and Right belong to the rollback unless they move a focus
+    // already asked for (Up, Down or Tab ask for it)
     const bool sideways = *move == tv::FocusMove::Left || *move == tv::FocusMove::Right;
     const bool gameScreen = quickMenu || layer == choiceContainer.get();
-    if (buttons.empty() || (quickMenu && !comfort.focusShown && sideways)) return false;
+    if (buttons.empty() || (gameScreen && !comfort.focusShown && sideways)) return false;
     tv::Button* next = comfort.focusShown ? tv::MoveFocus(buttons, focused, *move) : buttons.front();
     if (gameScreen && sideways && comfort.focusShown && next == focused) return false;
     comfort.focused = next;

@@ -21,6 +21,11 @@ void TovalenRovuvuDE::Update() {
   gameScreenShownBefore = gameScreenShownLastUpdate;
   gameScreenShownLastUpdate = gameRoot && gameRoot->activeSelf();
   if (enableKeyboardFocus && HandleFocusInput()) return;
+  if (LeaveQuestionOpen()) {
+    // Only its buttons; Escape is its no
+    if (input.GetKeyDown(tv::Key::Escape)) CloseLeaveQuestion();
+    return;
+  }
   // While the privacy panel is up only its buttons take input
   if (privacyRoot && privacyRoot->activeSelf()) return;
 
@@ -42,7 +47,7 @@ void TovalenRovuvuDE::Update() {
     } else if (inMenu) {
       QuitGame();
     } else {
-      ShowMainMenu();
+      LeaveToMainMenu();
     }
     return;
   }

@@ -25,6 +25,7 @@ void TovalenRovuvuDE::OpenSettingsPanel() {
   // Other overlays, the screen and the automatic modes stay as they are
   if (settingsRoot) settingsRoot->SetActive(true);
   RefreshSettingsLabels();
+  RefreshComfortSettings();
 }
 
 }  // namespace tovalen

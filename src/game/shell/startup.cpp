@@ -27,6 +27,7 @@ void TovalenRovuvuDE::Awake() {
 
 void TovalenRovuvuDE::Start() {
   ApplyStoredVolumes();
+  ApplyStoredComfortSettings();
   if (!requirePrivacyConsent || HasPrivacyConsent()) {
     ContinueStartupAfterPrivacy();
   } else {

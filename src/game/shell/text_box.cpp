@@ -95,9 +95,15 @@ bool TovalenRovuvuDE::WasBackSwipeThisFrame() {
 }
 
 void TovalenRovuvuDE::BindComfortButtons() {
+  BindComfortSettings();
   Bind("Button_QuickSave", &TovalenRovuvuDE::QuickSave);
   Bind("Button_QuickLoad", &TovalenRovuvuDE::QuickLoad);
   Bind("Button_HideTextBox", &TovalenRovuvuDE::HideTextBox);
+  if (askBeforeLeaving) {
+    Bind("Button_Menu", &TovalenRovuvuDE::LeaveToMainMenu);
+    tv::Handle<TovalenRovuvuDE> self(this);
+    engine().closeRequested = [self] { return self && self->AskBeforeClosing(); };
+  }
 }
 
 void TovalenRovuvuDE::HideTextBox() {

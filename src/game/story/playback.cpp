@@ -134,7 +134,7 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   // The seen mark goes to storage in the autosave's commit
   if (skipSeenOnly) RecordSeenLine(line);
   Save(AutoSaveKey);
-  RecordRollbackPoint();
+  AfterLineShown();
   if (autoPlay) RestartAuto();
 }
 

@@ -138,6 +138,7 @@ void TovalenRovuvuDE::ShowRollbackPoint(int index) {
     bodyText->visibleCharacters = -1;
   }
   rollback.position = index;
+  ReadLineAloud();
   if (autoPlay) RestartAuto();
 }
 

@@ -217,6 +217,17 @@ class TovalenRovuvuDE : public tv::Component {
   // choices, Return and Space take it; a game controller's A, B and pad drive it too, and
   // its shoulder buttons toggle skip and auto
   bool enableKeyboardFocus = false;
+  // Save slots show a small picture of the screen, the date and time and the start of the
+  // line, kept beside the record (SavePicturePrefix, SaveInfoPrefix)
+  bool showSlotPictures = false;
+  // Escape, "Button_Menu" and closing the window say the progress is saved, and ask first
+  // only where progress would be lost (a damaged automatic save kept, a failed commit)
+  bool askBeforeLeaving = false;
+  // The body and history text size in percent (80..150); the settings panel's
+  // "Button_TextSizeDown"/"Button_TextSizeUp" change it for the player, kept in the store
+  int textSizePercent = 100;
+  // Each line shown is read aloud by the platform's speech ("Button_ReadAloud"; kept)
+  bool readLinesAloud = false;
 
   // 【存档设置】 saves
   int saveSlotCount = 50;    // range 1..100
@@ -327,6 +338,12 @@ class TovalenRovuvuDE : public tv::Component {
   static constexpr std::string_view SavePrefix = "TovalenRovuvuDE_Save_";  // + slot number
   static constexpr std::string_view AutoSaveKey = "TovalenRovuvuDE_AutoSave";
   static constexpr std::string_view QuickSaveKey = "TovalenRovuvuDE_QuickSave";
+  // + slot number: a slot's picture (JPEG, base64) and its date and text (JSON)
+  static constexpr std::string_view SavePicturePrefix = "TovalenRovuvuDE_SavePicture_";
+  static constexpr std::string_view SaveInfoPrefix = "TovalenRovuvuDE_SaveInfo_";
+  // The player's text size (percent) and reading aloud (1 or 0)
+  static constexpr std::string_view TextSizeKey = "TovalenRovuvuDE_TextSize";
+  static constexpr std::string_view ReadAloudKey = "TovalenRovuvuDE_ReadAloud";
   static constexpr std::string_view LastPlayerNameKey = "TovalenRovuvuDE_LastPlayerName";
   // The persist_ story variables, one JSON object, written with the automatic save
   static constexpr std::string_view PersistentVariablesKey = "TovalenRovuvuDE_PersistentVariables";
@@ -644,6 +661,16 @@ class TovalenRovuvuDE : public tv::Component {
   void ShowRecordNotice(const std::string& text);
   tv::Routine HideRecordNoticeLater();
 
+  // Records: slot pictures and dates (records/)
+  static std::string SlotPictureKey(int slot);
+  static std::string SlotInfoKey(int slot);
+  // The game screen as it is now, kept for the next slot save (the save panel opens)
+  void CaptureSlotPicture();
+  // With a slot's record: its picture and info, in the same commit
+  void WriteSlotExtras(std::string_view key);
+  void ShowSlotExtras(tv::Element* slotButton, int slot);
+  std::shared_ptr<tv::Sprite> SlotPictureSprite(int slot);
+
   // Records: seen lines (records/)
   bool IsLineSeen(const VNLine& line);
   // Marks the line seen; its bucket is written for the autosave's commit to take along
@@ -724,6 +751,35 @@ class TovalenRovuvuDE : public tv::Component {
   bool WasBackSwipeThisFrame();
   static constexpr float BackSwipeScreenFraction = 0.1f;
   void RefreshContinueMark();
+
+  // Shell: the settings panel's comfort rows: text size, automatic delay, reading aloud,
+  // the live preview (shell/)
+  void BindComfortSettings();
+  void ApplyStoredComfortSettings();
+  void ApplyTextSize();
+  void StepTextSize(int direction);
+  void SmallerTextSize();
+  void LargerTextSize();
+  void SlowerAuto();
+  void FasterAuto();
+  void ToggleReadAloud();
+  void RefreshComfortSettings();
+  tv::Routine SettingsPreview();
+  // After ShowCurrentLine has shown a line: its rollback point, reading it aloud
+  void AfterLineShown();
+  void ReadLineAloud();
+  // A shown text without its markup, on one line
+  static std::string VisibleText(const std::string& shown, bool richText);
+
+  // Shell: leaving the game, asked where progress would be lost (shell/)
+  bool ProgressAtRisk();
+  void LeaveToMainMenu();
+  // The window's close: true keeps it open while the question is asked
+  bool AskBeforeClosing();
+  bool LeaveQuestionOpen() const;
+  void OpenLeaveQuestion(bool quit);
+  void CloseLeaveQuestion();
+  void ConfirmLeave();
 
   // Shell: keyboard and controller focus (shell/)
   // Arrows, Tab, Return and Space over the layer on top; true when they used the input

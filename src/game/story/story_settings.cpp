@@ -110,7 +110,8 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
 
   // 【玩家便利】
   TV_READ_FIELDS(r, s, enableQuickSave, enableHideTextBox, showClickToContinue, enableRollback, rollbackLineCount,
-                 rollbackFixesChoices, enableKeyboardFocus);
+                 rollbackFixesChoices, enableKeyboardFocus, showSlotPictures,
+                 askBeforeLeaving, textSizePercent, readLinesAloud);
 
   // 【存档设置】
   TV_READ_FIELDS(r, s, saveSlotCount, saveSlotsPerPage);

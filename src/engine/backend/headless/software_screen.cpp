@@ -1,5 +1,7 @@
 #include "engine/backend/headless/software_screen.hpp"
 
+#include "engine/backend/headless/software_capture.hpp"
+
 #include <SDL2/SDL_image.h>
 
 #include "engine/backend/sdl/ui_renderer.hpp"
@@ -60,7 +62,8 @@ bool SoftwareScreen::SavePng(const std::string& path, std::string* error) const 
   return true;
 }
 
-HeadlessDisplay::HeadlessDisplay() : fonts_(*resolver_), metrics_(fonts_), screen_(fonts_) {}
+HeadlessDisplay::HeadlessDisplay()
+    : fonts_(*resolver_), metrics_(fonts_), screen_(fonts_), capture_(std::make_unique<SoftwareCapture>(fonts_)) {}
 
 HeadlessDisplay::~HeadlessDisplay() {
   if (CurrentFontResolver() == resolver_.get()) SetCurrentFontResolver(nullptr);
@@ -70,6 +73,7 @@ void HeadlessDisplay::Install(Engine& engine) {
   fonts_.SetLog(&engine.log);
   engine.fonts = resolver_.get();
   engine.textMetrics = &metrics_;
+  engine.screenCapture = capture_.get();
   SetCurrentFontResolver(resolver_.get());
 }
 

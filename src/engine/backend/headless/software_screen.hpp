@@ -27,6 +27,7 @@
 namespace tv {
 
 class Engine;
+class SoftwareCapture;
 class UiRenderer;
 
 class SoftwareScreen {
@@ -80,6 +81,7 @@ class HeadlessDisplay {
   FontLibrary fonts_;
   FontTextMetrics metrics_;
   SoftwareScreen screen_;
+  std::unique_ptr<SoftwareCapture> capture_;  // engine.screenCapture
 };
 
 }  // namespace tv

@@ -17,7 +17,9 @@ void SdlGameLoop::ReadInput(FrameFacts& frame) {
   frames_->Open();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
+    if (e.type == SDL_QUIT && engine.closeRequested && engine.closeRequested()) {
+      frame.redraw = true;  // the question shows
+    } else if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
       engine.RequestQuit();
     } else if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {

@@ -20,6 +20,7 @@
 #include "engine/backend/frame_driver.hpp"
 #include "engine/backend/sdl/device_profiles.hpp"
 #include "engine/backend/sdl/font_library.hpp"
+#include "engine/backend/headless/software_capture.hpp"
 #include "engine/backend/sdl/font_text_metrics.hpp"
 #include "engine/backend/sdl/sdl_game.hpp"
 #include "engine/backend/sdl/sdl_input.hpp"
@@ -45,6 +46,7 @@ struct SdlSession {
   std::unique_ptr<SystemFontResolver> resolver;
   std::unique_ptr<FontLibrary> fonts;
   std::unique_ptr<FontTextMetrics> metrics;
+  std::unique_ptr<SoftwareCapture> capture;
   std::unique_ptr<SdlMixer> mixer;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<UiRenderer> ui;

@@ -231,6 +231,8 @@ void SdlGameLoop::StartServices() {
   engine.fonts = s_.resolver.get();
   s_.metrics = std::make_unique<FontTextMetrics>(*s_.fonts);
   engine.textMetrics = s_.metrics.get();
+  s_.capture = std::make_unique<SoftwareCapture>(*s_.fonts);
+  engine.screenCapture = s_.capture.get();
   SetCurrentFontResolver(s_.resolver.get());
   engine.mixer = s_.mixer.get();
   engine.device.isMobile = profile_->mobile;

@@ -47,4 +47,8 @@ int RunMainLoop(std::unique_ptr<MainLoop> loop) { return RunSleepingLoop(*loop);
 void NoteFirstFrame() {}
 void NoteGameLoaded(std::function<std::string()>) {}
 
+// Android's text-to-speech is not reached through the bridge yet
+bool Speak(const std::string&) { return false; }
+void StopSpeaking() {}
+
 }  // namespace tv::platform

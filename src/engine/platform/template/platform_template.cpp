@@ -60,5 +60,9 @@ int RunMainLoop(std::unique_ptr<MainLoop> loop) { return RunSleepingLoop(*loop);
 void NoteFirstFrame() {}
 void NoteGameLoaded(std::function<std::string()>) {}
 
+// Read the text with the platform's speech where it has one
+bool Speak(const std::string&) { return false; }
+void StopSpeaking() {}
+
 }  // namespace platform
 }  // namespace tv

@@ -76,6 +76,10 @@ void NoteGameLoaded(std::function<std::string()> makeSnapshot) {
   });
 }
 
+// The page offers no speech yet
+bool Speak(const std::string&) { return false; }
+void StopSpeaking() {}
+
 }  // namespace platform
 }  // namespace tv
 
