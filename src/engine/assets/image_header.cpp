@@ -41,11 +41,17 @@ std::optional<PictureHeader> PngHeader(const unsigned char* head, std::size_t n)
 std::optional<PictureHeader> JpegHeader(SDL_RWops* rw) {
   if (SDL_RWseek(rw, 2, RW_SEEK_SET) < 0) return std::nullopt;
   for (int segments = 0; segments < 1024; ++segments) {
+    // As libjpeg finds the next marker: bytes up to a 0xFF are skipped, fill bytes (0xFF)
+    // too, and 0xFF 0x00 is no marker
     unsigned char c = 0;
-    if (!Read(rw, &c, 1)) return std::nullopt;
-    while (c == 0xFF) {  // fill bytes
-      if (!Read(rw, &c, 1)) return std::nullopt;
-    }
+    do {
+      do {
+        if (!Read(rw, &c, 1)) return std::nullopt;
+      } while (c != 0xFF);
+      do {
+        if (!Read(rw, &c, 1)) return std::nullopt;
+      } while (c == 0xFF);
+    } while (c == 0);
     const int marker = c;
     if ((marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) continue;  // no length
     if (marker == 0xD9 || marker == 0xDA) return std::nullopt;          // end or scan before any frame
@@ -60,29 +66,6 @@ std::optional<PictureHeader> JpegHeader(SDL_RWops* rw) {
       return Sized(PictureFormat::Jpeg, Be16(sof + 3), Be16(sof + 1));
     }
     if (SDL_RWseek(rw, length - 2, RW_SEEK_CUR) < 0) return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-// The first image, which is the one decoded (at its own size, whatever the logical screen)
-std::optional<PictureHeader> GifHeader(SDL_RWops* rw, const unsigned char* head, std::size_t n) {
-  if (n < 13) return std::nullopt;
-  const long long skip = (head[10] & 0x80) ? 3LL << ((head[10] & 7) + 1) : 0;  // global colour table
-  if (SDL_RWseek(rw, 13 + skip, RW_SEEK_SET) < 0) return std::nullopt;
-  for (int blocks = 0; blocks < 4096; ++blocks) {
-    unsigned char kind = 0;
-    if (!Read(rw, &kind, 1)) return std::nullopt;
-    if (kind == 0x2C) {
-      unsigned char d[8];
-      if (!Read(rw, d, 8)) return std::nullopt;
-      return Sized(PictureFormat::Gif, Le16(d + 4), Le16(d + 6));
-    }
-    if (kind != 0x21) return std::nullopt;  // the trailer or anything else before an image
-    unsigned char label = 0;
-    if (!Read(rw, &label, 1)) return std::nullopt;
-    for (unsigned char size = 1; size != 0;) {  // data sub-blocks up to the empty one
-      if (!Read(rw, &size, 1) || (size && SDL_RWseek(rw, size, RW_SEEK_CUR) < 0)) return std::nullopt;
-    }
   }
   return std::nullopt;
 }
@@ -124,9 +107,6 @@ std::optional<PictureHeader> HeaderOf(SDL_RWops* rw) {
   static constexpr unsigned char Png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (n >= 8 && std::memcmp(head.data(), Png, 8) == 0) return PngHeader(head.data(), n);
   if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return JpegHeader(rw);
-  if (n >= 6 && (std::memcmp(head.data(), "GIF87a", 6) == 0 || std::memcmp(head.data(), "GIF89a", 6) == 0)) {
-    return GifHeader(rw, head.data(), n);
-  }
   if (n >= 2 && head[0] == 'B' && head[1] == 'M') return BmpHeader(head.data(), n);
   if (n >= 4 && std::memcmp(head.data(), "RIFF", 4) == 0) return WebpHeader(head.data(), n);
   return std::nullopt;
@@ -158,7 +138,7 @@ SDL_Surface* DecodePicture(const std::filesystem::path& file) {
 SDL_Surface* DecodePicture(SDL_RWops* rw) {
   auto header = HeaderOf(rw);
   if (!header) {
-    SDL_SetError("not a PNG, JPEG, GIF, BMP or WebP picture with a readable header");
+    SDL_SetError("not a PNG, JPEG, WebP or BMP picture with a readable header");
     return nullptr;
   }
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) < 0) return nullptr;
@@ -167,8 +147,6 @@ SDL_Surface* DecodePicture(SDL_RWops* rw) {
       return IMG_LoadPNG_RW(rw);
     case PictureFormat::Jpeg:
       return IMG_LoadJPG_RW(rw);
-    case PictureFormat::Gif:
-      return IMG_LoadGIF_RW(rw);
     case PictureFormat::Bmp:
       return IMG_LoadBMP_RW(rw);
     case PictureFormat::Webp:

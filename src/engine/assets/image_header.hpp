@@ -4,10 +4,11 @@
 //   if (auto header = tv::ReadPictureHeader("Backgrounds/01.jpg")) ... header->width ...
 //   SDL_Surface* pixels = tv::DecodePicture(file);  // null, with SDL_GetError, when refused
 //
-// The formats are the ones the resource loader accepts: PNG, JPEG, GIF, BMP and WebP,
-// recognised by their contents, whatever the file is named. Anything else, and a header cut
-// short or malformed, reads as nothing, so no decoder is ever handed a file whose size was
-// not known first. Files are read through SDL, so Android assets read as files do.
+// The formats are the ones the resource loader accepts: PNG, JPEG, WebP and BMP,
+// recognised by their contents, whatever the file is named. Anything else (a GIF named
+// .png: SDL_image's GIF decoder goes on to a later image when one fails, so no header
+// read can bound it), and a header cut short or malformed, reads as nothing, so no decoder
+// is ever handed a file whose size was not known first. Files are read through SDL, so Android assets read as files do.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +19,7 @@ struct SDL_Surface;
 
 namespace tv {
 
-enum class PictureFormat { Png, Jpeg, Gif, Bmp, Webp };
+enum class PictureFormat { Png, Jpeg, Bmp, Webp };
 
 struct PictureHeader {
   PictureFormat format;

@@ -100,7 +100,7 @@ std::shared_ptr<Texture> ResourceLoader::LoadTexture(std::string_view id) {
       texture = Texture::Deferred(file->string(), std::string(id), w, h, log_);
     }
   } else {
-    Warn("cannot decode " + file->string() + ": not a PNG, JPEG, GIF, BMP or WebP picture with a readable header; " +
+    Warn("cannot decode " + file->string() + ": not a PNG, JPEG, WebP or BMP picture with a readable header; " +
          "drawn as nothing");
   }
   if (!texture) texture = Texture::Solid(1, 1, Color::Clear());

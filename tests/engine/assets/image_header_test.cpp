@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/assets/resource_loader.hpp"
 #include "engine/assets/texture.hpp"
@@ -31,7 +32,7 @@ class ImageHeader : public ::testing::Test {
   fs::path dir_;
 };
 
-// 5x3 red pictures as ImageMagick writes them
+// 5x3 red pictures as ImageMagick writes them (a GIF, which is not read)
 const std::string Gif("\x47\x49\x46\x38\x39\x61\x05\x00\x03\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00\x21\xf9\x04\x00"
                       "\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x05\x00\x03\x00\x00\x02\x03\x84\x8f\x59\x00\x3b",
                       44);
@@ -49,13 +50,15 @@ TEST_F(ImageHeader, ReadsTheSizeOfEveryAcceptedFormatByContentAndNothingElse) {
   ASSERT_EQ(SDL_SaveBMP(s, (dir_ / "d.bmp").c_str()), 0);
   SDL_FreeSurface(s);
   // Named as another format: the contents decide
-  std::ofstream(dir_ / "e.png", std::ios::binary) << Gif;
   std::ofstream(dir_ / "f.webp", std::ios::binary) << LosslessWebp;
   std::ofstream(dir_ / "g.jpg", std::ios::binary) << LossyWebp;
-  // A first image smaller than the GIF's screen decodes at its own size
-  std::string smallImage = Gif;
-  smallImage[32] = smallImage[34] = 2;
-  std::ofstream(dir_ / "h.gif", std::ios::binary) << smallImage;
+  // Stray bytes between two segments: libjpeg skips them up to the next marker, so must the header
+  {
+    std::ifstream in(dir_ / "b.jpg", std::ios::binary);
+    std::string jpeg((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t afterFirst = 4 + ((static_cast<unsigned char>(jpeg[4]) << 8) | static_cast<unsigned char>(jpeg[5]));
+    std::ofstream(dir_ / "stray.jpg", std::ios::binary) << jpeg.insert(afterFirst, std::string("\0\x2C\xFF\0", 4));
+  }
   struct Case {
     const char* file;
     PictureFormat format;
@@ -63,11 +66,10 @@ TEST_F(ImageHeader, ReadsTheSizeOfEveryAcceptedFormatByContentAndNothingElse) {
   };
   const Case cases[] = {{"a.png", PictureFormat::Png, 37, 21},
                         {"b.jpg", PictureFormat::Jpeg, 37, 21},
+                        {"stray.jpg", PictureFormat::Jpeg, 37, 21},
                         {"d.bmp", PictureFormat::Bmp, 5, 3},
-                        {"e.png", PictureFormat::Gif, 5, 3},
                         {"f.webp", PictureFormat::Webp, 5, 3},
-                        {"g.jpg", PictureFormat::Webp, 5, 3},
-                        {"h.gif", PictureFormat::Gif, 2, 2}};
+                        {"g.jpg", PictureFormat::Webp, 5, 3}};
   for (const Case& c : cases) {
     auto header = ReadPictureHeader(dir_ / c.file);
     ASSERT_TRUE(header) << c.file;
@@ -82,11 +84,12 @@ TEST_F(ImageHeader, ReadsTheSizeOfEveryAcceptedFormatByContentAndNothingElse) {
     SDL_FreeSurface(pixels);
   }
 
-  // Formats SDL_image would decode but whose size is not read first, and cut headers
+  // Formats SDL_image would decode but whose size is not read first (a GIF goes on to a
+  // later image when one fails), and cut headers
   std::ofstream(dir_ / "icon.png", std::ios::binary) << std::string("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
   std::ofstream(dir_ / "c.bmp") << "BM not really";
-  std::ofstream(dir_ / "no_image.gif", std::ios::binary) << Gif.substr(0, 19) << ";";
-  for (const char* file : {"icon.png", "c.bmp", "no_image.gif", "missing.png"}) {
+  std::ofstream(dir_ / "e.png", std::ios::binary) << Gif;
+  for (const char* file : {"icon.png", "c.bmp", "e.png", "missing.png"}) {
     EXPECT_FALSE(ReadPictureHeader(dir_ / file)) << file;
     EXPECT_EQ(DecodePicture(dir_ / file), nullptr) << file;
   }

@@ -256,10 +256,10 @@ TEST_F(ResourceLoaderTest, UnusablePicturesDrawAsNothingWithOneWarningNamingTheF
       // Sides past what the header reader used to believe were decoded whole (GBs)
       {"claims_wider.png", PngClaiming(40000, 10000), "refused"},
       {"claims_square.jpg", JpegClaiming(40000, 40000), "refused"},
-      {"gif_named.png", GifClaiming(40000, 40000), "refused"},
+      {"gif_named.png", GifClaiming(40000, 40000), "cannot decode"},
       {"claims_tall.bmp", BmpClaiming(40000, -40000), "refused"},
       {"claims_big.webp", WebpClaiming(16000, 16000), "refused"},
-      // A format SDL_image reads whose size is not read first
+      // Formats SDL_image reads whose size is not read first
       {"icon.png", std::string("\0\0\1\0\1\0\0\0\0\0\1\0\x20\0", 14) + std::string(64, '\0'), "cannot decode"},
       {"cut_short.png", good.substr(0, good.size() / 2), "cannot decode"},
   };
