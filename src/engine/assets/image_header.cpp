@@ -37,6 +37,23 @@ std::optional<PictureHeader> PngHeader(const unsigned char* head, std::size_t n)
   return Sized(PictureFormat::Png, Be32(head + 16), Be32(head + 20));
 }
 
+// Every chunk up to IEND lies within the file. libpng can spin without end on a chunk
+// whose length runs past the end (a 166-byte file kept it busy for good), and a file cut
+// short cannot decode whole anyway
+bool PngChunksWithinFile(SDL_RWops* rw) {
+  const Sint64 size = SDL_RWsize(rw);
+  Sint64 at = 8;
+  for (int chunks = 0; size >= 0 && chunks < 1 << 16; ++chunks) {
+    unsigned char chunk[8];
+    if (SDL_RWseek(rw, at, RW_SEEK_SET) < 0 || !Read(rw, chunk, 8)) return false;
+    const Sint64 length = Be32(chunk);
+    if (length > 0x7FFFFFFF || at + 12 + length > size) return false;
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
 // The marker segments up to the first start-of-frame, which the decoder reads too
 std::optional<PictureHeader> JpegHeader(SDL_RWops* rw) {
   if (SDL_RWseek(rw, 2, RW_SEEK_SET) < 0) return std::nullopt;
@@ -139,6 +156,10 @@ SDL_Surface* DecodePicture(SDL_RWops* rw) {
   auto header = HeaderOf(rw);
   if (!header) {
     SDL_SetError("not a PNG, JPEG, WebP or BMP picture with a readable header");
+    return nullptr;
+  }
+  if (header->format == PictureFormat::Png && !PngChunksWithinFile(rw)) {
+    SDL_SetError("its chunks run past the end of the file (cut short or damaged)");
     return nullptr;
   }
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) < 0) return nullptr;
