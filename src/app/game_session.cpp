@@ -50,7 +50,10 @@ int PatchComponentSettings(nlohmann::json& scene, const std::string& type, const
 }
 
 GameServices::~GameServices() {
-  if (prefs) prefs->Close();
+  if (!prefs) return;
+  // The engine, and with it the log the store warned into, is gone by now
+  prefs->SetLog(nullptr);
+  prefs->Close();
 }
 
 GameSession::~GameSession() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/game_session.hpp"
@@ -86,6 +87,18 @@ TEST_F(StoreBeforeConsent, TheDataFolderStaysEmptyUntilThePlayerAgrees) {
   EXPECT_FALSE(FilesUnder(root / "data").empty());
   session = Launch();
   EXPECT_FALSE(session->story->privacyRoot->activeSelf()) << "the consent was kept";
+}
+
+// A consent that could not be saved is still pending at quit; the store says so after the
+// engine and its log are gone
+TEST_F(StoreBeforeConsent, APendingChangeAtQuitIsReportedWithoutTheEngine) {
+  std::ofstream(root / "data") << "a file where the data folder should be";
+  auto session = Launch();
+  session->story->AcceptPrivacyPolicy();
+  ASSERT_TRUE(session->prefs->hasUnsavedChanges());
+  testing::internal::CaptureStderr();
+  session.reset();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
 }
 
 }  // namespace

@@ -104,6 +104,9 @@ class PrefStore {
   // unsaved, with one warning naming how many keys were lost.
   bool Close();
 
+  // Where warnings go from now on (null: stderr), for a store that outlives its log
+  void SetLog(Log* log) { log_ = log; }
+
   // Where the values live: the file's absolute path, or empty for a store in memory
   // (OpenInMemory, or Open without a usable path)
   const std::string& path() const { return path_; }
