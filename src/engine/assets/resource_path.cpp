@@ -23,6 +23,22 @@ bool IsWithin(const fs::path& outer, const fs::path& inner) {
   return true;
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A name Windows takes for a device whatever its extension (CON, NUL, COM1, ...), or one it
+// cannot keep as given (a trailing dot or space is dropped, a colon names a stream)
+bool IsWindowsReservedName(std::string_view segment) {
+  if (segment.find(':') != std::string_view::npos) return true;
+  if (segment.back() == '.' || segment.back() == ' ') return true;
+  std::string stem;
+  for (char c : segment.substr(0, segment.find('.'))) stem += Lower(c);
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (std::string_view device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
+    if (stem == device) return true;
+  }
+  return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '0' && stem[3] <= '9';
+}
+
 }  // namespace
 
 bool IsConfinedId(std::string_view id) {
@@ -34,6 +50,8 @@ bool IsConfinedId(std::string_view id) {
     std::size_t end = id.find('/', start);
     std::string_view segment = id.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (segment.empty() || segment == "." || segment == "..") return false;
+    // The same game plays on every platform: a name Windows would take for another file is none
+    if (IsWindowsReservedName(segment)) return false;
     if (end == std::string_view::npos) return true;
     start = end + 1;
   }

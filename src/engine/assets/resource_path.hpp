@@ -5,7 +5,9 @@
 //   tv::IsConfinedId("../etc/passwd");   // false
 //
 // An id is confined when it is a non-empty '/'-separated relative path whose segments are
-// neither empty, ".", nor "..", with no backslash, NUL byte or leading drive letter.
+// neither empty, ".", nor "..", with no backslash, NUL byte or leading drive letter, and
+// none that Windows reads as something else: a device name (CON, NUL, COM1, ... with any
+// extension), a colon (a file's stream), a trailing dot or space.
 // ResolveConfined also refuses a file whose real path (symlinks followed) leaves the
 // root. Neither throws.
 #pragma once

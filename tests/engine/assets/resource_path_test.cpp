@@ -37,6 +37,21 @@ TEST(ResourcePath, ConfinedIdTable) {
       {"./a", false},
       {"a/./b", false},
       {"..", false},
+      // Names Windows reads as devices, streams or another file, on every platform alike
+      {"Audio/CON", false},
+      {"Audio/con.ogg", false},
+      {"nul", false},
+      {"a/Com1.png", false},
+      {"lpt9", false},
+      {"a:b", false},
+      {"Audio/rain:stream", false},
+      {"name.", false},
+      {"name ", false},
+      {"\\\\server\\share\\x", false},
+      {"//server/share/x", false},
+      {"Audio/console", true},
+      {"com10", true},
+      {"Audio/aux_rain", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tv::IsConfinedId(c.id), c.confined) << "id: " << c.id;
