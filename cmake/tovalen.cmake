@@ -1,6 +1,6 @@
 # Adds a GoogleTest target from sources, linked to the given libraries, discovered by CTest
 # with a per-test time-out.
-if(NOT TOVALEN_WEB)
+if(NOT TOVALEN_WEB AND NOT WIN32)
   include(GoogleTest)
   find_package(GTest REQUIRED)
 endif()
@@ -36,7 +36,7 @@ function(tovalen_library name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     # The platform layer's folders are built only into tovalen_platform (which names them)
     if(NOT dir MATCHES "^engine/platform/")
-      list(FILTER found EXCLUDE REGEX "/engine/platform/(common|desktop|web|android|template)/")
+      list(FILTER found EXCLUDE REGEX "/engine/platform/(common|posix|desktop|web|android|windows|template)/")
     endif()
     list(APPEND sources ${found})
   endforeach()

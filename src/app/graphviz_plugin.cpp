@@ -1,10 +1,10 @@
 #include "app/graphviz_plugin.hpp"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <mutex>
 #include <vector>
+
+#include "engine/platform/platform.hpp"
 
 namespace tovalen::app {
 
@@ -14,9 +14,8 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> PluginCandidates() {
   std::vector<fs::path> out;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
+  fs::path exe = tv::platform::ExecutablePath();
+  if (!exe.empty()) {
     out.push_back(exe.parent_path() / GraphvizPluginFile);
     out.push_back(exe.parent_path().parent_path() / "lib" / "tovalen" / GraphvizPluginFile);
   }
@@ -39,13 +38,13 @@ GraphvizRenderFn LoadGraphvizRenderer(std::string* error) {
       std::error_code ec;
       if (!fs::exists(path, ec)) continue;
       // Never closed: Graphviz keeps its context for the process
-      void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      std::string why;
+      void* lib = tv::platform::LoadSharedLibrary(path.string(), &why);
       if (!lib) {
-        const char* why = ::dlerror();
-        failure = std::string("cannot load the Graphviz renderer: ") + (why ? why : path.string());
+        failure = "cannot load the Graphviz renderer: " + why;
         return;
       }
-      render = reinterpret_cast<GraphvizRenderFn>(::dlsym(lib, GraphvizRenderSymbol));
+      render = reinterpret_cast<GraphvizRenderFn>(tv::platform::FindSymbol(lib, GraphvizRenderSymbol));
       if (!render) failure = path.string() + ": no " + GraphvizRenderSymbol;
       return;
     }

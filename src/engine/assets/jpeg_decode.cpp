@@ -8,7 +8,7 @@
 #include <jpeglib.h>
 
 #include "engine/assets/texture.hpp"
-#include "engine/text/file_read.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv {
 namespace {

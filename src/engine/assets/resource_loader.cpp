@@ -8,8 +8,8 @@
 #include "engine/assets/image_header.hpp"
 #include "engine/assets/resource_path.hpp"
 #include "engine/config.hpp"
+#include "engine/platform/file_read.hpp"
 #include "engine/platform/log.hpp"
-#include "engine/text/file_read.hpp"
 #include "engine/text/text_decode.hpp"
 #include "engine/text/utf8.hpp"
 

@@ -1,8 +1,9 @@
 // The platform layer: everything that differs between the platforms the engine runs on,
 // behind one interface. Each platform implements it in its own folder,
-// engine/platform/<name>/ (desktop, web, android), and CMake's TOVALEN_PLATFORM picks the
-// one that is built; engine/platform/common/ holds what several of them share. A new port
-// copies engine/platform/template/ and fills in each function.
+// engine/platform/<name>/ (desktop, web, android, windows), and CMake's TOVALEN_PLATFORM
+// picks the one that is built; engine/platform/common/ holds what all of them share and
+// posix/ what the POSIX systems share. A new port copies engine/platform/template/ and
+// fills in each function.
 //
 //   if (tv::platform::HasWorkerThreads()) StartDecodeWorker();
 //   auto fonts = tv::platform::MakeSystemFontResolver();
@@ -26,6 +27,19 @@ class SystemFontResolver;
 
 namespace tv::platform {
 
+// The program
+// First thing in main: what the platform needs before anything else runs (the console's
+// code page, where ICU's data lies); argv may be replaced by the same arguments in UTF-8
+void StartProgram(int* argc, char*** argv);
+
+// The running program's own file (what ships beside it lies in its folder); empty where
+// the platform does not say
+std::string ExecutablePath();
+// A shared library loaded for the process's life (null and the reason when it cannot be),
+// and a function of it (null when it has none of that name)
+void* LoadSharedLibrary(const std::string& path, std::string* error);
+void* FindSymbol(void* library, const char* name);
+
 // Threads
 // Whether worker threads may be started (decoding pictures and sounds ahead); any thread
 bool HasWorkerThreads();
@@ -35,6 +49,11 @@ bool BuildsGameOnOwnThread();
 // The data folder: where a game's preference store lives, below "tovalen/"; empty when
 // the platform gives none (then the store stays in memory)
 std::string DataFolder();
+
+// Whether new files can be made in an existing folder
+bool FolderWritable(const std::string& folder);
+// Whether a system error number means the disk or the user's quota is full
+bool IsNoSpaceError(int systemErrno);
 
 // The preference store's file
 // Whether the file lives in memory and is copied to persistent storage after each commit

@@ -2,13 +2,12 @@
 // aside, falling back to memory, and the default location.
 #include <errno.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -97,7 +96,7 @@ bool CanCreate(const fs::path& file, std::string& reason) {
     reason = dir.string() + " is not a folder";
     return false;
   }
-  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+  if (!platform::FolderWritable(dir.string())) {
     reason = dir.string() + " cannot be written";
     return false;
   }
@@ -142,11 +141,15 @@ std::string_view ColumnText(sqlite3_stmt* st, int column) {
 // Renames the file to "<file>.corrupt-<UTC time>" together with its journal, which
 // belongs to the old content: a fresh store must never replay it
 bool MoveAside(const std::string& file, std::string& movedTo, std::string& error) {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
+  namespace chrono = std::chrono;
+  const auto now = chrono::floor<chrono::seconds>(chrono::system_clock::now());
+  const auto day = chrono::floor<chrono::days>(now);
+  const chrono::year_month_day date{day};
+  const chrono::hh_mm_ss time{now - day};
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::snprintf(stamp, sizeof stamp, "%04d%02u%02uT%02d%02d%02dZ", int(date.year()), unsigned(date.month()),
+                unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
+                int(time.seconds().count()));
   std::string target = file + ".corrupt-" + stamp;
   std::error_code ec;
   for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) {
@@ -312,7 +315,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, OpenMode mode
     if (IsCorruption(rc) && !HadIoError(db_)) return OpenResult::NotAStore;
     const int errnoValue = db_ ? sqlite3_system_errno(db_) : 0;
     const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
-    const bool noSpace = (rc & 0xff) == SQLITE_FULL || errnoValue == ENOSPC || errnoValue == EDQUOT ||
+    const bool noSpace = (rc & 0xff) == SQLITE_FULL || platform::IsNoSpaceError(errnoValue) ||
                          extended == SQLITE_IOERR_SHMSIZE || extended == SQLITE_IOERR_SHMOPEN ||
                          extended == SQLITE_IOERR_SHMMAP;
     // A read-only file in a read-only folder: no shared-memory index file can be made

@@ -150,7 +150,7 @@ bool PrefStore::Close() {
 }
 
 PrefStore::SaveProblem PrefStore::Classify(int rc, int systemErrno) {
-  if (systemErrno == ENOSPC || systemErrno == EDQUOT) return SaveProblem::NoSpace;
+  if (platform::IsNoSpaceError(systemErrno)) return SaveProblem::NoSpace;
   if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS) return SaveProblem::NoAccess;
   switch (rc & 0xff) {
     case SQLITE_FULL:

@@ -2,15 +2,15 @@
 
 #include <set>
 
+#include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/platform/file_read.hpp"
 #include "engine/scene_file/component_registry.hpp"
-#include "engine/config.hpp"
 #include "engine/scene_file/game_id.hpp"
 #include "engine/scene_file/json_reader.hpp"
 #include "engine/scene_file/load_context.hpp"
 #include "engine/scene_file/settings_reader.hpp"
-#include "engine/text/file_read.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tv::scene {

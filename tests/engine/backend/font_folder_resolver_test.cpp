@@ -1,5 +1,6 @@
 // The resolver of platforms without a font service (the browser, Android), run on the desktop
 // against a folder of the distribution's fonts
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,6 +38,19 @@ TEST(FontFolderResolver, FamiliesAreTheFolderFilesAndTheChainIsTheirNameOrder) {
   StyledFace bold = resolver.StyledVariant(resolver.FallbackChain()[0], true, false);
   EXPECT_TRUE(bold.syntheticBold);
   EXPECT_FALSE(bold.syntheticItalic);
+
+  // A system's folder: the preferred files it has, in their order, stand for the fallback
+  FontFolderResolver system(dir.string(), {"no-such.ttf", "2-latin.ttf", "1-CJK.TTC"});
+  ASSERT_EQ(system.FallbackChain().size(), 2u);
+  EXPECT_EQ(system.FallbackChain()[0].file, latin);
+  EXPECT_EQ(system.ResolveBuiltin("Arial.ttf"), latin);
+
+  // Reading the families leaves SDL_ttf as it found it: started by another user, it stays up
+  ASSERT_EQ(TTF_Init(), 0);
+  FontFolderResolver late(dir.string());
+  EXPECT_EQ(late.ResolveFamily("DejaVu Sans"), latin);
+  EXPECT_GT(TTF_WasInit(), 0);
+  TTF_Quit();
 
   FontFolderResolver missing((dir / "none").string());
   EXPECT_EQ(missing.ResolveBuiltin("Arial.ttf"), "");

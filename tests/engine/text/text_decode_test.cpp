@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/text/file_read.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv::text {
 namespace {

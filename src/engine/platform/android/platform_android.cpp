@@ -11,6 +11,8 @@
 
 namespace tv::platform {
 
+void StartProgram(int*, char***) {}
+
 bool HasWorkerThreads() { return true; }
 bool BuildsGameOnOwnThread() { return false; }
 

@@ -16,7 +16,8 @@ bool IsFontFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-FontFolderResolver::FontFolderResolver(const std::string& folder) {
+FontFolderResolver::FontFolderResolver(const std::string& folder, std::vector<std::string> preferredChain)
+    : preferred_(std::move(preferredChain)) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<fs::path> files;
@@ -24,21 +25,24 @@ FontFolderResolver::FontFolderResolver(const std::string& folder) {
     if (entry.is_regular_file(ec) && IsFontFile(entry.path())) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
-  bool ttf = TTF_WasInit() > 0 || TTF_Init() == 0;
-  for (const fs::path& file : files) {
-    FontFace face{file.string(), 0};
-    std::string family;
+  for (const fs::path& file : files) faces_.emplace_back(FontFace{file.string(), 0}, std::string());
+  // Each file's family name, read here, on the thread that makes the resolver: SDL_ttf is
+  // not for two threads at once, and the game's build may resolve families on its own.
+  // SDL_ttf counts its users: quit only what this started (the font library may be one)
+  const bool started = TTF_WasInit() == 0 && TTF_Init() == 0;
+  const bool ttf = started || TTF_WasInit() > 0;
+  for (auto& [face, family] : faces_) {
     if (TTF_Font* font = ttf ? TTF_OpenFont(face.file.c_str(), 12) : nullptr) {
       if (const char* name = TTF_FontFaceFamilyName(font)) family = FoldFamily(name);
       TTF_CloseFont(font);
     }
-    faces_.emplace_back(face, family);
   }
-  if (ttf) TTF_Quit();
+  if (started) TTF_Quit();
 }
 
 std::string FontFolderResolver::ResolveFamily(const std::string& family) {
   std::string folded = FoldFamily(family);
+  if (folded.empty()) return {};
   for (const auto& [face, name] : faces_) {
     if (!folded.empty() && name == folded) return face.ToPath();
   }
@@ -49,13 +53,23 @@ std::string FontFolderResolver::ResolveBuiltin(const std::string& name) {
   std::string family = name;
   if (std::size_t dot = family.rfind('.'); dot != std::string::npos) family.resize(dot);
   std::string path = ResolveFamily(family);
-  if (path.empty() && !faces_.empty()) path = faces_.front().first.ToPath();
+  if (path.empty() && !FallbackChain().empty()) path = FallbackChain().front().ToPath();
   return path;
 }
 
+// The preferred files the folder has, in their order; else every file in name order
 const std::vector<FontFace>& FontFolderResolver::FallbackChain() {
   if (chain_.empty()) {
-    for (const auto& entry : faces_) chain_.push_back(entry.first);
+    for (const std::string& file : preferred_) {
+      for (const auto& entry : faces_) {
+        if (FoldFamily(std::filesystem::path(entry.first.file).filename().string()) == FoldFamily(file)) {
+          chain_.push_back(entry.first);
+        }
+      }
+    }
+    if (chain_.empty()) {
+      for (const auto& entry : faces_) chain_.push_back(entry.first);
+    }
   }
   return chain_;
 }

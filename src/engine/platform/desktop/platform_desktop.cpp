@@ -26,6 +26,8 @@ std::unique_ptr<AndroidBridge> CreatePlatformAndroidBridge() { return std::make_
 
 namespace platform {
 
+void StartProgram(int*, char***) {}
+
 bool HasWorkerThreads() { return true; }
 bool BuildsGameOnOwnThread() { return true; }
 

@@ -2,8 +2,10 @@
 // platform in CMake (TOVALEN_PLATFORM, and a cmake/<name>.cmake mapping its libraries as
 // cmake/web.cmake does), and answer each function for the platform. Every answer here is
 // the safe one that works anywhere SDL runs: one thread, the game's own fonts, no mapped
-// files, the whole window as the safe area, a loop that sleeps between frames. The test
-// build compiles this file, so it stays complete as the interface grows.
+// files, the whole window as the safe area, a loop that sleeps between frames. A POSIX
+// system also builds engine/platform/posix/ (files, shared libraries, folder access);
+// another writes those too (engine/platform/windows/ shows how). The test build compiles
+// this file, so it stays complete as the interface grows.
 #include <SDL2/SDL.h>
 
 #include "engine/platform/common/font_folder_resolver.hpp"
@@ -17,6 +19,9 @@ namespace tv {
 std::unique_ptr<AndroidBridge> CreatePlatformAndroidBridge() { return std::make_unique<NoHostAndroidBridge>(); }
 
 namespace platform {
+
+// Set-up before anything else runs (a console's code page, data files beside the program)
+void StartProgram(int*, char***) {}
 
 // Threads: true once std::thread works on the platform (pictures and sounds then decode
 // ahead); the game's build may run beside the window's start where SDL allows it

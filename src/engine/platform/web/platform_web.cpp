@@ -31,6 +31,8 @@ EM_JS(void, PageSafeInsets, (float* insets), {
 
 }  // namespace
 
+void StartProgram(int*, char***) {}
+
 // The build has no threads
 bool HasWorkerThreads() { return false; }
 bool BuildsGameOnOwnThread() { return false; }

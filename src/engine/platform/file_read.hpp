@@ -5,7 +5,8 @@
 //   if (!tv::ReadWholeFile(path, &bytes, &error)) Fail(path + ": cannot read (" + error + ")");
 //
 // error: the system's reason ("No such file or directory", "Input/output error", "Is a
-// directory"). Bytes come back as stored (no decoding).
+// directory"). Bytes come back as stored (no decoding). Part of the platform layer: the POSIX
+// systems' reading is in posix/, Windows' (wide-character paths) in windows/.
 #pragma once
 
 #include <filesystem>

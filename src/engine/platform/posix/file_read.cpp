@@ -1,4 +1,4 @@
-#include "engine/text/file_read.hpp"
+#include "engine/platform/file_read.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
