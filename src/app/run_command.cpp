@@ -6,7 +6,7 @@
 #include "app/commands.hpp"
 #include "app/play_runner.hpp"
 #include "app/play_script.hpp"
-#include "engine/text/file_read.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/platform/file_read.hpp"
+
 namespace tv {
 
 namespace {
@@ -132,7 +134,7 @@ std::optional<PictureHeader> HeaderOf(SDL_RWops* rw) {
 }  // namespace
 
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& file) {
-  Rw rw(SDL_RWFromFile(file.c_str(), "rb"));
+  Rw rw(SDL_RWFromFile(PathUtf8(file).c_str(), "rb"));
   if (!rw) return std::nullopt;
   return HeaderOf(rw.get());
 }
@@ -148,7 +150,7 @@ bool ReadImageSize(const std::filesystem::path& file, int* width, int* height) {
 }
 
 SDL_Surface* DecodePicture(const std::filesystem::path& file) {
-  Rw rw(SDL_RWFromFile(file.c_str(), "rb"));
+  Rw rw(SDL_RWFromFile(PathUtf8(file).c_str(), "rb"));
   return rw ? DecodePicture(rw.get()) : nullptr;
 }
 

@@ -16,4 +16,11 @@ namespace tv {
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string* bytes, std::string* error);
 
+// A path as UTF-8, for libraries that take UTF-8 file names (SDL, SQLite): the path's own
+// bytes on POSIX systems, its wide characters converted on Windows
+inline std::string PathUtf8(const std::filesystem::path& file) {
+  std::u8string utf8 = file.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 }  // namespace tv

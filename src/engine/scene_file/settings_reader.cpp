@@ -8,7 +8,7 @@
 
 #include "engine/assets/resource_loader.hpp"
 #include "engine/scene_file/load_context.hpp"
-#include "engine/text/file_read.hpp"
+#include "engine/platform/file_read.hpp"
 #include "engine/text/utf8.hpp"
 #include "engine/ui/font.hpp"
 

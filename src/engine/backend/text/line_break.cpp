@@ -6,20 +6,45 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace tv {
 namespace {
 
-// Building a line iterator loads rule data; one per thread is kept and re-targeted
-icu::BreakIterator* LineIterator() {
-  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+// Building a line iterator loads rule data: built ones are kept and lent out, one caller
+// at a time each, to whichever thread asks (the game's build measures text on its own).
+// Not thread_local: MinGW's static runtime runs thread-exit destructors unsafely.
+class LineIterators {
+ public:
+  std::unique_ptr<icu::BreakIterator> Take() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!free_.empty()) {
+        std::unique_ptr<icu::BreakIterator> it = std::move(free_.back());
+        free_.pop_back();
+        return it;
+      }
+    }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(
         icu::BreakIterator::createLineInstance(icu::Locale("zh@lb=strict"), status));
     if (U_FAILURE(status)) it.reset();
     return it;
-  }();
-  return iterator.get();
+  }
+  void Give(std::unique_ptr<icu::BreakIterator> it) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(std::move(it));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<icu::BreakIterator>> free_;
+};
+
+LineIterators& Iterators() {
+  static LineIterators iterators;
+  return iterators;
 }
 
 // Without ICU data only line feeds break; never expected on a set-up machine
@@ -39,7 +64,7 @@ std::vector<BreakPoint> LineFeedsOnly(std::u16string_view text) {
 std::vector<BreakPoint> FindLineBreaks(std::u16string_view text) {
   std::vector<BreakPoint> points;
   if (text.empty()) return points;
-  icu::BreakIterator* it = LineIterator();
+  std::unique_ptr<icu::BreakIterator> it = Iterators().Take();
   if (!it) return LineFeedsOnly(text);
   icu::UnicodeString alias(false, text.data(), static_cast<int32_t>(text.size()));
   it->setText(alias);
@@ -50,6 +75,7 @@ std::vector<BreakPoint> FindLineBreaks(std::u16string_view text) {
   }
   // The iterator keeps a pointer to the alias; point it at nothing before it goes
   it->setText(icu::UnicodeString());
+  Iterators().Give(std::move(it));
   return points;
 }
 
