@@ -17,6 +17,9 @@ tovalen_prebuilt(PkgConfig::SDL2 INCLUDE ${p}/include ${p}/include/SDL2
        ${p}/lib/libopusfile.a ${p}/lib/libopus.a ${p}/lib/libvorbisfile.a ${p}/lib/libvorbis.a
        ${p}/lib/libogg.a ${p}/lib/libz.a
        user32 gdi32 winmm imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32 dinput8 usp10 rpcrt4 ssp)
+# Sound decoding: libvorbisfile and libopusfile (linked with SDL2_mixer above)
+tovalen_prebuilt(PkgConfig::SOUND INCLUDE ${p}/include ${p}/include/opus
+  LIBS ${p}/lib/libopusfile.a ${p}/lib/libopus.a ${p}/lib/libvorbisfile.a ${p}/lib/libvorbis.a ${p}/lib/libogg.a ssp)
 tovalen_prebuilt(JPEG::JPEG INCLUDE ${p}/include LIBS ${p}/lib/libjpeg.a)
 tovalen_prebuilt(SQLite::SQLite3 INCLUDE ${p}/include LIBS ${p}/lib/libsqlite3.a)
 tovalen_prebuilt(ICU::uc INCLUDE ${p}/include LIBS ${p}/lib/libicu-windows.a)
