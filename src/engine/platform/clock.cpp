@@ -18,10 +18,12 @@ const Monotonic::time_point applicationStart = Monotonic::now();
 std::string Clock::LocalDateTime() const {
   if (dateSource_) return dateSource_();
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return {};
+  // std::localtime's result is shared, but only the main thread asks (for a save's date),
+  // and it is read at once; localtime_r is POSIX only
+  const std::tm* local = std::localtime(&now);
+  if (!local) return {};
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
   return text;
 }
 

@@ -102,6 +102,10 @@ bool LacksGpu() { return false; }
 
 int RunMainLoop(std::unique_ptr<MainLoop> loop) { return RunSleepingLoop(*loop); }
 
+// Speech (SAPI) is not wired up yet: reading aloud is unavailable here
+bool Speak(const std::string&) { return false; }
+void StopSpeaking() {}
+
 void NoteFirstFrame() {}
 void NoteGameLoaded(std::function<std::string()>) {}
 
