@@ -40,13 +40,6 @@ function(tovalen_library name)
     endif()
     list(APPEND sources ${found})
   endforeach()
-  # Outside the platform layer a file may still be one platform's by its name: *_web.cpp
-  # only in the browser build, *_desktop.cpp everywhere else
-  if(TOVALEN_PLATFORM STREQUAL web)
-    list(FILTER sources EXCLUDE REGEX "_desktop\\.cpp$")
-  else()
-    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
-  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
