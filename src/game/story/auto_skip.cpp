@@ -59,6 +59,13 @@ tv::Routine TovalenRovuvuDE::SkipLoop() {
       skipRoutine = {};
       co_return;
     }
+    // Skip mode turned on over unread text (a held Left Control, the skip button) stops
+    // there, as reaching unread text does: the line types and waits for the player
+    if (currentLineUnread && skipSeenOnly) {
+      skipRoutine = {};
+      SetSkip(false);
+      co_return;
+    }
     if (isTyping) FinishTypingImmediately();
     Next();
     // A zero wait resumes next frame, so every step takes at least one frame

@@ -99,7 +99,8 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   std::shared_ptr<VNNode> keep = currentNodeOwner;
   const VNLine& line = currentNode->lines[static_cast<std::size_t>(currentLineIndex)];
   // Unread text stops skip mode before anything of the line is shown: it plays as usual
-  if (skipMode && skipSeenOnly && !IsLineSeen(line)) SetSkip(false);
+  currentLineUnread = skipSeenOnly && !IsLineSeen(line);
+  if (skipMode && currentLineUnread) SetSkip(false);
 
   PreloadNextLinePictures();
   ApplyLineVisuals(line);

@@ -459,6 +459,9 @@ class TovalenRovuvuDE : public tv::Component {
   std::string typingText;
   // Lines ever shown on this device; read from the store on first use (skipSeenOnly)
   SeenLines seenLines;
+  // The line on screen had never been shown on this device when it appeared: with
+  // skipSeenOnly, skip mode does not pass it
+  bool currentLineUnread = false;
   // What was drawn last frame and the fades over it (the fade settings)
   TransitionState transitions;
   // The hidden text box, the continue mark, the keyboard focus (shell/)

@@ -112,6 +112,13 @@ TEST_F(SdlInputTest, FingersBecomeTouchesWithPhases) {
   EXPECT_EQ(engine.input.GetTouch(0).fingerId, 1);
 }
 
+TEST_F(SdlInputTest, AFingerOnTheScreenMeansTheDeviceSupportsTouch) {
+  // A browser page starts without a touch device; its first touch adds one
+  engine.input.touchSupported = false;
+  Frame({FingerEvent(SDL_FINGERDOWN, 3, 0.5f, 0.5f)});
+  EXPECT_TRUE(engine.input.touchSupported);
+}
+
 TEST_F(SdlInputTest, WithoutMultiTouchOnlyTheFirstFingerCounts) {
   engine.input.multiTouchEnabled = false;
   Frame({FingerEvent(SDL_FINGERDOWN, 1, 0.2f, 0.2f), FingerEvent(SDL_FINGERDOWN, 2, 0.8f, 0.8f)});

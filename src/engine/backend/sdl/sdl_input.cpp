@@ -13,6 +13,17 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
   return static_cast<KeyCode>(key);
 }
 
+namespace {
+
+// A touchpad: its fingers are no taps on the screen
+bool IsIndirectTouch(SDL_TouchID device) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;  // SDL knows its touch devices only with video
+  SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+  return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+}
+
+}  // namespace
+
 bool SdlInput::Apply(const SDL_Event& e, Engine& engine, const Viewport& viewport) {
   if (pads_.Apply(e, feed_, engine.input)) return true;
   switch (e.type) {
@@ -57,6 +68,9 @@ bool SdlInput::Apply(const SDL_Event& e, Engine& engine, const Viewport& viewpor
       return true;
     }
     case SDL_FINGERDOWN:
+      // A browser registers its touch screen only with the first touch: a device that
+      // delivers a finger on its screen supports touch from then on (a touchpad does not)
+      if (!IsIndirectTouch(e.tfinger.touchId)) engine.input.touchSupported = true;
       feed_.FingerDown(e.tfinger.fingerId, viewport.NormalizedToScreen(e.tfinger.x, e.tfinger.y));
       return true;
     case SDL_FINGERMOTION:
