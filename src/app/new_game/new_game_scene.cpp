@@ -360,6 +360,15 @@ J StorySettings() {
       {"choicesWaitForPick", true},
       {"playerNameInChoices", true},
       {"skipSeenOnly", true},
+      // Nothing of the developer's reaches the player: no reviewer's note, node titles in
+      // the save slots, a real name to start with; picked choices in the history, and
+      // the credits from their top at every ending
+      {"showPrivacyReviewHeader", false},
+      {"saveSlotShowsNodeTitle", true},
+      {"playerName", "小安"},
+      {"defaultPlayerName", "小安"},
+      {"historyRecordsChoices", true},
+      {"endingCreditsFromTop", true},
       {"backgroundFadeSeconds", 0.4},
       {"portraitFadeSeconds", 0.3},
       {"screenFadeSeconds", 0.35},

@@ -89,8 +89,7 @@ tv::Text* Label(tv::Engine& engine, const std::string& name, tv::Element* parent
 
 class SimulatedInterstitial : public AdInterstitial, public std::enable_shared_from_this<SimulatedInterstitial> {
  public:
-  SimulatedInterstitial(std::shared_ptr<SimulatedAdSdk::State> state, std::string placementId)
-      : state_(std::move(state)), placementId_(std::move(placementId)) {}
+  explicit SimulatedInterstitial(std::shared_ptr<SimulatedAdSdk::State> state) : state_(std::move(state)) {}
 
   bool IsLoaded() override { return loaded_ && !destroyed_; }
   bool IsValid() override { return !destroyed_; }
@@ -139,7 +138,7 @@ class SimulatedInterstitial : public AdInterstitial, public std::enable_shared_f
     body->AddComponent<tv::Button>()->onClick.AddListener(*page, [](SimulatedAdPage& p) { p.Click(); });
     tv::Element* labelBox = Child(engine, SimulatedAdSdk::LabelName, body, {0.1f, 0.3f}, {0.9f, 0.75f});
     Label(engine, "Text", labelBox,
-          "广告（模拟）/ Simulated interstitial ad\n" + placementId_ + "\n\n点击画面：点击广告 · 右上角：关闭", 48);
+          "广告（模拟）/ Simulated interstitial ad\n\n点击画面：点击广告 · 右上角：关闭", 48);
 
     tv::Element* close = Child(engine, SimulatedAdSdk::CloseName, overlay_, {0.86f, 0.87f}, {0.98f, 0.97f});
     close->AddComponent<tv::Image>()->color = tv::Color{0.85f, 0.85f, 0.85f, 1};
@@ -158,7 +157,6 @@ class SimulatedInterstitial : public AdInterstitial, public std::enable_shared_f
   }
 
   std::shared_ptr<SimulatedAdSdk::State> state_;
-  std::string placementId_;
   AdInterstitialEvents events_;
   tv::Handle<tv::Element> overlay_;  // owned by the scene; read only while the engine lives
   bool loaded_ = true;
@@ -225,7 +223,7 @@ void SimulatedAdSdk::Update(double realTime) {
     }
   }
   for (State::PendingLoad& load : due) {
-    if (load.loaded) load.loaded(std::make_shared<SimulatedInterstitial>(state_, load.request.query));
+    if (load.loaded) load.loaded(std::make_shared<SimulatedInterstitial>(state_));
   }
 }
 

@@ -9,7 +9,8 @@
 //
 // The placeholder is built in code on a top-level canvas of the host's scene with a high
 // sorting order: a dark overlay that is also the clickable body, the label
-// "广告（模拟）/ Simulated interstitial ad" with the placement id, and a close button.
+// "广告（模拟）/ Simulated interstitial ad" (the placement id is the log's, with debugLog:
+// the page is what a player would see), and a close button.
 // Its shown event arrives in the frame after the show.
 #pragma once
 

@@ -65,8 +65,10 @@ std::string TovalenRovuvuDE::BuildPrivacyPolicyText() {
   const std::string policy = TextOf(privacyPolicyAsset, resources, "PrivacyPolicy");
   const std::string disclosure = TextOf(thirdPartySdkDisclosureAsset, resources, "ThirdPartySDKDisclosure");
 
-  std::string text = enableTapTapInterstitialAds || showInspectorDisclosureInPrivacyPanel ? ReviewHeader
-                                                                                          : ReviewHeaderWithoutAds;
+  std::string text;
+  if (showPrivacyReviewHeader) {
+    text = enableTapTapInterstitialAds || showInspectorDisclosureInPrivacyPanel ? ReviewHeader : ReviewHeaderWithoutAds;
+  }
   text += policy.empty() ? FallbackPolicy : policy;
   if (!disclosure.empty()) text += "\n\n" + disclosure;
   if (showInspectorDisclosureInPrivacyPanel) text += "\n\n" + BuildInspectorPrivacyDisclosureText();

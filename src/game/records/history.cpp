@@ -1,5 +1,6 @@
-// The history log and its panel: entries appended by playback, pages rebuilt on every
-// open and turn, the panel opening on the newest page, each page shown from its top.
+// The history log and its panel: entries appended by playback (and picked choices with
+// historyRecordsChoices), pages rebuilt on every open and turn, the panel opening on the
+// newest page scrolled to its newest entry, each turned page shown from its top.
 #include <algorithm>
 
 #include "engine/core/element.hpp"
@@ -13,9 +14,11 @@
 namespace tovalen {
 namespace {
 
-// A page turn starts at the top of the page: the scroll view holding the page text
-// (if any) is fitted to the new text at once and moved to its top
-void ScrollToTop(tv::Text* pageText) {
+constexpr const char* ChoiceEntrySpeaker = "选择";
+
+// The scroll view holding the page text (if any) is fitted to the new text at once and
+// moved to its top (1) or its bottom (0)
+void ScrollPageTo(tv::Text* pageText, float vertical) {
   if (!pageText || !pageText->element()) return;
   for (tv::Element* e = pageText->element(); e; e = e->parent()) {
     auto* scroll = e->GetComponent<tv::ScrollRect>();
@@ -24,7 +27,7 @@ void ScrollToTop(tv::Text* pageText) {
       if (auto* fitter = c->GetComponent<tv::ContentSizeFitter>()) fitter->Fit();
       if (c == scroll->content) break;
     }
-    scroll->SetNormalizedPosition({scroll->normalizedPosition().x, 1});
+    scroll->SetNormalizedPosition({scroll->normalizedPosition().x, vertical});
     return;
   }
 }
@@ -37,6 +40,10 @@ void TovalenRovuvuDE::AddHistory(const std::string& speaker, const std::string& 
   if (static_cast<int>(history.size()) > HistoryCapacity) history.erase(history.begin());
 }
 
+void TovalenRovuvuDE::AddPickedChoiceToHistory(const std::string& shownText) {
+  if (historyRecordsChoices) AddHistory(ChoiceEntrySpeaker, shownText);
+}
+
 void TovalenRovuvuDE::BuildHistoryPages() {
   historyPages = BuildHistoryPageTexts(history, historyItemsPerPage, historyCharsPerPage);
 }
@@ -46,6 +53,8 @@ void TovalenRovuvuDE::OpenHistoryPanel() {
   BuildHistoryPages();
   historyPage = std::max(static_cast<int>(historyPages.size()) - 1, 0);
   RefreshHistoryPanel();
+  // The line just read is the newest entry: at the bottom of the newest page
+  ScrollPageTo(historyText, 0);
   if (historyRoot) historyRoot->SetActive(true);
 }
 
@@ -72,7 +81,7 @@ void TovalenRovuvuDE::RefreshHistoryPanel() {
   if (historyPageText) historyPageText->text = std::to_string(historyPage + 1) + " / " + std::to_string(count);
   if (historyPrevButton) historyPrevButton->interactable = historyPage > 0;
   if (historyNextButton) historyNextButton->interactable = historyPage < count - 1;
-  ScrollToTop(historyText);
+  ScrollPageTo(historyText, 1);
 }
 
 }  // namespace tovalen

@@ -75,7 +75,13 @@ void TovalenRovuvuDE::RefreshSaveLoadPanel() {
 std::string TovalenRovuvuDE::GetSlotButtonLabel(int slot) {
   tv::PrefStore* prefs = engine().prefs;
   if (!HasSlot(prefs, slot)) return EmptySlotLabel(slot);
-  return OccupiedSlotLabel(slot, ReadStoredSave(SaveSlotKey(slot)), playerName);
+  const VNSave save = ReadStoredSave(SaveSlotKey(slot));
+  // A node's title reads better than its id; a node gone from the script shows its id
+  std::string nodeName;
+  if (saveSlotShowsNodeTitle && !save.nodeId.empty()) {
+    if (const VNNode* node = nodes.Find(save.nodeId)) nodeName = node->title;
+  }
+  return OccupiedSlotLabel(slot, save, playerName, nodeName);
 }
 
 void TovalenRovuvuDE::OnSaveSlotClicked(int slot) {

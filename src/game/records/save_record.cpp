@@ -63,6 +63,28 @@ void ReadVariables(const nlohmann::json& vars, StoryVariables& out) {
   }
 }
 
+nlohmann::ordered_json PortraitsJson(const std::vector<SavedPortrait>& portraits) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const SavedPortrait& p : portraits) {
+    list.push_back({{"slot", Text(p.slot)}, {"characterId", Text(p.characterId)}, {"expression", Text(p.expression)}});
+  }
+  return list;
+}
+
+// Rows without a slot or character are skipped; a value that is no list says nothing
+void ReadPortraits(const nlohmann::json& list, std::optional<std::vector<SavedPortrait>>& out) {
+  if (!list.is_array()) return;
+  out.emplace();
+  for (const nlohmann::json& row : list) {
+    if (!row.is_object()) continue;
+    SavedPortrait p;
+    ReadText(row, "slot", p.slot);
+    ReadText(row, "characterId", p.characterId);
+    ReadText(row, "expression", p.expression);
+    if (!p.slot.empty() && !p.characterId.empty()) out->push_back(std::move(p));
+  }
+}
+
 }  // namespace
 
 std::string WriteSaveRecord(const VNSave& save) {
@@ -82,6 +104,7 @@ std::string WriteSaveRecord(const VNSave& save) {
     obj["callStack"] = std::move(frames);
   }
   if (!save.endingTitle.empty()) obj["endingTitle"] = Text(save.endingTitle);
+  if (save.portraits) obj["portraits"] = PortraitsJson(*save.portraits);
   return obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -110,6 +133,7 @@ VNSave ReadSaveRecord(std::string_view stored, bool* readable) {
     }
   }
   ReadText(obj, "endingTitle", save.endingTitle);
+  if (auto it = obj.find("portraits"); it != obj.end()) ReadPortraits(*it, save.portraits);
   return save;
 }
 

@@ -5,14 +5,17 @@
 //   VNSave back = ReadSaveRecord(stored);      // == s
 //
 // Stored as one compact JSON object with the six members below, in this order, the
-// texts always present, and a seventh, "variables" (name -> number, truth value or
-// text), only when the playthrough has story variables; then "callStack" (an array of
-// {nodeId, lineIndex, commandIndex}) only while a @CALL is open and "endingTitle" only
-// when @ENDING set one, so a record without them reads and writes as before. Reading never fails: a member that is missing or of the
+// texts always present; then "variables" (name -> number, truth value or text) only when
+// the playthrough has story variables, "callStack" (an array of {nodeId, lineIndex,
+// commandIndex}) only while a @CALL is open, "endingTitle" only when @ENDING set one, and
+// "portraits" (the slots' pictures on screen, [{"slot","characterId","expression"}]) only
+// when the record carries them, so a record without them reads and writes as before.
+// Reading never fails: a member that is missing or of the
 // wrong type keeps its creation value, unknown members are ignored, and a value that is
 // not a JSON object reads as a record with creation values throughout.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +37,16 @@ struct StoryCallFrame {
 // The most call frames a stored record gives back (the game opens at most 64)
 inline constexpr std::size_t MaxStoredCallFrames = 64;
 
+// A portrait on screen when the record was written: the slot ("left", "center" or
+// "right") and the registry row its picture came from
+struct SavedPortrait {
+  std::string slot;
+  std::string characterId;
+  std::string expression;
+
+  friend bool operator==(const SavedPortrait&, const SavedPortrait&) = default;
+};
+
 struct VNSave {
   std::string nodeId;
   int lineIndex = 0;  // one past the last line when saved at the end of the story
@@ -44,6 +57,9 @@ struct VNSave {
   StoryVariables variables{};  // the playthrough's story variables (not the persist_ ones)
   std::vector<StoryCallFrame> callStack{};  // open @CALLs, oldest first
   std::string endingTitle{};                // set by @ENDING
+  // The portraits on screen; none: the record does not say (a record of an older
+  // version, or one whose lines alone put back what was on screen)
+  std::optional<std::vector<SavedPortrait>> portraits{};
 
   friend bool operator==(const VNSave&, const VNSave&) = default;
 };

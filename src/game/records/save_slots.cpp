@@ -29,9 +29,10 @@ int SavePageCount(int slotCount, int slotsPerPage) {
 
 std::string EmptySlotLabel(int slot) { return FormatSlotNumber(slot) + "   空存档"; }
 
-std::string OccupiedSlotLabel(int slot, const VNSave& save, const std::string& currentPlayerName) {
+std::string OccupiedSlotLabel(int slot, const VNSave& save, const std::string& currentPlayerName,
+                              const std::string& nodeName) {
   const std::string& name = save.playerName.empty() ? currentPlayerName : save.playerName;
-  const std::string node = save.nodeId.empty() ? std::string("未知节点") : save.nodeId;
+  const std::string node = !nodeName.empty() ? nodeName : save.nodeId.empty() ? std::string("未知节点") : save.nodeId;
   // 64-bit: a stored index of INT_MAX still shows its successor
   long long lineNumber = static_cast<long long>(save.lineIndex) + 1;
   return FormatSlotNumber(slot) + "   " + name + "   " + node + "   第 " + std::to_string(lineNumber) + " 句";

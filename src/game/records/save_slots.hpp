@@ -22,9 +22,11 @@ std::string FormatSlotNumber(int slot);
 int SavePageCount(int slotCount, int slotsPerPage);
 
 // Slot button labels. The occupied label shows the record's player name, or
-// currentPlayerName when the record's is empty, and "未知节点" for an empty node id.
+// currentPlayerName when the record's is empty, then nodeName (the record's node id when
+// empty), or "未知节点" for an empty node id.
 std::string EmptySlotLabel(int slot);
-std::string OccupiedSlotLabel(int slot, const VNSave& save, const std::string& currentPlayerName);
+std::string OccupiedSlotLabel(int slot, const VNSave& save, const std::string& currentPlayerName,
+                              const std::string& nodeName = {});
 
 // Confirmation popup texts for an action (every action but SaveOverwrite gets the load texts)
 std::string ConfirmTitle(ConfirmAction action);

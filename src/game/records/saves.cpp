@@ -38,6 +38,7 @@ void TovalenRovuvuDE::Save(std::string_view key) {
   save.variables = PlaythroughVariables();
   save.callStack = callStack;
   save.endingTitle = endingTitle;
+  save.portraits = PortraitsForSave();
   prefs->SetString(key, WriteSaveRecord(save));
   WriteSlotExtras(key);
   // Device-wide variables go into the same commit, so a kill loses no more of them than
@@ -128,13 +129,20 @@ bool TovalenRovuvuDE::Load(std::string_view key) {
     currentLineIndex = std::clamp(save.lineIndex, 0, lastLine);
     ShowCurrentLine();
 
-    // The saved stage wins over what the shown lines set; empty values stop nothing
+    // The saved stage wins over what the shown lines set; an empty background or music
+    // stops nothing. What the player saw comes back: no ambience where the script had
+    // stopped it (the shown lines may start one), and the portraits on screen
     if (!save.bgId.empty()) {
       currentBgId = save.bgId;
       ShowBackground(save.bgId);
     }
     if (!save.bgmId.empty()) PlayBgm(save.bgmId);
-    if (!save.ambId.empty()) PlayAmbience(save.ambId);
+    if (!save.ambId.empty()) {
+      PlayAmbience(save.ambId);
+    } else {
+      StopAmbience();
+    }
+    if (save.portraits) RestoreSavedPortraits(*save.portraits);
   }
   restoringSave = false;
   if (currentNode) Save(AutoSaveKey);

@@ -51,7 +51,10 @@ void TovalenRovuvuDE::FinishEndingAndReturnMenu() {
 tv::Routine TovalenRovuvuDE::EndingRoutine() {
   double elapsed = 0;
   tv::RectTransform* credits = endingCreditsText ? &endingCreditsText->element()->rect : nullptr;
-  // From wherever the credits stand now: a second ending goes on from the first's end
+  // From where the scene placed the credits (endingCreditsFromTop), or from wherever they
+  // stand now: a second ending goes on from the first's end
+  if (credits && !endingCreditsHome) endingCreditsHome = credits->AnchoredPosition();
+  if (credits && endingCreditsFromTop) credits->SetAnchoredPosition(*endingCreditsHome);
   const tv::Vec2 start = credits ? credits->AnchoredPosition() : tv::Vec2{0, 0};
   const tv::Vec2 end{start.x, start.y + CreditsScrollUnits};
   const double length = std::max(static_cast<double>(endingDuration), MinSequenceSeconds);

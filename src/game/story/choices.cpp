@@ -17,9 +17,13 @@ void TovalenRovuvuDE::BuildChoices(const std::vector<VNChoice>& choices) {
   for (const VNChoice& choice : choices) {
     TextFill fill = ShownTextFill(nullptr);
     if (!playerNameInChoices) fill.nameToken = {};
-    tv::Button* button = CreateChoiceButton(FillText(choice.text, fill).text);
+    std::string shown = FillText(choice.text, fill).text;
+    tv::Button* button = CreateChoiceButton(shown);
     std::string target = choice.targetNodeId;
-    button->onClick.AddListener(*this, [target](TovalenRovuvuDE& story) { story.OnChoiceClicked(target); });
+    button->onClick.AddListener(*this, [target, shown](TovalenRovuvuDE& story) {
+      story.AddPickedChoiceToHistory(shown);
+      story.OnChoiceClicked(target);
+    });
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -136,6 +137,9 @@ class TovalenRovuvuDE : public tv::Component {
   bool allowSkipIntro = true;
   bool playEndingAfterStory = true;
   float endingDuration = 52;  // range 5..120
+  // Every ending scrolls the credits from where the scene placed them (off: a later ending
+  // in the same run goes on from where the last one stopped)
+  bool endingCreditsFromTop = false;
 
   // 【BGM 音乐】 music
   bool enableBgm = true;  // master switch of music, ambience and effects
@@ -178,6 +182,8 @@ class TovalenRovuvuDE : public tv::Component {
       "审核可见说明：首次启动先显示《隐私政策 / 第三方 SDK 情况说明》。用户同意前不初始化广告 SDK；"
       "同意后才允许广告初始化和展示。主菜单右下角可再次打开隐私政策/SDK说明。";
   bool showInspectorDisclosureInPrivacyPanel = true;
+  // The panel opens with the fixed note for reviewers ("【审核检查提示】…")
+  bool showPrivacyReviewHeader = true;
   std::string privacyPolicyUpdateDate = "2026/7/7";
   std::string privacyPolicyEffectiveDate = "2026/7/7";
   std::string privacyContact = PlaceholderPrivacyContact;  // publisher's value: docs/publishing.md
@@ -232,10 +238,14 @@ class TovalenRovuvuDE : public tv::Component {
   // 【存档设置】 saves
   int saveSlotCount = 50;    // range 1..100
   int saveSlotsPerPage = 10;  // range 4..20
+  // A slot names its node by the node's title (the node id when it has none)
+  bool saveSlotShowsNodeTitle = false;
 
   // 【历史记录分页】 history paging
   int historyItemsPerPage = 8;     // range 1..30; below 1 counts as 1
   int historyCharsPerPage = 1000;  // range 300..3000; below 300 counts as 300
+  // A picked choice enters the history as "选择：" and the button's text
+  bool historyRecordsChoices = false;
 
   // 【立绘设置】 portraits
   bool autoLoadPortraitsFromResources = true;
@@ -462,6 +472,8 @@ class TovalenRovuvuDE : public tv::Component {
   // The line on screen had never been shown on this device when it appeared: with
   // skipSeenOnly, skip mode does not pass it
   bool currentLineUnread = false;
+  // Where the credits stood when the first ending of the run began (endingCreditsFromTop)
+  std::optional<tv::Vec2> endingCreditsHome;
   // What was drawn last frame and the fades over it (the fade settings)
   TransitionState transitions;
   // The hidden text box, the continue mark, the keyboard focus (shell/)
@@ -601,6 +613,10 @@ class TovalenRovuvuDE : public tv::Component {
   // The slot index (0 left, 1 centre, 2 right) a position word picks
   static std::size_t SlotIndex(const std::string& position);
   static std::string ExpressionKey(const std::string& characterId, const std::string& expression);
+  // What the slots show, for a save record; none where the lines a load shows again would
+  // put back the same. Restoring shows exactly those (stage/portrait_record.cpp)
+  std::optional<std::vector<SavedPortrait>> PortraitsForSave() const;
+  void RestoreSavedPortraits(const std::vector<SavedPortrait>& portraits);
 
   // Stage: cross-fades of the background and the portraits (stage/)
   void WatchStageTransitions();
@@ -694,6 +710,8 @@ class TovalenRovuvuDE : public tv::Component {
 
   // Records: history (records/)
   void AddHistory(const std::string& speaker, const std::string& body);
+  // With historyRecordsChoices: the choice the player picked, as the button showed it
+  void AddPickedChoiceToHistory(const std::string& shownText);
   void OpenHistoryPanel();
   void NextHistoryPage();
   void PrevHistoryPage();

@@ -47,7 +47,7 @@ struct VNNodeCommand {
 
 struct VNNode {
   std::string nodeId;
-  std::string title;       // kept with the node; nothing displays it
+  std::string title;       // shown only by save slots (saveSlotShowsNodeTitle)
   std::string nextNodeId;  // empty: the story ends after this node
   LineList lines;
   std::vector<VNNodeCommand> commands{};  // in script order, so ascending by beforeLine

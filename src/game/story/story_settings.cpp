@@ -76,7 +76,8 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   TV_READ_FIELDS(r, s, mobileTouchMode, applySafeAreaOnMobile, lockLandscapeOnMobile, ignoreMultiTouchForAdvance);
 
   // 【片头 / 片尾】
-  TV_READ_FIELDS(r, s, playIntroOnLaunch, introDuration, allowSkipIntro, playEndingAfterStory, endingDuration);
+  TV_READ_FIELDS(r, s, playIntroOnLaunch, introDuration, allowSkipIntro, playEndingAfterStory, endingDuration,
+                 endingCreditsFromTop);
 
   // 【BGM 音乐】
   TV_READ_FIELDS(r, s, enableBgm, bgmVolume, ambienceVolume, sfxVolume, voiceVolume, introBgmId, mainMenuBgmId,
@@ -95,9 +96,10 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
                  privacyContentText, privacyAgreeButton, privacyRejectButton);
 
   // Privacy Inspector Disclosure
-  TV_READ_FIELDS(r, s, privacyReviewInspectorNote, showInspectorDisclosureInPrivacyPanel, privacyPolicyUpdateDate,
-                 privacyPolicyEffectiveDate, privacyContact, privacyStorageRegion, projectSideCollectsPersonalInfo,
-                 projectSideRequestsSensitivePermissions, crossBorderTransfer, adsInitializeOnlyAfterConsent);
+  TV_READ_FIELDS(r, s, privacyReviewInspectorNote, showInspectorDisclosureInPrivacyPanel, showPrivacyReviewHeader,
+                 privacyPolicyUpdateDate, privacyPolicyEffectiveDate, privacyContact, privacyStorageRegion,
+                 projectSideCollectsPersonalInfo, projectSideRequestsSensitivePermissions, crossBorderTransfer,
+                 adsInitializeOnlyAfterConsent);
   r.ReadList<ThirdPartySdkDisclosureEntry>("thirdPartySdkInspectorDisclosures", s.thirdPartySdkInspectorDisclosures,
                                            ReadDisclosure);
   r.ReadList<PrivacyReviewChecklistItem>("privacyInspectorChecklist", s.privacyInspectorChecklist,
@@ -114,10 +116,10 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
                  askBeforeLeaving, textSizePercent, readLinesAloud);
 
   // 【存档设置】
-  TV_READ_FIELDS(r, s, saveSlotCount, saveSlotsPerPage);
+  TV_READ_FIELDS(r, s, saveSlotCount, saveSlotsPerPage, saveSlotShowsNodeTitle);
 
   // 【历史记录分页】
-  TV_READ_FIELDS(r, s, historyItemsPerPage, historyCharsPerPage);
+  TV_READ_FIELDS(r, s, historyItemsPerPage, historyCharsPerPage, historyRecordsChoices);
 
   // 【立绘设置】
   TV_READ_FIELDS(r, s, autoLoadPortraitsFromResources, keepPortraitsAcrossNodes);

@@ -73,7 +73,7 @@ TEST_F(SimulatedAds, ThePlaceholderShowsWhereAndWhenTheAdvertisementAppears) {
   const tv::Text* label = Find(SimulatedAdSdk::LabelName)->GetComponentInChildren<tv::Text>(true);
   ASSERT_NE(label, nullptr);
   EXPECT_NE(label->text.find("广告（模拟）/ Simulated interstitial ad"), std::string::npos);
-  EXPECT_NE(label->text.find("ad_00_game_entry"), std::string::npos);
+  EXPECT_EQ(label->text.find("ad_00_game_entry"), std::string::npos);  // no developer ids on the page
   // It lies over the game: the topmost hit anywhere is the placeholder
   for (tv::Vec2 p : {tv::Vec2{960, 540}, tv::Vec2{10, 10}}) {
     std::vector<tv::RaycastHit> hits = events->RaycastAll(p);

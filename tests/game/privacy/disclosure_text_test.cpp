@@ -81,6 +81,12 @@ TEST_F(DisclosureText, AllDefaultsWithoutFilesGiveHeaderFallbackAndTheBlock) {
   EXPECT_EQ(CountLinesStartingWith(block, "待处理："), 0);
 }
 
+TEST_F(DisclosureText, TheReviewHeaderCanBeLeftOut) {
+  AddStory([](TovalenRovuvuDE& s) { s.showPrivacyReviewHeader = false; });
+  ASSERT_TRUE(PanelShown());
+  EXPECT_EQ(story->privacyContentText->text, std::string(FallbackPolicy) + "\n\n" + DefaultBlock);
+}
+
 TEST_F(DisclosureText, RowsAreNumberedByTheirPlaceInTheWholeList) {
   AddStory([](TovalenRovuvuDE& s) {
     s.thirdPartySdkInspectorDisclosures = {Row(false, "甲"), Row(true, "乙"), Row(false, "丙"), Row(true, "丁")};

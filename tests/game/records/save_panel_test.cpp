@@ -83,6 +83,20 @@ TEST_F(SavePanel, SlotButtonsAreRewiredForEachPage) {
   EXPECT_EQ(SlotLabel(0), "11   zu   a   第 1 句");
 }
 
+TEST_F(SavePanel, WithNodeTitlesASlotNamesItsNodeByTitle) {
+  AddRecordsStory("#NODE a | 第一章 雨夜\n一\n#NODE b\n二");
+  story->saveSlotShowsNodeTitle = true;
+  Put(1, {"a", 0, "阿青", "", "", ""});
+  Put(2, {"b", 0, "阿青", "", "", ""});     // no title: its id
+  Put(3, {"gone", 2, "阿青", "", "", ""});  // no longer in the script: its id
+  Put(4, {"", 0, "阿青", "", "", ""});
+  story->OpenLoadPanel();
+  EXPECT_EQ(SlotLabel(0), "01   阿青   第一章 雨夜   第 1 句");
+  EXPECT_EQ(SlotLabel(1), "02   阿青   b   第 1 句");
+  EXPECT_EQ(SlotLabel(2), "03   阿青   gone   第 3 句");
+  EXPECT_EQ(SlotLabel(3), "04   阿青   未知节点   第 1 句");
+}
+
 TEST_F(SavePanel, LoadModeOffersOnlyOccupiedSlots) {
   AddRecordsStory(Script);
   Put(2, {"b", 0, "阿青", "", "", ""});

@@ -88,6 +88,26 @@ TEST(SaveRecord, OpenCallsAndTheEndingTitleAreMembersOnlyWhenSet) {
   EXPECT_EQ(ReadSaveRecord(many + "]}").callStack.size(), MaxStoredCallFrames);
 }
 
+TEST(SaveRecord, PortraitsAreAMemberOnlyWhenTheRecordCarriesThem) {
+  VNSave save{"a", 1, "zu", "", "", ""};
+  save.portraits = std::vector<SavedPortrait>{{"left", "zhixia", "smile"}, {"right", "yuan", ""}};
+  const char* stored =
+      R"({"nodeId":"a","lineIndex":1,"playerName":"zu","bgId":"","bgmId":"","ambId":"",)"
+      R"("portraits":[{"slot":"left","characterId":"zhixia","expression":"smile"},)"
+      R"({"slot":"right","characterId":"yuan","expression":""}]})";
+  EXPECT_EQ(WriteSaveRecord(save), stored);
+  EXPECT_EQ(ReadSaveRecord(stored), save);
+
+  // An empty list says "none on screen"; a record without the member says nothing
+  save.portraits.emplace();
+  EXPECT_EQ(ReadSaveRecord(WriteSaveRecord(save)).portraits, std::vector<SavedPortrait>{});
+  EXPECT_FALSE(ReadSaveRecord(R"({"nodeId":"a"})").portraits);
+  EXPECT_FALSE(ReadSaveRecord(R"({"nodeId":"a","portraits":"left"})").portraits);
+  // Rows without a slot or a character, or that are no object, are skipped
+  VNSave rows = ReadSaveRecord(R"({"portraits":[{"slot":"left"},{"characterId":"x"},3,{"slot":"c","characterId":"y"}]})");
+  EXPECT_EQ(rows.portraits, (std::vector<SavedPortrait>{{"c", "y", ""}}));
+}
+
 TEST(SaveRecord, UnreadableValuesReadAsCreationValues) {
   struct Case {
     const char* stored;

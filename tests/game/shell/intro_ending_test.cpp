@@ -185,6 +185,21 @@ TEST_F(Ending, AnySimpleInputOrTheBackButtonLeavesIt) {
   EXPECT_TRUE(menuRoot->activeSelf());
 }
 
+TEST_F(Ending, WithCreditsFromTopEveryEndingStartsWhereTheSceneHasThem) {
+  story->endingCreditsFromTop = true;
+  story->endingDuration = 5;
+  const tv::Vec2 home = Credits();
+  for (int ending = 0; ending < 2; ++ending) {
+    Frame();
+    story->ShowEnding();
+    EXPECT_NEAR(Credits().y, home.y, 1) << "ending " << ending;  // its first pass has run
+    Frames(150);  // left half-way
+    EXPECT_NEAR(Credits().y, home.y + 90, 1) << "ending " << ending;
+    KeyFrame(tv::Key::Space);
+    EXPECT_FALSE(story->endingPlaying);
+  }
+}
+
 TEST_F(Ending, WithoutCreditsOrRootTheTimingStillRuns) {
   endingRoot->SetName("SomethingElse");
   Find("EndingCreditsText")->SetName("Gone");
