@@ -306,7 +306,7 @@ class Writer:
         self.bring(len(shown))
         self.emit("# Past the last line: the ending", 'expect /screen "ending"', "expect /story/endingPlaying true",
                   "expect /story/skipMode false", 'expect /audio/bgm/clip "Audio/ending_tovalen"',
-                  "expect /audio/ambience/playing false", "press Button_EndingBackMenu", 'expect /screen "menu"',
+                  "expect /audio/ambience/playing false", "wait 1", "press Button_EndingBackMenu", 'expect /screen "menu"',
                   'expect /audio/bgm/clip "Audio/main_loop"')
 
 

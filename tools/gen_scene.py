@@ -507,7 +507,8 @@ def demo_settings():
         "showSlotPictures": True,
         "askBeforeLeaving": True,
         # What a player meets: no reviewer's note or node ids, a real name to start with,
-        # the picked choices in the history, the credits from their top at every ending.
+        # the picked choices in the history, the whole ending however fast the last lines
+        # were tapped through, with the credits from their top every time.
         # The demo's own disclosure text names its SDK for players; the reviewers' block
         # with the publisher's unset names stays out of its panel
         "showPrivacyReviewHeader": False,
@@ -517,6 +518,7 @@ def demo_settings():
         "defaultPlayerName": "阿远",
         "historyRecordsChoices": True,
         "endingCreditsFromTop": True,
+        "endingInputGraceSeconds": 1.0,
     }
 
 

@@ -71,6 +71,10 @@ key press Space
 frames 1
 expect /screen "ending"
 expect-contains /elements/EndingCreditsText/text "春日来信"
+# The back button right away is a tap that came with the last lines: the ending stays
+press Button_EndingBackMenu
+expect /screen "ending"
+wait 1
 press Button_EndingBackMenu
 expect /screen "menu"
 PLAY

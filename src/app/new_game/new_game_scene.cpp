@@ -362,13 +362,14 @@ J StorySettings() {
       {"skipSeenOnly", true},
       // Nothing of the developer's reaches the player: no reviewer's note, node titles in
       // the save slots, a real name to start with; picked choices in the history, and
-      // the credits from their top at every ending
+      // the whole ending (a moment's grace for taps) with the credits from their top
       {"showPrivacyReviewHeader", false},
       {"saveSlotShowsNodeTitle", true},
       {"playerName", "小安"},
       {"defaultPlayerName", "小安"},
       {"historyRecordsChoices", true},
       {"endingCreditsFromTop", true},
+      {"endingInputGraceSeconds", 1.0},
       {"backgroundFadeSeconds", 0.4},
       {"portraitFadeSeconds", 0.3},
       {"screenFadeSeconds", 0.35},

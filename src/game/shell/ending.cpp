@@ -1,7 +1,9 @@
 // The ending: the credits scroll 180 layout units up over the ending's length on real
-// frame durations, then stand; only the player leaves the ending.
+// frame durations, then stand; only the player leaves the ending, not before
+// endingInputGraceSeconds have passed.
 #include <algorithm>
 
+#include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/text.hpp"
 #include "game/story/story_component.hpp"
@@ -29,6 +31,7 @@ void TovalenRovuvuDE::ShowEnding() {
   StopAmbience();
   if (endingRoutine) StopRoutine(endingRoutine);
   endingRoutine = StartRoutine(EndingRoutine());
+  endingShownAt = engine().clock.realTimeSinceStartup();
 }
 
 void TovalenRovuvuDE::ShowEndingTitle() {
@@ -42,6 +45,9 @@ void TovalenRovuvuDE::ShowEndingTitle() {
 }
 
 void TovalenRovuvuDE::FinishEndingAndReturnMenu() {
+  // Within the clock's rounding a grace that is over is over
+  const double shownFor = engine().clock.realTimeSinceStartup() - endingShownAt;
+  if (endingPlaying && shownFor + tv::config::WaitTolerance < endingInputGraceSeconds) return;
   endingPlaying = false;
   if (endingRoutine) StopRoutine(endingRoutine);
   endingRoutine = {};

@@ -1,5 +1,5 @@
-// The portraits a save record keeps: what the three slots show when it is written, named
-// by the registry row each picture came from, and putting them back after a load.
+// The portraits a save record keeps: the character and expression each of the three slots
+// shows when it is written, and putting them back after a load.
 #include <algorithm>
 #include <array>
 
@@ -11,49 +11,43 @@ namespace tovalen {
 
 namespace {
 
-constexpr char ExpressionSeparator = '\x1f';  // as in ExpressionKey
+constexpr std::array<const char*, 3> SlotWords{"left", "center", "right"};
 
 }  // namespace
 
 std::optional<std::vector<SavedPortrait>> TovalenRovuvuDE::PortraitsForSave() const {
   std::vector<SavedPortrait> shown;
-  const std::array<std::pair<const char*, tv::Image*>, 3> slots{
-      {{"left", leftPortrait.get()}, {"center", centerPortrait.get()}, {"right", rightPortrait.get()}}};
-  for (const auto& [slot, image] : slots) {
-    if (!image || !image->sprite || !image->element()->activeSelf()) continue;
-    SavedPortrait p;
-    p.slot = slot;
-    for (const auto& [key, sprite] : portraitExpressionCache) {
-      if (sprite != image->sprite) continue;
-      const std::size_t cut = key.find(ExpressionSeparator);
-      p.characterId = key.substr(0, cut);
-      p.expression = cut == std::string::npos ? std::string() : key.substr(cut + 1);
-      break;
-    }
-    if (p.characterId.empty()) {
-      for (const auto& [id, sprite] : portraitCache) {
-        if (sprite == image->sprite) p.characterId = id;
-      }
-    }
-    // A picture the registry does not know (set by the scene) cannot be named
-    if (!p.characterId.empty()) shown.push_back(std::move(p));
+  const std::array<const tv::Image*, 3> slots{leftPortrait.get(), centerPortrait.get(), rightPortrait.get()};
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!slots[i] || !slots[i]->sprite || !slots[i]->element()->activeSelf() || slotCharacters[i].empty()) continue;
+    shown.push_back({SlotWords[i], slotCharacters[i], slotExpressions[i]});
   }
-  if (!shown.empty() || !currentNode) return shown.empty() ? std::nullopt : std::optional(std::move(shown));
+  if (!shown.empty()) return shown;
+  if (!currentNode || currentNode->lines.empty()) return std::nullopt;
 
   // Nothing on screen: the record says so only where the lines a load shows again (the
-  // node's first line and this one) would bring a portrait back
-  const int count = static_cast<int>(currentNode->lines.size());
-  if (count == 0) return std::nullopt;
-  for (int index : {0, std::clamp(currentLineIndex, 0, count - 1)}) {
+  // node's first line and this one) may bring a portrait back
+  const int last = static_cast<int>(currentNode->lines.size()) - 1;
+  for (int index : {0, std::clamp(currentLineIndex, 0, last)}) {
     const VNLine line = currentNode->lines[static_cast<std::size_t>(index)];
-    if (!line.speakerId.empty() && PortraitSprite(line.speakerId, line.expression)) return shown;
+    const bool speakerShown = !line.speakerId.empty() && PortraitSprite(line.speakerId, line.expression);
+    const bool portraitShown =
+        std::any_of(line.portraits.begin(), line.portraits.end(), [](const PortraitChange& c) { return !c.hide; });
+    if (speakerShown || portraitShown) return shown;
   }
   return std::nullopt;
 }
 
 void TovalenRovuvuDE::RestoreSavedPortraits(const std::vector<SavedPortrait>& portraits) {
   ClearCharacters();
-  for (const SavedPortrait& p : portraits) ShowCharacter(p.characterId, p.slot, p.expression);
+  for (const SavedPortrait& p : portraits) {
+    PortraitChange change;
+    change.characterId = p.characterId;
+    change.expression = p.expression;
+    change.position = p.slot;
+    change.transition.kind = StageTransition::Kind::Cut;
+    ApplyPortraitChange(change);
+  }
 }
 
 }  // namespace tovalen

@@ -140,6 +140,9 @@ class TovalenRovuvuDE : public tv::Component {
   // Every ending scrolls the credits from where the scene placed them (off: a later ending
   // in the same run goes on from where the last one stopped)
   bool endingCreditsFromTop = false;
+  // For this long (real seconds) after the ending appears, neither a tap, click or key
+  // nor its back button leaves it: the taps that read the last lines stay with them
+  float endingInputGraceSeconds = 0;
 
   // 【BGM 音乐】 music
   bool enableBgm = true;  // master switch of music, ambience and effects
@@ -474,6 +477,7 @@ class TovalenRovuvuDE : public tv::Component {
   bool currentLineUnread = false;
   // Where the credits stood when the first ending of the run began (endingCreditsFromTop)
   std::optional<tv::Vec2> endingCreditsHome;
+  double endingShownAt = 0;  // real seconds (endingInputGraceSeconds)
   // What was drawn last frame and the fades over it (the fade settings)
   TransitionState transitions;
   // The hidden text box, the continue mark, the keyboard focus (shell/)

@@ -77,7 +77,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
 
   // 【片头 / 片尾】
   TV_READ_FIELDS(r, s, playIntroOnLaunch, introDuration, allowSkipIntro, playEndingAfterStory, endingDuration,
-                 endingCreditsFromTop);
+                 endingCreditsFromTop, endingInputGraceSeconds);
 
   // 【BGM 音乐】
   TV_READ_FIELDS(r, s, enableBgm, bgmVolume, ambienceVolume, sfxVolume, voiceVolume, introBgmId, mainMenuBgmId,

@@ -200,6 +200,21 @@ TEST_F(Ending, WithCreditsFromTopEveryEndingStartsWhereTheSceneHasThem) {
   }
 }
 
+TEST_F(Ending, WithAGraceTheTapsOfTheLastLinesDoNotLeaveIt) {
+  story->endingInputGraceSeconds = 1;
+  Frame();
+  story->ShowEnding();
+  KeyFrame(tv::Key::Space);
+  Frames(20);
+  Click("Button_EndingBackMenu");
+  EXPECT_TRUE(story->endingPlaying);
+  EXPECT_TRUE(endingRoot->activeSelf());
+  Frames(40);  // past the second
+  KeyFrame(tv::Key::Space);
+  EXPECT_FALSE(story->endingPlaying);
+  EXPECT_TRUE(menuRoot->activeSelf());
+}
+
 TEST_F(Ending, WithoutCreditsOrRootTheTimingStillRuns) {
   endingRoot->SetName("SomethingElse");
   Find("EndingCreditsText")->SetName("Gone");
