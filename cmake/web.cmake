@@ -44,3 +44,8 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${p}/include)
 
 # No fontconfig in a browser: the game's own fonts only
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
+
+# A small engine: our code and the libraries' objects optimised for size and linked as
+# one (LTO), the module then shrunk by binaryen's wasm-opt (emscripten runs it at -Oz)
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)

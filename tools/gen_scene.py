@@ -552,6 +552,9 @@ def scene():
         "name": "Main",
         # The demo's identity: its preference store is found by this, wherever it is unpacked
         "gameId": "tovalen-demo",
+        # The window's and the page's title and colour
+        "gameTitle": "岸灯",
+        "themeColor": "#101420",
         "elements": [
             el("Main Camera", None, [{"type": "Camera", "settings": {"isMainCamera": True, "clearFlags": "SolidColor",
                                                                       "backgroundColor": [0, 0, 0, 1]}}]),

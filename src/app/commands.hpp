@@ -5,6 +5,7 @@
 //   tovalen run PLAY_SCRIPT             headless, scripted, prints JSON
 //   tovalen lint|map|parse SCRIPT ...   author tools
 //   tovalen new DIR                     a new game folder
+//   tovalen export web|linux GAME OUT   a game to publish
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@ int LintCommand(const Args& args);
 int MapCommand(const Args& args);
 int ParseCommand(const Args& args);
 int NewCommand(const Args& args);
+int ExportCommand(const Args& args);
 
 // Entry point: picks the sub-command (play when none is given)
 int Main(int argc, char** argv);

@@ -17,6 +17,7 @@ constexpr const char* Usage =
     "       tovalen lint --game DIR [--json] [--publish]\n"
     "       tovalen map SCRIPT -o FILE.svg|FILE.png|FILE.dot [--game DIR]\n"
     "       tovalen parse SCRIPT\n"
+    "       tovalen export web|linux GAME OUT  a game to publish: a web page, a Linux folder\n"
     "run `tovalen play --help` for the window options\n";
 
 }  // namespace
@@ -43,6 +44,7 @@ int Main(int argc, char** argv) {
   if (first == "map") return MapCommand(rest());
   if (first == "parse") return ParseCommand(rest());
   if (first == "new") return NewCommand(rest());
+  if (first == "export") return ExportCommand(rest());
   if (first == "play") return PlayCommand(rest());
   if (first == "-h" || first == "--help" || first == "help") {
     std::fputs(Usage, stdout);

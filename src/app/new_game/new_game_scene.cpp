@@ -401,6 +401,7 @@ J NewGameScene(const NewGameOptions& options) {
   J scene = J::object();
   if (!options.gameId.empty()) scene["gameId"] = options.gameId;
   scene["name"] = "Main";
+  scene["gameTitle"] = options.title;  // the window's and the exported page's title
   scene["elements"] =
             J::array({Element("Main Camera", nullptr,
                               J::array({J{{"type", "Camera"},

@@ -110,14 +110,17 @@ class Element {
   bool destroyed_ = false;
 };
 
-// A loaded scene: a name, the game's identity (empty when the scene gives none), the
-// memory its window may keep for decoded media (0: the engine's default) and its root
-// elements in order
+// A loaded scene: a name, the game's identity, title, icon (a picture id) and theme colour
+// (each empty when the scene gives none), the memory its window may keep for decoded
+// media (0: the engine's default) and its root elements in order
 class Scene {
  public:
   explicit Scene(std::string name) : name(std::move(name)) {}
   std::string name;
   std::string gameId;
+  std::string gameTitle;
+  std::string icon;
+  std::string themeColor;
   std::size_t mediaMemoryBytes = 0;
   bool loaded = true;
   std::vector<Element*> roots;

@@ -8,6 +8,7 @@
 #include "engine/platform/file_read.hpp"
 #include "engine/scene_file/component_registry.hpp"
 #include "engine/scene_file/game_id.hpp"
+#include "engine/scene_file/game_presentation.hpp"
 #include "engine/scene_file/json_reader.hpp"
 #include "engine/scene_file/load_context.hpp"
 #include "engine/scene_file/settings_reader.hpp"
@@ -218,9 +219,12 @@ std::size_t ReadMediaMemory(const json& j) {
 
 Scene* Build(LoadContext& ctx, const json& j) {
   if (!j.is_object()) throw SceneError("", "expected a scene (object), found " + Describe(j));
-  CheckKeys(j, "", {"name", "gameId", "mediaMemoryMB", "elements", "textAssets"}, "scene");
+  CheckKeys(j, "", {"name", "gameId", "gameTitle", "icon", "themeColor", "mediaMemoryMB", "elements", "textAssets"},
+            "scene");
   GameIdResult gameId = ReadGameId(j);
   if (!gameId.error.empty()) throw SceneError("/gameId", gameId.error);
+  PresentationResult presentation = ReadPresentation(j);
+  if (!presentation.error.empty()) throw SceneError(presentation.pointer, presentation.error);
   std::size_t mediaMemory = ReadMediaMemory(j);
   const json* name = Member(j, "name");
   if (!name || !name->is_string() || name->get_ref<const std::string&>().empty()) {
@@ -239,6 +243,9 @@ Scene* Build(LoadContext& ctx, const json& j) {
   }
   ctx.scene = ctx.engine.CreateScene(name->get<std::string>());
   ctx.scene->gameId = gameId.id;
+  ctx.scene->gameTitle = presentation.value.gameTitle;
+  ctx.scene->icon = presentation.value.icon;
+  ctx.scene->themeColor = presentation.value.themeColor;
   ctx.scene->mediaMemoryBytes = mediaMemory;
   ctx.scene->loaded = false;  // not findable until complete
   for (std::size_t i = 0; i < elements->size(); ++i) {

@@ -5,6 +5,7 @@
 // budget lasts.
 #include <algorithm>
 
+#include "engine/assets/file_arrival.hpp"
 #include "engine/assets/resource_loader.hpp"
 #include "engine/core/engine.hpp"
 #include "game/story/story_component.hpp"
@@ -70,7 +71,14 @@ void TovalenRovuvuDE::PreloadNextLinePictures() {
   if (!resources || !currentNode) return;
   // What was decoded for this line goes to its textures before the frame draws it
   resources->preloader.Collect();
-  resources->preloader.Request(UpcomingPictures());
+  std::vector<std::shared_ptr<tv::Texture>> upcoming = UpcomingPictures();
+  // A streamed page fetches them before the rest of the game's files
+  std::vector<std::string> files;
+  for (const auto& t : upcoming) {
+    if (!t->filePath().empty()) files.push_back(t->filePath());
+  }
+  tv::WantFiles(files);
+  resources->preloader.Request(upcoming);
 }
 
 }  // namespace tovalen

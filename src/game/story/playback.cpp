@@ -98,6 +98,7 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   // Held by value: a choice handler or a reload may replace the node while the line plays
   std::shared_ptr<VNNode> keep = currentNodeOwner;
   const VNLine& line = currentNode->lines[static_cast<std::size_t>(currentLineIndex)];
+  if (HoldLineForPictures(line)) return;
   // Unread text stops skip mode before anything of the line is shown: it plays as usual
   currentLineUnread = skipSeenOnly && !IsLineSeen(line);
   if (skipMode && currentLineUnread) SetSkip(false);

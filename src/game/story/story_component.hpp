@@ -413,6 +413,7 @@ class TovalenRovuvuDE : public tv::Component {
   tv::Handle<tv::Element> recordNotice;  // built with the first notice (records/save_notice.cpp)
   tv::Handle<tv::Text> recordNoticeLabel;
   tv::RoutineHandle recordNoticeRoutine;
+  tv::RoutineHandle linePicturesRoutine;  // a line waiting for its streamed pictures
   ClipCache audioCache;                   // by audio id and resource path
   bool firstGameScreenAdRequested = false;
   bool privacyBlockingMode = false;
@@ -587,6 +588,10 @@ class TovalenRovuvuDE : public tv::Component {
   void PreloadNextLinePictures();
   // Those pictures, most likely first (stage/picture_preload.cpp)
   std::vector<std::shared_ptr<tv::Texture>> UpcomingPictures();
+  // True when the line's background or portrait is still on its way (a streamed page):
+  // the line is shown once they are here (stage/line_arrival.cpp)
+  bool HoldLineForPictures(const VNLine& line);
+  tv::Routine ShowLineWhenPicturesArrive();
   static std::string GuessBackgroundResourcePath(const std::string& id);
   static bool KeywordMatch(const std::string& id, const std::string& keywordText);
   static bool ContainsAny(const std::string& id, const std::vector<std::string>& keys);

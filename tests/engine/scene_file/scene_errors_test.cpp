@@ -140,8 +140,16 @@ TEST_F(SceneErrors, TableOfBrokenFiles) {
       {"no elements", R"({"name": "S"})", "/elements: expected an array of elements, found nothing"},
       {"not an object", R"([1, 2])", "(top level): expected a scene (object), found an array"},
       {"unknown top-level key", R"({"name": "S", "elements": [], "camera": {}})",
-       "/camera: unknown scene key \"camera\" (expected one of \"name\", \"gameId\", \"mediaMemoryMB\", \"elements\", "
-       "\"textAssets\")"},
+       "/camera: unknown scene key \"camera\" (expected one of \"name\", \"gameId\", \"gameTitle\", \"icon\", "
+       "\"themeColor\", \"mediaMemoryMB\", \"elements\", \"textAssets\")"},
+      {"title that is empty", R"({"name": "S", "gameTitle": "", "elements": []})",
+       "/gameTitle: expected the game's title (1 to 120 bytes of text without control characters), found \"\""},
+      {"title with a line break", R"({"name": "S", "gameTitle": "a\nb", "elements": []})",
+       "/gameTitle: expected the game's title (1 to 120 bytes of text without control characters), found \"a\\nb\""},
+      {"icon outside the resources", R"({"name": "S", "icon": "../x", "elements": []})",
+       "/icon: expected a picture id inside the resources folder (\"Icons/app\"), found \"../x\""},
+      {"theme colour by name", R"({"name": "S", "themeColor": "red", "elements": []})",
+       "/themeColor: expected a colour \"#rrggbb\", found \"red\""},
       {"game id with a slash", R"({"name": "S", "gameId": "a/b", "elements": []})",
        "/gameId: expected a game id (1 to 64 letters, digits, '.', '-' or '_', beginning with a letter or digit), "
        "found \"a/b\""},

@@ -79,6 +79,19 @@ TEST_F(SceneLoader, MediaMemoryIsTheScenesOrTheDefault) {
   EXPECT_EQ(plain.scene->mediaMemoryBytes, 0u);
 }
 
+TEST_F(SceneLoader, PresentationFieldsAreKeptAsGiven) {
+  scene::LoadResult r = scene::LoadSceneText(
+      engine, R"({"name": "A", "gameTitle": "岸灯", "icon": "Icons/app", "themeColor": "#1A2b3C", "elements": []})",
+      "a.json");
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.scene->gameTitle, "岸灯");
+  EXPECT_EQ(r.scene->icon, "Icons/app");
+  EXPECT_EQ(r.scene->themeColor, "#1a2b3c");
+  scene::LoadResult plain = scene::LoadSceneText(engine, R"({"name": "B", "elements": []})", "b.json");
+  ASSERT_TRUE(plain) << plain.error;
+  EXPECT_TRUE(plain.scene->gameTitle.empty() && plain.scene->icon.empty() && plain.scene->themeColor.empty());
+}
+
 TEST_F(SceneLoader, SettingsReferencesAndListenersAreApplied) {
   scene::LoadResult r = scene::LoadSceneFile(engine, SceneFixture("nested.scene.json"));
   ASSERT_TRUE(r) << r.error;

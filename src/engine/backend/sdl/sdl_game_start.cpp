@@ -15,6 +15,7 @@
 #include "engine/backend/sdl/renderer_choice.hpp"
 #include "engine/backend/sdl/sdl_game_loop.hpp"
 #include "engine/backend/sdl/video_thread.hpp"
+#include "engine/backend/sdl/window_presentation.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace tv {
@@ -135,6 +136,9 @@ int SdlGameLoop::Start() {
   }
   if (!built) return 2;
   ApplyMediaMemory(*s_.engine);
+#ifndef __EMSCRIPTEN__
+  ApplyWindowPresentation(*s_.engine, s_.window);  // the page has the export's own
+#endif
   s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
   // The target texture of a letterboxed screen keeps its pixels whatever the renderer
   if (s_.target) s_.ui->SetRetainedTarget(true);

@@ -1,0 +1,43 @@
+#include <cstdio>
+
+#include "app/commands.hpp"
+#include "app/export/export_commands.hpp"
+
+namespace tovalen::app {
+
+namespace {
+
+constexpr const char* ExportUsage =
+    "usage: tovalen export web GAME OUT [--engine DIR]   a page for any web server: installable, offline, streaming\n"
+    "       tovalen export linux GAME OUT                a folder (and OUT.tar.gz) that runs on x86-64 Linux\n"
+    "GAME is a game folder (scene/, resources/); OUT must be new, empty or an earlier export of the same kind.\n"
+    "--engine names the browser build of the engine (default: build/web-engine, made by tools/setup --web).\n";
+
+}  // namespace
+
+int ExportCommand(const Args& args) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(ExportUsage, stdout);
+    return 0;
+  }
+  std::string engine;
+  Args rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--engine" && i + 1 < args.size()) {
+      engine = args[++i];
+    } else if (args[i].starts_with("--")) {
+      std::fprintf(stderr, "tovalen export: unknown option \"%s\"\n%s", args[i].c_str(), ExportUsage);
+      return 2;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.size() != 3 || (rest[0] != "web" && rest[0] != "linux") || (rest[0] == "linux" && !engine.empty())) {
+    std::fputs(ExportUsage, stderr);
+    return 2;
+  }
+  if (rest[0] == "web") return ExportWeb(rest[1], rest[2], engine);
+  return ExportLinux(rest[1], rest[2]);
+}
+
+}  // namespace tovalen::app

@@ -1,0 +1,190 @@
+#include "app/export/export_folder.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_script.hpp"
+#include "app/story_analysis.hpp"
+#include "engine/assets/resource_loader.hpp"
+#include "engine/assets/resource_path.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/scene_file/json_reader.hpp"
+
+namespace tovalen::app {
+
+namespace {
+
+constexpr const char* DefaultThemeColor = "#000000";
+constexpr std::string_view PictureExtensions[] = {".png", ".jpg", ".jpeg", ".webp", ".bmp", ""};
+
+// Findings that mean the game cannot play as the player would get it
+bool StopsPlay(const LintFinding& f) {
+  static const std::set<std::string> codes = {"no-script", "no-nodes", "scene-shows-nothing", "missing-picture"};
+  return codes.contains(f.code);
+}
+
+// Every "sprite" setting of the scene: the pictures its screens show
+void SceneSprites(const nlohmann::json& j, const std::string& pointer, std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      std::string p = pointer + "/" + it.key();
+      if (it.key() == "sprite" && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+        out.emplace_back(it->get<std::string>(), p);
+      } else {
+        SceneSprites(*it, p, out);
+      }
+    }
+  } else if (j.is_array()) {
+    for (std::size_t i = 0; i < j.size(); ++i) SceneSprites(j[i], pointer + "/" + std::to_string(i), out);
+  }
+}
+
+}  // namespace
+
+bool CheckGameForExport(const fs::path& gameDir, ExportGame& out, std::string* error) {
+  out.dir = gameDir;
+  out.game = std::make_unique<LintedGame>();
+  LintedGame& game = *out.game;
+  std::string loadError;
+  if (!LoadGameForLint(gameDir.string(), game, &loadError)) {
+    *error = "the game cannot be loaded: " + loadError;
+    return false;
+  }
+  std::vector<LintFinding> findings;
+  if (!game.script.found) {
+    findings.push_back({game.sceneFile, 0, LintSeverity::Warning, "no-script",
+                        "the game has no story script (looked in " + ScriptSearchPlaces(game.session) + ")"});
+  } else {
+    StoryAnalysis analysis = AnalyzeScript(game.script.text);
+    std::vector<LintFinding> script = LintScript(analysis, game.script.where);
+    LintWithGame(game.script.text, game.script.where, game, analysis, script);
+    findings.insert(findings.end(), script.begin(), script.end());
+  }
+  tv::Engine& engine = game.session.engine;
+  const tv::Scene* scene = nullptr;
+  for (const auto& s : engine.scenes()) scene = s.get();
+  if (scene) {
+    out.title = scene->gameTitle.empty() ? scene->name : scene->gameTitle;
+    out.gameId = scene->gameId;
+    out.icon = scene->icon;
+    out.themeColor = scene->themeColor.empty() ? DefaultThemeColor : scene->themeColor;
+  }
+  const fs::path resources = game.session.resources->resourcesRoot();
+  std::string text;
+  if (ReadBytes(game.sceneFile, &text)) {
+    tv::JsonRead read = tv::ReadJson(text);
+    std::vector<std::pair<std::string, std::string>> sprites;
+    if (read.ok()) SceneSprites(read.value, "", sprites);
+    for (const auto& [id, pointer] : sprites) {
+      if (!tv::ResolveConfined(resources, id, PictureExtensions)) {
+        findings.push_back({game.sceneFile, 0, LintSeverity::Warning, "missing-picture",
+                            pointer + ": the picture \"" + id + "\" is not in the game's resources folder"});
+      }
+    }
+  }
+  if (!out.icon.empty()) {
+    auto file = tv::ResolveConfined(resources, out.icon, PictureExtensions);
+    if (file) {
+      out.iconFile = *file;
+    } else {
+      findings.push_back({game.sceneFile, 0, LintSeverity::Warning, "missing-picture",
+                          "/icon: the picture \"" + out.icon + "\" is not in the game's resources folder"});
+    }
+  }
+  std::string stops;
+  for (const LintFinding& f : findings) {
+    if (StopsPlay(f)) stops += "\n  " + FormatFinding(f);
+  }
+  if (!stops.empty()) {
+    *error = "the game cannot play; lint reports:" + stops;
+    return false;
+  }
+  return true;
+}
+
+bool PrepareExportFolder(const fs::path& out, const std::string& kind, std::string* error) {
+  std::error_code ec;
+  if (!fs::exists(out, ec)) {
+    fs::create_directories(out, ec);
+    if (ec) *error = "cannot make " + out.string() + ": " + ec.message();
+    return !ec;
+  }
+  if (!fs::is_directory(out, ec)) {
+    *error = out.string() + " exists and is not a folder; give a new folder or an earlier export";
+    return false;
+  }
+  std::string marker;
+  const bool empty = fs::is_empty(out, ec);
+  if (!empty) {
+    nlohmann::json j = nlohmann::json::parse(ReadBytes(out / ExportMarkerFile, &marker) ? marker : "", nullptr, false);
+    if (!j.is_object() || j.value("kind", "") != kind) {
+      *error = out.string() + " is not empty and is not an earlier `tovalen export " + kind +
+               "` (no " + ExportMarkerFile + " of that kind); give a new folder";
+      return false;
+    }
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(out, ec)) {
+    fs::remove_all(e.path(), ec);
+    if (ec) {
+      *error = "cannot remove the earlier export's " + e.path().string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MarkExportFolder(const fs::path& out, const std::string& kind, std::string* error) {
+  return WriteBytes(out / ExportMarkerFile, nlohmann::json{{"kind", kind}, {"format", 1}}.dump() + "\n", error);
+}
+
+std::string ContentHash(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  static const char* digits = "0123456789abcdef";
+  std::string s(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) s[static_cast<std::size_t>(i)] = digits[h & 15];
+  return s;
+}
+
+bool ReadBytes(const fs::path& file, std::string* bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteBytes(const fs::path& file, std::string_view bytes, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  std::ofstream o(file, std::ios::binary | std::ios::trunc);
+  o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  o.close();
+  if (!o) {
+    *error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> FilesBelow(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.empty() && name[0] == '.') {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file(ec)) out.push_back(fs::relative(it->path(), dir, ec).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace tovalen::app

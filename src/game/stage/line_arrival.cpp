@@ -1,0 +1,54 @@
+// Stage: a line of a streamed page waits for its background and its speaker's portrait
+// (engine/assets/file_arrival.hpp) so it never shows before them; the page shows a small
+// loading mark while the wait lasts. On the desktop every file is here: no line waits.
+#include "engine/assets/file_arrival.hpp"
+#include "engine/core/engine.hpp"
+#include "game/story/story_component.hpp"
+
+namespace tovalen {
+
+namespace {
+
+// The files of the line's background and speaker's portrait that are not here yet
+std::vector<std::string> MissingFiles(TovalenRovuvuDE& story, const VNLine& line) {
+  std::vector<std::shared_ptr<tv::Sprite>> sprites;
+  if (!line.backgroundId.empty()) sprites.push_back(story.ResolveBackgroundSprite(line.backgroundId));
+  if (!line.speakerId.empty()) sprites.push_back(story.PortraitSprite(line.speakerId, line.expression));
+  std::vector<std::string> missing;
+  for (const auto& sprite : sprites) {
+    if (sprite && sprite->texture && !sprite->texture->filePath().empty() &&
+        !tv::FileArrived(sprite->texture->filePath())) {
+      missing.push_back(sprite->texture->filePath());
+    }
+  }
+  return missing;
+}
+
+}  // namespace
+
+bool TovalenRovuvuDE::HoldLineForPictures(const VNLine& line) {
+  std::vector<std::string> missing = MissingFiles(*this, line);
+  if (missing.empty()) return false;
+  tv::WantFiles(missing);
+  if (!linePicturesRoutine || !engine().routines().IsRunning(linePicturesRoutine)) {
+    tv::ShowWaitingForFiles(true);
+    linePicturesRoutine = StartRoutine(ShowLineWhenPicturesArrive());
+  }
+  return true;
+}
+
+tv::Routine TovalenRovuvuDE::ShowLineWhenPicturesArrive() {
+  // The line the story is on when the pictures are here (an advance or a load meanwhile
+  // moves it): shown then, and it checks its own pictures again
+  co_await tv::WaitFrame{};
+  for (;;) {
+    if (!currentNode || currentLineIndex < 0 || currentLineIndex >= static_cast<int>(currentNode->lines.size())) break;
+    if (MissingFiles(*this, currentNode->lines[static_cast<std::size_t>(currentLineIndex)]).empty()) break;
+    co_await tv::WaitForRealSeconds{0.05f};
+  }
+  tv::ShowWaitingForFiles(false);
+  linePicturesRoutine = {};
+  ShowCurrentLine();
+}
+
+}  // namespace tovalen
