@@ -107,6 +107,10 @@
   }
   T.streamFiles = function () {
     T.streaming = true;
+    // Registered once the game runs: the worker's first copies come from the HTTP cache
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { T.log.push('service worker: ' + e); });
+    }
     if (T.pendingFiles === 0) keepOffline();
     pump();
   };
@@ -128,9 +132,6 @@
   }
 
   Module.locateFile = function (name) { return /\.wasm$/.test(name) ? C.engine.wasm : name; };
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { T.log.push('service worker: ' + e); });
-  }
   var engine = document.createElement('script');
   engine.src = C.engine.js;
   document.body.appendChild(engine);

@@ -1,5 +1,7 @@
 // The page's service worker: the page, the engine and the game from its cache once they
-// were fetched, so the game starts and plays offline after one visit. Every export names
+// were fetched, so the game starts and plays offline after one visit. It takes no page
+// over (no clients.claim): the first visit fetches straight from the network, and the
+// worker keeps what the browser's HTTP cache already holds. Every export names
 // its cache after its content: a new export's worker takes over and drops the old cache.
 'use strict';
 var CACHE = 'tovalen-{{VERSION}}';
@@ -14,7 +16,7 @@ self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (n) { return n.indexOf('tovalen-') === 0 && n !== CACHE; })
       .map(function (n) { return caches.delete(n); }));
-  }).then(function () { return self.clients.claim(); }));
+  }));
 });
 
 // The page sends every file's address once it has streamed them all: the worker keeps

@@ -27,7 +27,7 @@ int ExportCommand(const Args& args);
 int Main(int argc, char** argv);
 
 // The bundled demo game's folder: $TOVALEN_GAME, else content/ next to the executable's
-// source tree or install prefix
+// source tree or install prefix, or game/ beside bin/ in an exported folder
 std::string DefaultGameDir();
 
 }  // namespace tovalen::app

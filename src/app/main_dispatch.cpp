@@ -31,6 +31,8 @@ std::string DefaultGameDir() {
   for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
     if (fs::exists(dir / "content" / "scene", ec)) return (dir / "content").string();
     if (fs::exists(dir / "share" / "tovalen" / "scene", ec)) return (dir / "share" / "tovalen").string();
+    // <export>/bin/tovalen -> <export>/game (tovalen export linux)
+    if (fs::exists(dir / "game" / "scene", ec)) return (dir / "game").string();
   }
   return "content";
 }

@@ -37,6 +37,9 @@ struct ExportGame {
 // nothing, a picture the scene names or its icon does not exist
 bool CheckGameForExport(const fs::path& gameDir, ExportGame& out, std::string* error);
 
+// The pictures the scene's screens show (its "sprite" settings): ids with their JSON pointers
+std::vector<std::pair<std::string, std::string>> ScenePictures(const fs::path& sceneFile);
+
 // OUT as an empty folder: made when missing; an earlier export of the same kind is
 // emptied; anything else (a file, a folder with other things) is refused
 bool PrepareExportFolder(const fs::path& out, const std::string& kind, std::string* error);

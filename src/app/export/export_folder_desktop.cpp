@@ -73,12 +73,8 @@ bool CheckGameForExport(const fs::path& gameDir, ExportGame& out, std::string* e
     out.themeColor = scene->themeColor.empty() ? DefaultThemeColor : scene->themeColor;
   }
   const fs::path resources = game.session.resources->resourcesRoot();
-  std::string text;
-  if (ReadBytes(game.sceneFile, &text)) {
-    tv::JsonRead read = tv::ReadJson(text);
-    std::vector<std::pair<std::string, std::string>> sprites;
-    if (read.ok()) SceneSprites(read.value, "", sprites);
-    for (const auto& [id, pointer] : sprites) {
+  {
+    for (const auto& [id, pointer] : ScenePictures(game.sceneFile)) {
       if (!tv::ResolveConfined(resources, id, PictureExtensions)) {
         findings.push_back({game.sceneFile, 0, LintSeverity::Warning, "missing-picture",
                             pointer + ": the picture \"" + id + "\" is not in the game's resources folder"});
@@ -103,6 +99,15 @@ bool CheckGameForExport(const fs::path& gameDir, ExportGame& out, std::string* e
     return false;
   }
   return true;
+}
+
+std::vector<std::pair<std::string, std::string>> ScenePictures(const fs::path& sceneFile) {
+  std::vector<std::pair<std::string, std::string>> sprites;
+  std::string text;
+  if (!ReadBytes(sceneFile, &text)) return sprites;
+  tv::JsonRead read = tv::ReadJson(text);
+  if (read.ok()) SceneSprites(read.value, "", sprites);
+  return sprites;
 }
 
 bool PrepareExportFolder(const fs::path& out, const std::string& kind, std::string* error) {

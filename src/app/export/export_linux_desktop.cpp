@@ -183,7 +183,8 @@ int ExportLinux(const fs::path& gameDir, const fs::path& outGiven) {
   }
   std::size_t copied = 0;
   for (const auto& [soname, file] : libs) {
-    if (IsSystemLibrary(soname) || IsDriverLibrary(soname)) continue;
+    // (a driver library another library needs outright goes too: the program cannot start without it)
+    if (IsSystemLibrary(soname)) continue;
     if (!CopyFile(file, out / "lib" / soname, &error)) return fail(1);
     ++copied;
   }
@@ -220,10 +221,15 @@ int ExportLinux(const fs::path& gameDir, const fs::path& outGiven) {
   }
 
   const std::string launcher = LauncherName(game);
+  // The run path finds lib/ for the program and for libraries without run paths of their
+  // own; LD_LIBRARY_PATH also serves those whose own run path points elsewhere (PulseAudio's)
   const std::string script =
       "#!/bin/sh\n"
-      "# Plays \"" + game.title + "\" (made by tovalen export linux). Options are tovalen play's.\n"
+      "# Plays \"" + game.title + "\" (made by tovalen export linux). Options are tovalen play's;\n"
+      "# `" + launcher + " run PLAY_SCRIPT` plays a play script headless (tovalen run).\n"
       "here=$(dirname \"$(readlink -f \"$0\")\")\n"
+      "export LD_LIBRARY_PATH=\"$here/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}\"\n"
+      "if [ \"$1\" = run ]; then exec \"$here/bin/tovalen\" \"$@\"; fi\n"
       "exec \"$here/bin/tovalen\" play --game \"$here/game\" \"$@\"\n";
   if (!WriteBytes(out / launcher, script, &error)) return fail(1);
   fs::permissions(out / launcher, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

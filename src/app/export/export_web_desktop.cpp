@@ -220,6 +220,9 @@ class WebExport {
     script = g_.game->script.text;
     std::vector<json> first, later;
     std::vector<std::pair<std::size_t, json>> ordered;
+    std::set<std::string> shown;  // the ids of the pictures the scene's screens show
+    for (const auto& [id, pointer] : ScenePictures(g_.game->sceneFile)) shown.insert(id);
+    if (!g_.icon.empty()) shown.insert(g_.icon);
     for (const char* folder : {"scene", "resources", "data"}) {
       for (const std::string& rel : FilesBelow(g_.dir / folder)) {
         const std::string path = std::string(folder) + "/" + rel;
@@ -233,7 +236,7 @@ class WebExport {
         json entry = {{"p", path}, {"u", *url}, {"s", bytes.size()}};
         // The id a script or the scene names it by: the path below resources/ without extension
         std::string id = rel.substr(0, rel.size() - ext.size());
-        const bool named = scene.find("\"" + id + "\"") != std::string::npos;
+        const bool named = shown.contains(id);
         // Texts, fonts, the scene's own pictures and pictures without a size header come first
         std::string stub = IsPicture(ext) && !named ? HeaderPrefix(bytes, ext) : std::string();
         if (!media || (IsAnyPicture(ext) && stub.empty())) {
@@ -245,7 +248,7 @@ class WebExport {
         std::size_t at = script.find(id);
         const std::string base = fs::path(id).filename().string();
         if (at == std::string::npos) at = script.find(base);
-        if (at == std::string::npos) at = script.size() + (named ? 0 : 1);
+        if (at == std::string::npos) at = script.size() + (scene.find("\"" + id + "\"") != std::string::npos ? 0 : 1);
         ordered.emplace_back(at, entry);
       }
     }
