@@ -53,6 +53,14 @@
     var f = byPath[path];
     return !!(f && f.pending);
   };
+  // The file on its way for a path without extension (a sound the game asks for)
+  T.arriving = function (stem) {
+    for (var i = 0; i < queue.length; i++) {
+      var f = queue[i], p = '/game/' + f.p;
+      if (f.pending && p.lastIndexOf('.') === stem.length && p.indexOf(stem) === 0) return p;
+    }
+    return '';
+  };
   // The files the game will need next, most urgent first: they go before the rest
   T.want = function (paths) {
     wanted = paths.map(function (p) { return byPath[p]; }).filter(function (f) { return f && f.pending; });

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/graphviz_plugin.hpp"
+#include "app/html_text.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
 
@@ -22,20 +23,7 @@ constexpr const char* Legend =
     "orange: ad placement   grey: unreachable from the start node";
 
 // Text inside a Graphviz HTML-like label
-std::string Html(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += ' '; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Html(std::string_view s) { return HtmlEscape(s); }
 
 // Escaped, broken into lines of at most `width` code points
 std::string HtmlWrapped(std::string_view s, int width) {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/export/export_commands.hpp"
+#include "app/html_text.hpp"
 #include "app/export/export_folder.hpp"
 #include "app/export/font_subset.hpp"
 #include "app/export/web_icons.hpp"
@@ -112,20 +113,6 @@ bool WriteGzipBeside(const fs::path& file, const std::string& bytes, std::string
   std::error_code ec;
   if (fs::file_size(gz, ec) + 64 > bytes.size()) fs::remove(gz, ec);  // no gain
   return true;
-}
-
-std::string HtmlEscape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // JSON that may stand inside a <script> element

@@ -15,6 +15,9 @@ namespace tv {
 bool FileArrived(const std::string& path);
 // The files needed next, most urgent first; replaces the previous list
 void WantFiles(const std::vector<std::string>& paths);
+// The file on its way for a resource path without extension ("/game/resources/Audio/rain"
+// for ".../rain.ogg"); empty when none is (a sound has no header to stand in for it)
+std::string ArrivingFile(const std::string& pathWithoutExtension);
 // The page's small loading mark (shown once a wait passes 300 ms) on or off
 void ShowWaitingForFiles(bool waiting);
 

@@ -1,7 +1,11 @@
 // Stage: a line of a streamed page waits for its background and its speaker's portrait
 // (engine/assets/file_arrival.hpp) so it never shows before them; the page shows a small
-// loading mark while the wait lasts. On the desktop every file is here: no line waits.
+// loading mark while the wait lasts. Its music and ambience do not hold it: they start as
+// they arrive, unless a later line changed them meanwhile. On the desktop every file is
+// here: no line waits.
 #include "engine/assets/file_arrival.hpp"
+#include "engine/assets/resource_loader.hpp"
+#include "engine/text/utf8.hpp"
 #include "engine/core/engine.hpp"
 #include "game/story/story_component.hpp"
 
@@ -49,6 +53,35 @@ tv::Routine TovalenRovuvuDE::ShowLineWhenPicturesArrive() {
   tv::ShowWaitingForFiles(false);
   linePicturesRoutine = {};
   ShowCurrentLine();
+}
+
+void TovalenRovuvuDE::PlayStreamedMusicOnArrival(const VNLine& line) {
+  tv::ResourceLoader* resources = element() ? engine().resources : nullptr;
+  if (!resources) return;
+  auto watch = [&](const std::string& id, std::string& arriving, bool ambience) {
+    if (id.empty()) return;
+    arriving.clear();  // a later line's music replaces an earlier one still on its way
+    if (tv::text::EqualsIgnoreCase(id, "stop") || audioCache.contains(id)) return;
+    std::string file = tv::ArrivingFile((resources->resourcesRoot() / "Audio" / id).string());
+    if (file.empty()) return;
+    arriving = id;
+    tv::WantFiles({file});
+    StartRoutine(PlayMusicWhenItArrives(file, id, ambience));
+  };
+  watch(line.bgmId, bgmArriving, false);
+  watch(line.ambId, ambienceArriving, true);
+}
+
+tv::Routine TovalenRovuvuDE::PlayMusicWhenItArrives(std::string file, std::string id, bool ambience) {
+  while (!tv::FileArrived(file)) co_await tv::WaitForRealSeconds{0.1f};
+  std::string& arriving = ambience ? ambienceArriving : bgmArriving;
+  if (arriving != id) co_return;
+  arriving.clear();
+  if (ambience) {
+    PlayAmbience(id);
+  } else {
+    PlayBgm(id);
+  }
 }
 
 }  // namespace tovalen

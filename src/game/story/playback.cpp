@@ -104,6 +104,7 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   if (skipMode && currentLineUnread) SetSkip(false);
 
   PreloadNextLinePictures();
+  PlayStreamedMusicOnArrival(line);
   ApplyLineVisuals(line);
   ClearChoices();
   std::vector<VNChoice> offered = OfferedChoices(line.choices);

@@ -414,6 +414,7 @@ class TovalenRovuvuDE : public tv::Component {
   tv::Handle<tv::Text> recordNoticeLabel;
   tv::RoutineHandle recordNoticeRoutine;
   tv::RoutineHandle linePicturesRoutine;  // a line waiting for its streamed pictures
+  std::string bgmArriving, ambienceArriving;  // the line's music still streaming in (ids)
   ClipCache audioCache;                   // by audio id and resource path
   bool firstGameScreenAdRequested = false;
   bool privacyBlockingMode = false;
@@ -592,6 +593,9 @@ class TovalenRovuvuDE : public tv::Component {
   // the line is shown once they are here (stage/line_arrival.cpp)
   bool HoldLineForPictures(const VNLine& line);
   tv::Routine ShowLineWhenPicturesArrive();
+  // The line's music and ambience, when streamed, start as they arrive
+  void PlayStreamedMusicOnArrival(const VNLine& line);
+  tv::Routine PlayMusicWhenItArrives(std::string file, std::string id, bool ambience);
   static std::string GuessBackgroundResourcePath(const std::string& id);
   static bool KeywordMatch(const std::string& id, const std::string& keywordText);
   static bool ContainsAny(const std::string& id, const std::vector<std::string>& keys);
