@@ -67,8 +67,10 @@
     pump();
   };
   // A small mark while a line waits for its pictures, once the wait passes 300 ms
+  T.lineWaits = 0;
   T.waiting = function (on) {
     var mark = document.getElementById('loading');
+    if (on) T.lineWaits++;
     clearTimeout(waitTimer);
     if (on) {
       waitTimer = setTimeout(function () { if (mark) mark.style.display = 'block'; }, 300);
