@@ -41,10 +41,6 @@ int Main(int argc, char** argv) {
   Args args(argv + 1, argv + argc);
   std::string_view first = args.empty() ? "" : std::string_view(args[0]);
   auto rest = [&] { return Args(args.begin() + 1, args.end()); };
-#ifdef __EMSCRIPTEN__
-  // The page only plays: the author tools stay out of the engine it downloads
-  return PlayCommand(first == "play" ? rest() : args);
-#endif
   if (first == "run") return RunCommand(rest());
   if (first == "lint") return LintCommand(rest());
   if (first == "map") return MapCommand(rest());

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/screen.hpp"
 
@@ -119,5 +120,17 @@ void StopSpeaking();
 // may ask for; nothing elsewhere
 void NoteFirstFrame();
 void NoteGameLoaded(std::function<std::string()> snapshot);
+
+// Files still on their way: in the browser a game's pictures and sounds stream in after
+// the first screen (web/stream.js); until a picture arrives its file holds only its
+// header. Elsewhere every file is always here and these do nothing.
+bool FileArrived(const std::string& path);
+// The file on its way for a path without extension (".../Audio/rain" for rain.ogg); empty
+// when none is (a sound has no header to stand in for it)
+std::string ArrivingFile(const std::string& pathWithoutExtension);
+// The files the game needs next, most urgent first; replaces the previous list
+void WantFiles(const std::vector<std::string>& paths);
+// The page's small loading mark (shown once a wait passes 300 ms) on or off
+void ShowWaitingForFiles(bool waiting);
 
 }  // namespace tv::platform

@@ -3,10 +3,10 @@
 // loading mark while the wait lasts. Its music and ambience do not hold it: they start as
 // they arrive, unless a later line changed them meanwhile. On the desktop every file is
 // here: no line waits.
-#include "engine/assets/file_arrival.hpp"
 #include "engine/assets/resource_loader.hpp"
-#include "engine/text/utf8.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/text/utf8.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen {
@@ -21,7 +21,7 @@ std::vector<std::string> MissingFiles(TovalenRovuvuDE& story, const VNLine& line
   std::vector<std::string> missing;
   for (const auto& sprite : sprites) {
     if (sprite && sprite->texture && !sprite->texture->filePath().empty() &&
-        !tv::FileArrived(sprite->texture->filePath())) {
+        !tv::platform::FileArrived(sprite->texture->filePath())) {
       missing.push_back(sprite->texture->filePath());
     }
   }
@@ -33,9 +33,9 @@ std::vector<std::string> MissingFiles(TovalenRovuvuDE& story, const VNLine& line
 bool TovalenRovuvuDE::HoldLineForPictures(const VNLine& line) {
   std::vector<std::string> missing = MissingFiles(*this, line);
   if (missing.empty()) return false;
-  tv::WantFiles(missing);
+  tv::platform::WantFiles(missing);
   if (!linePicturesRoutine || !engine().routines().IsRunning(linePicturesRoutine)) {
-    tv::ShowWaitingForFiles(true);
+    tv::platform::ShowWaitingForFiles(true);
     linePicturesRoutine = StartRoutine(ShowLineWhenPicturesArrive());
   }
   return true;
@@ -50,7 +50,7 @@ tv::Routine TovalenRovuvuDE::ShowLineWhenPicturesArrive() {
     if (MissingFiles(*this, currentNode->lines[static_cast<std::size_t>(currentLineIndex)]).empty()) break;
     co_await tv::WaitForRealSeconds{0.05f};
   }
-  tv::ShowWaitingForFiles(false);
+  tv::platform::ShowWaitingForFiles(false);
   linePicturesRoutine = {};
   ShowCurrentLine();
 }
@@ -62,10 +62,10 @@ void TovalenRovuvuDE::PlayStreamedMusicOnArrival(const VNLine& line) {
     if (id.empty()) return;
     arriving.clear();  // a later line's music replaces an earlier one still on its way
     if (tv::text::EqualsIgnoreCase(id, "stop") || audioCache.contains(id)) return;
-    std::string file = tv::ArrivingFile((resources->resourcesRoot() / "Audio" / id).string());
+    std::string file = tv::platform::ArrivingFile((resources->resourcesRoot() / "Audio" / id).string());
     if (file.empty()) return;
     arriving = id;
-    tv::WantFiles({file});
+    tv::platform::WantFiles({file});
     StartRoutine(PlayMusicWhenItArrives(file, id, ambience));
   };
   watch(line.bgmId, bgmArriving, false);
@@ -73,7 +73,7 @@ void TovalenRovuvuDE::PlayStreamedMusicOnArrival(const VNLine& line) {
 }
 
 tv::Routine TovalenRovuvuDE::PlayMusicWhenItArrives(std::string file, std::string id, bool ambience) {
-  while (!tv::FileArrived(file)) co_await tv::WaitForRealSeconds{0.1f};
+  while (!tv::platform::FileArrived(file)) co_await tv::WaitForRealSeconds{0.1f};
   std::string& arriving = ambience ? ambienceArriving : bgmArriving;
   if (arriving != id) co_return;
   arriving.clear();

@@ -5,9 +5,9 @@
 // budget lasts.
 #include <algorithm>
 
-#include "engine/assets/file_arrival.hpp"
 #include "engine/assets/resource_loader.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/platform/platform.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen {
@@ -77,7 +77,7 @@ void TovalenRovuvuDE::PreloadNextLinePictures() {
   for (const auto& t : upcoming) {
     if (!t->filePath().empty()) files.push_back(t->filePath());
   }
-  tv::WantFiles(files);
+  tv::platform::WantFiles(files);
   resources->preloader.Request(upcoming);
 }
 

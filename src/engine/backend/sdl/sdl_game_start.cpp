@@ -136,9 +136,7 @@ int SdlGameLoop::Start() {
   }
   if (!built) return 2;
   ApplyMediaMemory(*s_.engine);
-#ifndef __EMSCRIPTEN__
-  ApplyWindowPresentation(*s_.engine, s_.window);  // the page has the export's own
-#endif
+  ApplyWindowPresentation(*s_.engine, s_.window);
   s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
   // The target texture of a letterboxed screen keeps its pixels whatever the renderer
   if (s_.target) s_.ui->SetRetainedTarget(true);

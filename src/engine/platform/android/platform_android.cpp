@@ -53,4 +53,10 @@ void NoteGameLoaded(std::function<std::string()>) {}
 bool Speak(const std::string&) { return false; }
 void StopSpeaking() {}
 
+// Every file of the game is here
+bool FileArrived(const std::string&) { return true; }
+std::string ArrivingFile(const std::string&) { return {}; }
+void WantFiles(const std::vector<std::string>&) {}
+void ShowWaitingForFiles(bool) {}
+
 }  // namespace tv::platform
