@@ -1,4 +1,4 @@
-// The two exports `tovalen export` makes (export_command_desktop.cpp reads the arguments)
+// The two exports `tovalen export` makes (export_command.cpp reads the arguments)
 #pragma once
 
 #include <filesystem>
