@@ -109,5 +109,11 @@ void StopSpeaking() {}
 void NoteFirstFrame() {}
 void NoteGameLoaded(std::function<std::string()>) {}
 
+// Every file of the game is here
+bool FileArrived(const std::string&) { return true; }
+std::string ArrivingFile(const std::string&) { return {}; }
+void WantFiles(const std::vector<std::string>&) {}
+void ShowWaitingForFiles(bool) {}
+
 }  // namespace platform
 }  // namespace tv
