@@ -8,6 +8,7 @@
 #include "engine/assets/resource_loader.hpp"
 #include "engine/assets/resource_path.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv {
 
@@ -22,7 +23,7 @@ void ApplyWindowPresentation(Engine& engine, SDL_Window* window) {
   if (chosen->icon.empty() || !engine.resources) return;
   static constexpr std::string_view Pictures[] = {".png", ".jpg", ".jpeg", ".webp", ".bmp", ""};
   auto file = ResolveConfined(engine.resources->resourcesRoot(), chosen->icon, Pictures);
-  SDL_Surface* icon = file ? IMG_Load(file->c_str()) : nullptr;
+  SDL_Surface* icon = file ? IMG_Load(PathUtf8(*file).c_str()) : nullptr;
   if (!icon) {
     engine.log.Warning("icon \"" + chosen->icon + "\": " + (file ? std::string(IMG_GetError()) : "no such picture"));
     return;
