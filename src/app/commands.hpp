@@ -6,6 +6,7 @@
 //   tovalen lint|map|parse SCRIPT ...   author tools
 //   tovalen new DIR                     a new game folder
 //   tovalen export web|linux GAME OUT   a game to publish
+//   tovalen lsp                         the language server for editors
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@ int MapCommand(const Args& args);
 int ParseCommand(const Args& args);
 int NewCommand(const Args& args);
 int ExportCommand(const Args& args);
+int LspCommand(const Args& args);
 
 // Entry point: picks the sub-command (play when none is given)
 int Main(int argc, char** argv);

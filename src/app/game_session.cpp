@@ -104,7 +104,9 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
   engine.fonts->SetGameFontFiles(tv::FindGameFontFiles(dir / "resources"));
   // Scene description first: the game's identity in it says where its store lives
   std::string text, readError;
-  if (!tv::ReadWholeFile(scenePath, &text, &readError)) {
+  if (options.sceneText) {
+    text = *options.sceneText;
+  } else if (!tv::ReadWholeFile(scenePath, &text, &readError)) {
     *error = scenePath + ": cannot read the scene description (" + readError + ")";
     return false;
   }

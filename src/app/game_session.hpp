@@ -38,6 +38,7 @@ namespace tovalen::app {
 struct GameOptions {
   std::string gameDir;
   std::string sceneFile;                  // empty: <gameDir>/scene/default.scene.json
+  std::optional<std::string> sceneText;   // the scene description's text, instead of reading sceneFile
   std::optional<std::string> scriptText;  // the story script given directly
   std::string scriptName = "script";
   int width = 1920;

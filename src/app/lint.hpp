@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ struct LintedGame {
   std::string sceneFile;
   bool publish = false;  // about to publish: every placeholder is a warning
 };
-// False with an error when the game cannot be loaded
-bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* error);
+// False with an error when the game cannot be loaded. `sceneText`: the scene
+// description as an editor holds it, instead of the file's
+bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* error,
+                     const std::optional<std::string>& sceneText = std::nullopt);
 
 // Findings that need the game: screens that show nothing, portraits, backgrounds, audio
 // clips, ad placements and publishing values, through the game's own registries and

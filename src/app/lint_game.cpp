@@ -447,9 +447,11 @@ class GameLinter {
 
 }  // namespace
 
-bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* error) {
+bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* error,
+                     const std::optional<std::string>& sceneText) {
   GameOptions options;
   options.gameDir = gameDir;
+  options.sceneText = sceneText;
   options.adsMode = "none";
   game.session.engine.log.echoToStderr = false;
   if (!game.session.Load(options, error)) return false;

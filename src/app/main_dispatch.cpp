@@ -18,6 +18,7 @@ constexpr const char* Usage =
     "       tovalen map SCRIPT -o FILE.svg|FILE.png|FILE.dot [--game DIR]\n"
     "       tovalen parse SCRIPT\n"
     "       tovalen export web|linux GAME OUT  a game to publish: a web page, a Linux folder\n"
+    "       tovalen lsp                    a language server for editors (stdin/stdout)\n"
     "run `tovalen play --help` for the window options\n";
 
 }  // namespace
@@ -47,6 +48,7 @@ int Main(int argc, char** argv) {
   if (first == "parse") return ParseCommand(rest());
   if (first == "new") return NewCommand(rest());
   if (first == "export") return ExportCommand(rest());
+  if (first == "lsp") return LspCommand(rest());
   if (first == "play") return PlayCommand(rest());
   if (first == "-h" || first == "--help" || first == "help") {
     std::fputs(Usage, stdout);

@@ -79,6 +79,10 @@ std::optional<fs::path> ResourceLoader::TextFilePath(std::string_view id) const 
   return ResolveConfined(resourcesRoot_, id, TextExtensions);
 }
 
+std::optional<fs::path> ResourceLoader::ImageFilePath(std::string_view id) const {
+  return ResolveConfined(resourcesRoot_, id, ImageExtensions);
+}
+
 std::shared_ptr<Texture> ResourceLoader::LoadTexture(std::string_view id) {
   if (auto given = Find(givenTextures_, id)) return given;
   if (auto cached = Find(textures_, id)) return cached;

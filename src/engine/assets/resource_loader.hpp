@@ -52,6 +52,8 @@ class ResourceLoader {
   // config::MaxPictureSide / MaxPicturePixels (checked from its header before anything is
   // allocated) or cannot be decoded gives a transparent 1x1 texture and one warning.
   std::shared_ptr<Texture> LoadTexture(std::string_view id);
+  // The file LoadTexture reads for an id
+  std::optional<std::filesystem::path> ImageFilePath(std::string_view id) const;
   // The whole texture, pivot at the centre, 100 pixels per unit, named by the id
   std::shared_ptr<Sprite> LoadSprite(std::string_view id);
   // Probes .ogg .wav .mp3 .flac
