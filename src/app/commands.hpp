@@ -7,10 +7,13 @@
 //   tovalen new DIR                     a new game folder
 //   tovalen export web|linux GAME OUT   a game to publish
 //   tovalen lsp                         the language server for editors
+//   tovalen schema                      the JSON Schema of scene files
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace tovalen::app {
 
@@ -24,6 +27,9 @@ int ParseCommand(const Args& args);
 int NewCommand(const Args& args);
 int ExportCommand(const Args& args);
 int LspCommand(const Args& args);
+int SchemaCommand(const Args& args);
+// The scene schema of the game's component types; `problems`: settings without help
+nlohmann::json GameSceneSchema(std::vector<std::string>* problems);
 
 // Entry point: picks the sub-command (play when none is given)
 int Main(int argc, char** argv);

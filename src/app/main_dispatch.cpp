@@ -19,6 +19,7 @@ constexpr const char* Usage =
     "       tovalen parse SCRIPT\n"
     "       tovalen export web|linux GAME OUT  a game to publish: a web page, a Linux folder\n"
     "       tovalen lsp                    a language server for editors (stdin/stdout)\n"
+    "       tovalen schema                 print the JSON Schema of scene files\n"
     "run `tovalen play --help` for the window options\n";
 
 }  // namespace
@@ -49,6 +50,7 @@ int Main(int argc, char** argv) {
   if (first == "new") return NewCommand(rest());
   if (first == "export") return ExportCommand(rest());
   if (first == "lsp") return LspCommand(rest());
+  if (first == "schema") return SchemaCommand(rest());
   if (first == "play") return PlayCommand(rest());
   if (first == "-h" || first == "--help" || first == "help") {
     std::fputs(Usage, stdout);

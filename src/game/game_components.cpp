@@ -10,6 +10,8 @@ void RegisterGameComponentTypes() {
   RegisterStoryComponentType();
   RegisterSafeAreaFitterComponentType();
   RegisterInterstitialAdsComponentType();
+  RegisterStoryComponentHelp();
+  RegisterInterstitialAdsComponentHelp();
 }
 
 }  // namespace tovalen

@@ -9,4 +9,8 @@ namespace tovalen {
 
 void RegisterGameComponentTypes();
 
+// Help for each type's settings (the scene schema); called by RegisterGameComponentTypes
+void RegisterStoryComponentHelp();
+void RegisterInterstitialAdsComponentHelp();
+
 }  // namespace tovalen

@@ -179,6 +179,7 @@ void RegisterBuiltinComponentTypes() {
   RegisterComponentType<AudioSource>("AudioSource", [](Component& c, SettingsReader& r) {
     TV_READ_FIELDS(r, As<AudioSource>(c), clip, loop, volume, playOnAwake);
   });
+  RegisterBuiltinComponentHelp();
 }
 
 }  // namespace tv::scene

@@ -6,5 +6,7 @@
 namespace tv::scene {
 
 void RegisterBuiltinComponentTypes();
+// Help for their settings, for the scene schema (builtin_components_help.cpp)
+void RegisterBuiltinComponentHelp();
 
 }  // namespace tv::scene

@@ -75,6 +75,13 @@ void RegisterMethod(std::string typeName, std::string method, std::function<void
   t.methods.emplace_back(std::move(method), std::move(call));
 }
 
+void RegisterComponentHelp(const std::string& typeName, std::string description, std::vector<SettingHelp> settings) {
+  ComponentType& t = Get().types[typeName];
+  if (t.name.empty()) t.name = typeName;
+  t.description = std::move(description);
+  t.settings = std::move(settings);
+}
+
 void RegisterTypeName(std::type_index type, const std::string& typeName) { Raw().names[type] = typeName; }
 
 const ComponentType* FindComponentType(const std::string& typeName) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -32,8 +33,20 @@ using Apply = std::function<void(Component&, SettingsReader&)>;
 // The component of the type on an element, or null
 using Finder = std::function<Component*(const Element&)>;
 
+// What a setting is for, for the scene schema (`tovalen schema`): a sentence, and for a
+// number the range the designer keeps it in. A field of a list's records is named
+// "list.field", of a nested object "object.field".
+struct SettingHelp {
+  std::string name;
+  std::string description;
+  std::optional<double> minimum = std::nullopt;
+  std::optional<double> maximum = std::nullopt;
+};
+
 struct ComponentType {
   std::string name;
+  std::string description;            // what the component is for
+  std::vector<SettingHelp> settings;  // help for every setting its Apply reads
   Factory factory;
   Apply apply;
   Finder finder;  // when not given: by the dynamic type the factory produced
@@ -43,6 +56,8 @@ struct ComponentType {
 // Registration
 void RegisterComponentType(std::string typeName, Factory factory, Apply apply, Finder finder = nullptr);
 void RegisterMethod(std::string typeName, std::string method, std::function<void(Component&)> call);
+// Help for a type's settings (registered before or after the type)
+void RegisterComponentHelp(const std::string& typeName, std::string description, std::vector<SettingHelp> settings);
 // Records the name under which a C++ type is registered (for messages)
 void RegisterTypeName(std::type_index type, const std::string& typeName);
 

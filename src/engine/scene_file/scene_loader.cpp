@@ -25,8 +25,8 @@ const json& EmptyObject() {
   return empty;
 }
 
-void CheckKeys(const json& object, const std::string& pointer, std::initializer_list<const char*> allowed,
-               const char* what) {
+template <std::size_t N>
+void CheckKeys(const json& object, const std::string& pointer, const char* const (&allowed)[N], const char* what) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool known = false;
     std::string list;
@@ -55,9 +55,16 @@ std::string KnownTypes() {
 void ReadRect(LoadContext& ctx, const json& j, const std::string& pointer, RectTransform& rt) {
   if (!j.is_object()) throw SceneError(pointer, "expected a rectangle (object), found " + Describe(j));
   SettingsReader r(ctx, j, pointer);
+  ReadRectSettings(r, rt);
+  r.Finish();
+}
+
+}  // namespace
+
+void ReadRectSettings(SettingsReader& r, RectTransform& rt) {
   bool offsets = r.Has("offsetMin") || r.Has("offsetMax");
   bool shorthand = r.Has("anchoredPosition") || r.Has("size");
-  if (offsets && shorthand) {
+  if (offsets && shorthand && !r.describing()) {
     r.Fail("", "expected either offsetMin/offsetMax or anchoredPosition/size, not both");
   }
   TV_READ_FIELDS(r, rt, anchorMin, anchorMax, pivot, offsetMin, offsetMax);
@@ -72,12 +79,13 @@ void ReadRect(LoadContext& ctx, const json& j, const std::string& pointer, RectT
     r.Read("anchoredPosition", position);
     rt.SetAnchoredPosition(position);
   }
-  r.Finish();
 }
+
+namespace {
 
 void BuildComponent(LoadContext& ctx, Element& element, const json& j, const std::string& pointer) {
   if (!j.is_object()) throw SceneError(pointer, "expected a component (object), found " + Describe(j));
-  CheckKeys(j, pointer, {"type", "enabled", "settings"}, "component");
+  CheckKeys(j, pointer, ComponentKeys, "component");
   const json* type = Member(j, "type");
   if (!type) throw SceneError(pointer, "expected a \"type\" naming the component type");
   if (!type->is_string()) throw SceneError(PointerJoin(pointer, "type"), "expected a component type name, found " + Describe(*type));
@@ -117,7 +125,7 @@ void BuildElement(LoadContext& ctx, const json& j, const std::string& pointer, E
   if (depth > config::MaxElementDepth) {
     throw SceneError(pointer, "elements nested deeper than " + std::to_string(config::MaxElementDepth) + " levels");
   }
-  CheckKeys(j, pointer, {"name", "active", "hideFlags", "rect", "components", "children"}, "element");
+  CheckKeys(j, pointer, ElementKeys, "element");
   const json* name = Member(j, "name");
   if (!name) throw SceneError(pointer, "expected a \"name\" for the element");
   if (!name->is_string() || name->get_ref<const std::string&>().empty()) {
@@ -219,8 +227,7 @@ std::size_t ReadMediaMemory(const json& j) {
 
 Scene* Build(LoadContext& ctx, const json& j) {
   if (!j.is_object()) throw SceneError("", "expected a scene (object), found " + Describe(j));
-  CheckKeys(j, "", {"name", "gameId", "gameTitle", "icon", "themeColor", "mediaMemoryMB", "elements", "textAssets"},
-            "scene");
+  CheckKeys(j, "", SceneKeys, "scene");
   GameIdResult gameId = ReadGameId(j);
   if (!gameId.error.empty()) throw SceneError("/gameId", gameId.error);
   PresentationResult presentation = ReadPresentation(j);

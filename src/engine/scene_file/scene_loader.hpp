@@ -17,7 +17,12 @@
 namespace tv {
 class Engine;
 class Scene;
+struct RectTransform;
 }  // namespace tv
+
+namespace tv::scene {
+class SettingsReader;
+}  // namespace tv::scene
 
 namespace tv::scene {
 
@@ -26,6 +31,14 @@ struct LoadResult {
   std::string error;       // empty on success
   explicit operator bool() const { return scene != nullptr; }
 };
+
+// The keys a scene, an element and a component may have (the scene schema lists them)
+inline constexpr const char* SceneKeys[] = {"name",         "gameId",   "gameTitle", "icon",
+                                             "themeColor",   "mediaMemoryMB", "elements", "textAssets"};
+inline constexpr const char* ElementKeys[] = {"name", "active", "hideFlags", "rect", "components", "children"};
+inline constexpr const char* ComponentKeys[] = {"type", "enabled", "settings"};
+// The rectangle's settings into rt (the loader's reading; a describing reader describes them)
+void ReadRectSettings(SettingsReader& r, RectTransform& rt);
 
 LoadResult LoadSceneFile(Engine& engine, const std::string& path);
 LoadResult LoadSceneJson(Engine& engine, const nlohmann::json& json, std::string fileNameForErrors);

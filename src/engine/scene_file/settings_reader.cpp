@@ -9,6 +9,7 @@
 #include "engine/assets/resource_loader.hpp"
 #include "engine/scene_file/load_context.hpp"
 #include "engine/platform/file_read.hpp"
+#include "engine/scene_file/setting_schema.hpp"
 #include "engine/text/utf8.hpp"
 #include "engine/ui/font.hpp"
 
@@ -42,10 +43,13 @@ const json* SettingsReader::GetAs(const std::string& name, bool (json::*is)() co
   return v;
 }
 
-bool SettingsReader::Has(const std::string& name) { return Get(name) != nullptr; }
+bool SettingsReader::Has(const std::string& name) {
+  if (describe_) return true;
+  return Get(name) != nullptr;
+}
 
 void SettingsReader::Finish() const {
-  if (!object_->is_object()) return;
+  if (describe_ || !object_->is_object()) return;
   for (auto it = object_->begin(); it != object_->end(); ++it) {
     if (!known_.contains(it.key())) Fail(it.key(), "unknown setting name \"" + it.key() + "\"");
   }
@@ -54,14 +58,17 @@ void SettingsReader::Finish() const {
 // Plain values
 
 void SettingsReader::Read(const std::string& name, bool& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Bool(value));
   if (const json* v = GetAs(name, &json::is_boolean, "true or false")) value = v->get<bool>();
 }
 
 void SettingsReader::Read(const std::string& name, double& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Number(value));
   if (const json* v = GetAs(name, &json::is_number, "a number")) value = v->get<double>();
 }
 
 void SettingsReader::Read(const std::string& name, float& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Number(value));
   const json* v = GetAs(name, &json::is_number, "a number");
   if (!v) return;
   double d = v->get<double>();
@@ -70,6 +77,7 @@ void SettingsReader::Read(const std::string& name, float& value) {
 }
 
 void SettingsReader::Read(const std::string& name, int& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Whole(value, 32));
   const json* v = GetAs(name, &json::is_number, "a whole number");
   if (!v) return;
   double d = v->get<double>();
@@ -82,6 +90,7 @@ void SettingsReader::Read(const std::string& name, int& value) {
 }
 
 void SettingsReader::Read(const std::string& name, std::int64_t& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Whole(value, 64));
   const json* v = GetAs(name, &json::is_number, "a whole number");
   if (!v) return;
   if (v->is_number_unsigned()) {
@@ -105,6 +114,7 @@ void SettingsReader::Read(const std::string& name, std::int64_t& value) {
 }
 
 void SettingsReader::Read(const std::string& name, std::string& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Text(value));
   const json* v = Get(name);
   if (!v) return;
   if (v->is_null()) {
@@ -116,6 +126,7 @@ void SettingsReader::Read(const std::string& name, std::string& value) {
 }
 
 void SettingsReader::Read(const std::string& name, std::vector<std::string>& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Texts(value));
   const json* v = GetAs(name, &json::is_array, "an array of texts");
   if (!v) return;
   std::vector<std::string> out;
@@ -152,6 +163,7 @@ bool ParseHexColor(const std::string& s, Color& out) {
 }  // namespace
 
 void SettingsReader::Read(const std::string& name, Color& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Colour(value));
   const json* v = Get(name);
   if (!v) return;
   const char* expected = "expected a colour [r, g, b] or [r, g, b, a] of numbers from 0 to 1, or \"#RRGGBB[AA]\"";
@@ -172,6 +184,7 @@ void SettingsReader::Read(const std::string& name, Color& value) {
 }
 
 void SettingsReader::Read(const std::string& name, Vec2& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Vector(value));
   const json* v = Get(name);
   if (!v) return;
   if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
@@ -218,6 +231,7 @@ const json* SettingsReader::ReadResourceId(const std::string& name, std::shared_
 }
 
 void SettingsReader::Read(const std::string& name, std::shared_ptr<Sprite>& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Picture());
   const json* v = ReadResourceId(name, value, "a picture", &ResourceLoader::LoadSprite);
   if (!v) return;
   if (!v->is_object()) Fail(name, "expected a picture id or {\"texture\": id, ...}, found " + Describe(*v));
@@ -245,12 +259,14 @@ void SettingsReader::Read(const std::string& name, std::shared_ptr<Sprite>& valu
 }
 
 void SettingsReader::Read(const std::string& name, std::shared_ptr<AudioClip>& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::Clip());
   if (const json* v = ReadResourceId(name, value, "an audio clip", &ResourceLoader::LoadAudioClip)) {
     Fail(name, "expected an audio clip id, found " + Describe(*v));
   }
 }
 
 void SettingsReader::Read(const std::string& name, std::shared_ptr<TextAsset>& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::TextResource());
   const json* v = ReadResourceId(name, value, "a text", &ResourceLoader::LoadText);
   if (!v) return;
   if (!v->is_object()) Fail(name, "expected a text id, {\"text\": ...} or {\"asset\": name}, found " + Describe(*v));
@@ -286,6 +302,7 @@ void SettingsReader::Read(const std::string& name, std::shared_ptr<TextAsset>& v
 }
 
 void SettingsReader::Read(const std::string& name, std::shared_ptr<Font>& value) {
+  if (describe_) return DescribeSetting(name, setting_schema::FontDescription());
   const json* v = Get(name);
   if (!v) return;
   if (v->is_null()) {
@@ -338,6 +355,7 @@ int SettingsReader::ReadChoice(const std::string& name, const std::vector<std::s
 }
 
 void SettingsReader::ReadRefDeferred(const std::string& name, std::string typeLabel, std::function<bool(Element*)> bind) {
+  if (describe_) return DescribeSetting(name, setting_schema::Reference(typeLabel));
   const json* v = Get(name);
   if (!v) return;
   if (v->is_null()) {
@@ -373,6 +391,12 @@ SettingsReader SettingsReader::RecordReader(const std::string& name, std::size_t
 }
 
 void SettingsReader::ReadObject(const std::string& name, const std::function<void(SettingsReader&)>& readObject) {
+  if (describe_) {
+    json object = setting_schema::Object();
+    SettingsReader sub = Describing(*context_, object);
+    readObject(sub);
+    return DescribeSetting(name, std::move(object));
+  }
   const json* v = GetAs(name, &json::is_object, "an object");
   if (!v) return;
   SettingsReader sub(*context_, *v, At(name));

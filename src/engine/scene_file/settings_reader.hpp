@@ -13,6 +13,10 @@
 // file, the JSON pointer, what was expected and what was found. References are resolved
 // after the whole scene is built: write them straight into the component's own fields
 // (or into records of a list read by ReadList), never into locals copied later.
+//
+// A describing reader (Describing) reads no file: each call adds its setting to a JSON
+// Schema instead (its kind, and the field's value as the default), so the scene schema
+// comes from the very calls that read scenes (engine/scene_file/scene_schema.hpp).
 #pragma once
 
 #include <cstddef>
@@ -49,6 +53,10 @@ struct LoadContext;  // loader-internal
 class SettingsReader {
  public:
   SettingsReader(LoadContext& context, const nlohmann::json& object, std::string pointer);
+  // A reader that describes instead of reading: every setting asked for is added to
+  // `schema` (a JSON Schema object); values are left alone, Has answers true
+  static SettingsReader Describing(LoadContext& context, nlohmann::json& schema);
+  bool describing() const { return describe_ != nullptr; }
 
   // Presence (marks the key as known)
   bool Has(const std::string& name);
@@ -76,7 +84,12 @@ class SettingsReader {
   template <class E>
   void ReadEnum(const std::string& name, E& value, std::initializer_list<std::pair<const char*, E>> names) {
     std::vector<std::string> labels;
-    for (const auto& [label, v] : names) labels.emplace_back(label);
+    int current = -1;
+    for (const auto& [label, v] : names) {
+      if (v == value) current = static_cast<int>(labels.size());
+      labels.emplace_back(label);
+    }
+    if (describing()) return DescribeChoice(name, labels, current);
     int index = ReadChoice(name, labels);
     if (index >= 0) value = (names.begin() + index)->second;
   }
@@ -110,6 +123,13 @@ class SettingsReader {
   template <class R>
   void ReadList(const std::string& name, std::vector<R>& list,
                 std::type_identity_t<std::function<void(SettingsReader&, R&)>> readRecord) {
+    if (describing()) {
+      // The records' fields from a new record; the default from the list as it is
+      return DescribeList(name, list.size(), [&](SettingsReader& record, std::size_t i) {
+        R fresh{};
+        readRecord(record, i < list.size() ? list[i] : fresh);
+      });
+    }
     std::size_t count = BeginList(name);
     if (count == NotPresent) return;
     list.clear();
@@ -151,6 +171,12 @@ class SettingsReader {
   const nlohmann::json* ReadResourceId(const std::string& name, std::shared_ptr<T>& value, const char* what,
                                        std::shared_ptr<T> (ResourceLoader::*load)(std::string_view));
   void ReadRefDeferred(const std::string& name, std::string typeLabel, std::function<bool(Element*)> bind);
+  // Describing (settings_schema.cpp)
+  void DescribeSetting(const std::string& name, nlohmann::json schema);
+  void DescribeChoice(const std::string& name, const std::vector<std::string>& labels, int current);
+  // record(reader, i) reads record i of the list, or a new record for i == count
+  void DescribeList(const std::string& name, std::size_t count,
+                    const std::function<void(SettingsReader&, std::size_t)>& record);
   std::size_t BeginList(const std::string& name);
   SettingsReader RecordReader(const std::string& name, std::size_t index);
   static std::string TypeLabel(std::type_index type);
@@ -159,6 +185,7 @@ class SettingsReader {
   const nlohmann::json* object_;
   std::string pointer_;
   std::set<std::string> known_;
+  nlohmann::json* describe_ = nullptr;  // the schema a describing reader fills
 };
 
 }  // namespace tv::scene

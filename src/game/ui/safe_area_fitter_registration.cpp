@@ -10,6 +10,10 @@ void RegisterSafeAreaFitterComponentType() {
   // The fitter has no designer settings; any key in a file is reported as unknown
   tv::scene::RegisterComponentType<TovalenSafeAreaFitter>("TovalenSafeAreaFitter",
                                                          [](tv::Component&, tv::scene::SettingsReader&) {});
+  tv::scene::RegisterComponentHelp("TovalenSafeAreaFitter",
+                                   "Fits its element's rectangle into the device's safe area (phones with a notch or "
+                                   "rounded corners).",
+                                   {});
 }
 
 }  // namespace tovalen
