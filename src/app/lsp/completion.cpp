@@ -91,7 +91,12 @@ class Completer {
         break;
       case CommandKeyword::Next:
       case CommandKeyword::Jump:
+      case CommandKeyword::Call:
         Nodes();
+        break;
+      case CommandKeyword::Show:
+      case CommandKeyword::Hide:
+        Portrait(arg);
         break;
       case CommandKeyword::Choice:
       case CommandKeyword::ChoiceWithoutArrow:
@@ -121,7 +126,40 @@ class Completer {
         break;
       case CommandKeyword::Clear:
       case CommandKeyword::Unknown:
+      case CommandKeyword::Char:  // a new id
+      case CommandKeyword::Wait:
+      case CommandKeyword::Window:
+      case CommandKeyword::Return:
+      case CommandKeyword::IfBlock:
+      case CommandKeyword::Else:
+      case CommandKeyword::End:
+      case CommandKeyword::Ending:
+      case CommandKeyword::CommandMalformed:
+      case CommandKeyword::BlockUnmatched:
         break;
+    }
+  }
+
+  // "@SHOW id [expression] [at left|center|right]": the id, then its expressions, then a slot
+  void Portrait(std::string_view arg) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < arg.size()) {
+      while (i < arg.size() && (arg[i] == ' ' || arg[i] == '\t')) ++i;
+      std::size_t start = i;
+      while (i < arg.size() && arg[i] != ' ' && arg[i] != '\t') ++i;
+      if (i > start) words.push_back(arg.substr(start, i - start));
+    }
+    const bool typing = !arg.empty() && arg.back() != ' ' && arg.back() != '\t';
+    const std::size_t done = words.size() - (typing && !words.empty() ? 1 : 0);
+    SetWordStart(typing && !words.empty() ? OffsetOf(words.back()) : prefixEnd_);
+    if (done == 0) {
+      Characters();
+    } else if (tv::text::EqualsIgnoreCase(words[done - 1], "at")) {
+      for (const char* word : {"left", "center", "right"}) Item(word, Enum, "portrait slot");
+    } else if (done == 1) {
+      Expressions(std::string(words[0]));
+      Item("at", Keyword, "a slot follows");
     }
   }
 
@@ -183,13 +221,19 @@ class Completer {
   }
 
   void Characters() {
+    for (const CharacterEntry& c : state_.index.analysis.definitions.characters) {
+      Item(c.characterId, Class, "character · " + (c.displayName.empty() ? c.characterId : c.displayName));
+    }
     if (story_) {
+      for (const CharacterEntry& c : story_->characterEntries) {
+        Item(c.characterId, Class, "character · " + (c.displayName.empty() ? c.characterId : c.displayName));
+      }
       for (const PortraitEntry& row : story_->portraitEntries) {
-        Item(row.characterId, Class, "character · " + row.resourcePath);
+        Item(row.characterId, Class, "portrait · " + row.resourcePath);
       }
     }
     for (const ScriptToken& t : state_.index.tokens) {
-      if (t.kind == TokenKind::Character) Item(t.name, Class, "character (used in the script)");
+      if (t.IsCharacter()) Item(t.name, Class, "character (used in the script)");
     }
   }
 

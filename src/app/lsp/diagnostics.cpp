@@ -31,7 +31,8 @@ const ScriptToken* Subject(const LintFinding& f, const ScriptIndex& index, int l
   for (const ScriptToken& t : index.tokens) {
     if (t.line != line) continue;
     const bool variable = kind == static_cast<int>(TokenKind::VariableRead) && t.IsVariable();
-    if (static_cast<int>(t.kind) != kind && !variable) continue;
+    const bool character = kind == static_cast<int>(TokenKind::Character) && t.IsCharacter();
+    if (static_cast<int>(t.kind) != kind && !variable && !character) continue;
     // Of several on a line, the one the message quotes
     if (!found || f.message.find("\"" + t.name + "\"") != std::string::npos) found = &t;
   }

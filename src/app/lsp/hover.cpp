@@ -46,9 +46,21 @@ std::string AudioHover(TovalenRovuvuDE& story, const std::string& id) {
   return "**audio** " + Code(id) + "\n\n" + (clip->filePath.empty() ? "resource " + Code(clip->path) : Code(clip->filePath));
 }
 
-std::string CharacterHover(const TovalenRovuvuDE& story, const std::string& id, const std::string& expression) {
-  std::shared_ptr<tv::Sprite> sprite = story.PortraitSprite(id, expression);
+// The character (the script's last @CHAR of the id, else the scene's row) and its portrait
+std::string CharacterHover(const ScriptState& state, const TovalenRovuvuDE& story, const std::string& id,
+                           const std::string& expression) {
+  const CharacterEntry* character = nullptr;
+  for (const CharacterEntry& c : state.index.analysis.definitions.characters) {
+    if (c.characterId == id) character = &c;
+  }
+  for (const CharacterEntry& c : story.characterEntries) {
+    if (!character && c.characterId == id) character = &c;
+  }
+  const std::string portrait = character && !character->portraitId.empty() ? character->portraitId : id;
+  std::shared_ptr<tv::Sprite> sprite = story.PortraitSprite(portrait, expression);
   std::string what = "**character** " + Code(id) + (expression.empty() ? "" : " · " + Code(expression));
+  if (character && !character->displayName.empty()) what += " · " + character->displayName;
+  if (portrait != id) what += ", portrait " + Code(portrait);
   if (!sprite) return what + ": no portrait";
   return what + "\n\n" + Picture(*sprite, *story.engine().resources);
 }
@@ -81,11 +93,12 @@ nlohmann::json HoverAt(const ScriptState& state, Position p) {
     case TokenKind::Audio:
       if (story) text = AudioHover(*story, t->name);
       break;
+    case TokenKind::CharacterDefinition:
     case TokenKind::Character:
-      if (story) text = CharacterHover(*story, t->name, "");
+      if (story) text = CharacterHover(state, *story, t->name, "");
       break;
     case TokenKind::Expression:
-      if (story) text = CharacterHover(*story, t->character, t->name);
+      if (story) text = CharacterHover(state, *story, t->character, t->name);
       break;
     case TokenKind::VariableSet:
     case TokenKind::VariableRead:

@@ -1,5 +1,5 @@
 // Go to definition and find references: a node id leads to its header, a character to
-// its portrait rows in the scene, a variable to the @SETs that set it.
+// its @CHAR lines and its rows in the scene, a variable to the @SETs that set it.
 #include <filesystem>
 
 #include "app/lsp/features.hpp"
@@ -61,10 +61,13 @@ nlohmann::json DefinitionAt(const ScriptState& state, Position p) {
     for (const ScriptToken& d : state.index.tokens) {
       if (d.kind == TokenKind::VariableSet && d.name == t->name) out.push_back(TokenLocation(state, d));
     }
-  } else if (t->kind == TokenKind::Character || t->kind == TokenKind::Expression) {
-    for (nlohmann::json& row : CharacterRows(state, t->kind == TokenKind::Character ? t->name : t->character)) {
-      out.push_back(std::move(row));
+  } else if (t->IsCharacter() || t->kind == TokenKind::Expression) {
+    // The script's @CHAR lines, then the scene's rows (characterEntries, portraitEntries)
+    const std::string& id = t->kind == TokenKind::Expression ? t->character : t->name;
+    for (const ScriptToken& d : state.index.tokens) {
+      if (d.kind == TokenKind::CharacterDefinition && d.name == id) out.push_back(TokenLocation(state, d));
     }
+    for (nlohmann::json& row : CharacterRows(state, id)) out.push_back(std::move(row));
   }
   if (out.empty()) return nullptr;
   return out;
@@ -76,11 +79,12 @@ nlohmann::json ReferencesAt(const ScriptState& state, Position p, bool includeDe
   nlohmann::json out = nlohmann::json::array();
   for (const ScriptToken& u : state.index.tokens) {
     if (!u.SameName(*t)) continue;
-    const bool declaration = u.kind == TokenKind::NodeDefinition || u.kind == TokenKind::VariableSet;
+    const bool declaration = u.kind == TokenKind::NodeDefinition || u.kind == TokenKind::VariableSet ||
+                             u.kind == TokenKind::CharacterDefinition;
     if (declaration && !includeDeclaration) continue;
     out.push_back(TokenLocation(state, u));
   }
-  if (includeDeclaration && t->kind == TokenKind::Character) {
+  if (includeDeclaration && t->IsCharacter()) {
     for (nlohmann::json& row : CharacterRows(state, t->name)) out.push_back(std::move(row));
   }
   return out;

@@ -1,5 +1,7 @@
 #include "app/lsp/script_index.hpp"
 
+#include <algorithm>
+
 #include "engine/text/utf8.hpp"
 #include "game/story/story_variables.hpp"
 
@@ -92,8 +94,28 @@ class Indexer {
     switch (r.keyword) {
       case CommandKeyword::Next:
       case CommandKeyword::Jump:
+      case CommandKeyword::Call:
         Add(TokenKind::NodeReference, arg, r.keyword);
         break;
+      case CommandKeyword::Char:  // from the definitions (Definitions), also before any node
+        break;
+      case CommandKeyword::Show:
+      case CommandKeyword::Hide: {
+        std::string_view id = Leading(arg, r.value);
+        Add(TokenKind::Character, id, r.keyword);
+        if (!id.empty() && !r.label.empty()) {
+          std::string_view rest = arg.substr(id.size());
+          if (std::size_t at = rest.find(r.label); at != std::string_view::npos) {
+            Add(TokenKind::Expression, rest.substr(at, r.label.size()), r.keyword, r.value);
+          }
+        }
+        break;
+      }
+      case CommandKeyword::IfBlock: {
+        ParsedCondition parsed = ParseCondition(arg);
+        if (parsed.condition) ConditionReads(*parsed.condition, arg);
+        break;
+      }
       case CommandKeyword::Choice: {
         Interpolated(arg.substr(0, arrow));
         std::string_view targetPart = arg.substr(arrow + 2);
@@ -121,7 +143,8 @@ class Indexer {
         break;
       }
       case CommandKeyword::Bg:
-        Add(TokenKind::Background, arg, r.keyword);
+        // "@BG id with fade 1": the id is what the parser kept
+        Add(TokenKind::Background, Leading(arg, r.value), r.keyword);
         break;
       case CommandKeyword::Bgm:
       case CommandKeyword::Amb:
@@ -136,8 +159,38 @@ class Indexer {
       case CommandKeyword::Unknown:
       case CommandKeyword::SetMalformed:
       case CommandKeyword::IfWithoutArrow:
+      case CommandKeyword::Wait:
+      case CommandKeyword::Window:
+      case CommandKeyword::Return:
+      case CommandKeyword::Else:
+      case CommandKeyword::End:
+      case CommandKeyword::Ending:
+      case CommandKeyword::CommandMalformed:
+      case CommandKeyword::BlockUnmatched:
         break;
     }
+  }
+
+  // The ids @CHAR defines, at their lines (the parser keeps them story-wide)
+ public:
+  void Definitions(const ScriptDefinitions& definitions) {
+    for (const CharacterEntry& c : definitions.characters) {
+      if (c.scriptLine == 0) continue;
+      line_ = static_cast<int>(c.scriptLine) - 1;
+      raw_ = lines_.Line(line_);
+      std::string_view t = TrimScriptText(raw_);
+      const StoryCommand* command = MatchStoryCommand(t);
+      if (!command) continue;
+      std::string_view arg = command->Argument(t);
+      Add(TokenKind::CharacterDefinition, Leading(arg, c.characterId), CommandKeyword::Char);
+    }
+  }
+
+
+ private:
+  // The part of the argument that is the value the parser kept, when it stands first
+  static std::string_view Leading(std::string_view arg, const std::string& value) {
+    return !value.empty() && arg.starts_with(value) ? arg.substr(0, value.size()) : std::string_view{};
   }
 
   void Dialogue(std::string_view t) {
@@ -151,6 +204,9 @@ class Indexer {
       Add(TokenKind::Character, speaker);
       return;
     }
+    // "名字[,Left]": the name before the brackets is a character when the script defines one
+    std::string_view name = TrimScriptText(speaker.substr(0, open));
+    if (IsDefinedCharacter(name)) Add(TokenKind::Character, name);
     std::string_view items = speaker.substr(open + 1, close - open - 1);
     std::string_view id, expression;
     for (int item = 1;; ++item) {
@@ -184,6 +240,18 @@ class Indexer {
     }
   }
 
+  bool IsDefinedCharacter(std::string_view name) const {
+    if (name.empty() || !definitions_) return false;
+    for (const CharacterEntry& c : definitions_->characters) {
+      if (c.characterId == name) return true;
+    }
+    return false;
+  }
+
+ public:
+  const ScriptDefinitions* definitions_ = nullptr;
+
+ private:
   const LineIndex& lines_;
   std::vector<ScriptToken>& out_;
   int line_ = 0;
@@ -197,6 +265,7 @@ bool ScriptToken::SameName(const ScriptToken& other) const {
   if (name != other.name) return false;
   if (IsNode()) return other.IsNode();
   if (IsVariable()) return other.IsVariable();
+  if (IsCharacter()) return other.IsCharacter();
   if (kind == TokenKind::Expression) return other.kind == TokenKind::Expression && character == other.character;
   return kind == other.kind;
 }
@@ -218,7 +287,11 @@ ScriptIndex BuildScriptIndex(std::string_view text, const LineIndex& lines, cons
   ScriptIndex index;
   index.analysis = AnalyzeScript(text, startNodeId);
   Indexer indexer(lines, index.tokens);
+  indexer.definitions_ = &index.analysis.definitions;
   for (const ScriptLineRecord& r : index.analysis.lines) indexer.Record(r);
+  indexer.Definitions(index.analysis.definitions);
+  std::stable_sort(index.tokens.begin(), index.tokens.end(),
+                   [](const ScriptToken& a, const ScriptToken& b) { return a.line < b.line; });
   return index;
 }
 

@@ -22,8 +22,9 @@ namespace tovalen::app::lsp {
 
 enum class TokenKind {
   NodeDefinition,  // the id of a "#NODE" header
-  NodeReference,   // NEXT, @NEXT, @JUMP, @IF and choice targets
-  Character,       // a speaker id (in brackets, or the bare speaker)
+  NodeReference,   // NEXT, @NEXT, @JUMP, @IF, @CALL and choice targets
+  CharacterDefinition,  // the id an @CHAR defines
+  Character,       // a speaker id (in brackets, or the bare speaker), an @SHOW/@HIDE id
   Expression,      // the expression in a speaker's brackets (of `character`)
   VariableSet,     // the name an @SET sets
   VariableRead,    // a name read by a condition or shown with {NAME}
@@ -42,6 +43,7 @@ struct ScriptToken {
 
   bool IsNode() const { return kind == TokenKind::NodeDefinition || kind == TokenKind::NodeReference; }
   bool IsVariable() const { return kind == TokenKind::VariableSet || kind == TokenKind::VariableRead; }
+  bool IsCharacter() const { return kind == TokenKind::CharacterDefinition || kind == TokenKind::Character; }
   // Names the same thing: a node, a character, a variable or a resource id
   bool SameName(const ScriptToken& other) const;
 };

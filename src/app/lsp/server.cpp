@@ -198,14 +198,8 @@ void LspServer::DidClose(const json& params, json&) {
   Publish(uri, {});
 }
 
-void LspServer::DidSave(const json& params, json&) {
-  const Document* doc = docs_.Find(StringAt(Member(params, "textDocument"), "uri"));
-  // A saved script may be the one the game loads: the game reads it anew
-  if (doc && !IsScenePath(doc->path)) {
-    if (std::string dir = GameDirOfScript(doc->path); !dir.empty()) games_.FilesChanged(dir);
-    Analyze(*doc);
-  }
-}
+// Diagnostics follow the editor's text already: a save changes nothing they depend on
+void LspServer::DidSave(const json&, json&) {}
 
 void LspServer::DidChangeWatchedFiles(const json& params, json&) {
   const json& changes = Member(params, "changes");

@@ -62,7 +62,9 @@ class HelpMerger {
  public:
   HelpMerger(const std::string& type, const std::vector<SettingHelp>& help, std::vector<std::string>& problems)
       : type_(type), problems_(problems) {
-    for (const SettingHelp& h : help) help_[h.name] = &h;
+    for (const SettingHelp& h : help) {
+      if (!help_.emplace(h.name, &h).second) problems_.push_back(type_ + ": help for \"" + h.name + "\" given twice");
+    }
   }
 
   void Merge(json& object, const std::string& prefix) {

@@ -10,6 +10,17 @@ void RegisterStoryComponentHelp() {
   tv::scene::RegisterComponentHelp(
       "TovalenRovuvuDE", "The story component: it plays the story script and holds every setting of the game, the references to the scene's UI and the stage registries.",
       {
+      {"characterEntries", "The story's characters (the script's @CHAR defines more; a later one of an id wins): a line whose speaker is a character's id shows its name, in its colour, with its portrait."},
+      {"characterEntries.characterId", "The id the script's lines name as their speaker; a row without it is ignored."},
+      {"characterEntries.displayName", "The name shown on the name plate; empty shows the id. The player-name placeholder and {NAME} are filled in."},
+      {"characterEntries.color", "The name's colour, \"#RRGGBB\" or \"#RRGGBBAA\"; empty keeps the name plate's own."},
+      {"characterEntries.portraitId", "The portrait registry's id for the character; empty: the character id."},
+      {"narratorName", "The name plate's word for narration; empty hides the name plate for narration."},
+      {"choiceName", "A choice line's name plate while its buttons show."},
+      {"choicePrompt", "A choice line's text while its buttons show."},
+      {"choiceLineShowsItsText", "A choice line shows its own speaker and text under the buttons instead of choiceName and choicePrompt."},
+      {"hideTextBoxDuringBackgroundTransitions", "A line whose background changes with a transition shows the text box only once the transition is over."},
+      {"keepPortraitsAcrossNodes", "Portraits stay when a node starts (a NEXT, a jump, a choice, a call); otherwise every node start clears the three slots."},
       {"adSdkDeveloperName", "The ad SDK's developer in the privacy panel's disclosure block (a placeholder until the game sets it)."},
       {"adSdkPackageName", "The ad SDK's package name in the privacy panel's disclosure block (a placeholder until the game sets it)."},
       {"adSdkPrivacyPolicyUrl", "The ad SDK's privacy policy address in the privacy panel's disclosure block (a placeholder until the game sets it)."},

@@ -189,6 +189,51 @@ TEST(LspServer, CompletionOffersWhatEachPlaceTakes) {
   }
 }
 
+// Characters defined with @CHAR and nodes named by @CALL, as the story command table reads them
+TEST(LspServer, CharactersAndCallsFollowTheCommandTable) {
+  const std::string text =
+      "@CHAR 夏 林知夏 color=#c8ffc8 portrait=lin\n"  // 0
+      "#NODE start | 开始\n"                           // 1
+      "夏：你好。\n"                                     // 2
+      "@CALL 支线\n"                                     // 3
+      "@SHOW \n"                                         // 4
+      "@CALL \n"                                         // 5
+      "旁白：回来了。\n"                                 // 6
+      "#NODE 支线 | 支\n"                                // 7
+      "夏[,Left,smile]：嗯。\n"                          // 8
+      "@RETURN\n";                                       // 9
+  LspConversation c;
+  c.Initialize();
+  c.Open(ScriptUri(), text);
+  c.Request(2, "textDocument/definition", LspConversation::At(ScriptUri(), 2, 0));  // 夏 speaks
+  c.Request(3, "textDocument/definition", LspConversation::At(ScriptUri(), 3, 7));  // @CALL 支线
+  c.Request(4, "textDocument/completion", LspConversation::At(ScriptUri(), 4, 6));
+  c.Request(5, "textDocument/completion", LspConversation::At(ScriptUri(), 5, 6));
+  json refs = LspConversation::At(ScriptUri(), 0, 6);
+  refs["context"] = {{"includeDeclaration", true}};
+  c.Request(6, "textDocument/references", refs);
+  c.Request(7, "textDocument/hover", LspConversation::At(ScriptUri(), 2, 0));
+  c.Run();
+  EXPECT_EQ(c.Reply(2)["result"][0], json({{"uri", ScriptUri()}, {"range", RangeOf(0, 6, 7)}})) << c.Reply(2).dump();
+  EXPECT_EQ(c.Reply(3)["result"], json::array({{{"uri", ScriptUri()}, {"range", RangeOf(7, 6, 8)}}}));
+  auto labels = [&](int id) {
+    std::set<std::string> out;
+    for (const json& item : c.Reply(id)["result"]["items"]) out.insert(item["label"]);
+    return out;
+  };
+  EXPECT_TRUE(labels(4).contains("夏"));
+  EXPECT_TRUE(labels(4).contains("lin"));  // the scene's portrait row
+  EXPECT_TRUE(labels(5).contains("支线"));
+  std::vector<int> lines;
+  for (const json& l : c.Reply(6)["result"]) {
+    if (l["uri"] == ScriptUri()) lines.push_back(l["range"]["start"]["line"]);
+  }
+  EXPECT_EQ(lines, (std::vector<int>{0, 2, 8}));
+  // Its portrait is the one @CHAR names
+  EXPECT_NE(c.Reply(7)["result"]["contents"]["value"].get<std::string>().find("lin.bmp"), std::string::npos)
+      << c.Reply(7).dump();
+}
+
 TEST(LspServer, RenameANodeOrAVariableAcrossTheScript) {
   LspConversation c;
   c.Initialize();
