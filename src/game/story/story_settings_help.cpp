@@ -10,6 +10,7 @@ void RegisterStoryComponentHelp() {
   tv::scene::RegisterComponentHelp(
       "TovalenRovuvuDE", "The story component: it plays the story script and holds every setting of the game, the references to the scene's UI and the stage registries.",
       {
+      {"goneSaveNodeId", "Where a save whose node the story no longer has opens; empty, or a node the story lacks: startNodeId."},
       {"characterEntries", "The story's characters (the script's @CHAR defines more; a later one of an id wins): a line whose speaker is a character's id shows its name, in its colour, with its portrait."},
       {"characterEntries.characterId", "The id the script's lines name as their speaker; a row without it is ignored."},
       {"characterEntries.displayName", "The name shown on the name plate; empty shows the id. The player-name placeholder and {NAME} are filled in."},
