@@ -20,7 +20,12 @@ fs::path SourceDir() {
 TEST(SceneSchema, EverySettingTheLoaderReadsIsDescribed) {
   std::vector<std::string> problems;
   GameSceneSchema(&problems);
-  for (const std::string& p : problems) ADD_FAILURE() << p;
+  for (const std::string& p : problems) {
+    ADD_FAILURE() << p
+                  << " — give each setting a row in its type's help table (src/game/story/story_settings_help.cpp, "
+                     "src/game/ads/interstitial_ads_settings_help.cpp, src/engine/scene_file/builtin_components_help.cpp), "
+                     "then build/release/tovalen schema > editors/vscode/schemas/scene.schema.json";
+  }
 }
 
 TEST(SceneSchema, CommittedCopyIsTheGeneratedOne) {
