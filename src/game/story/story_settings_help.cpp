@@ -10,6 +10,17 @@ void RegisterStoryComponentHelp() {
   tv::scene::RegisterComponentHelp(
       "TovalenRovuvuDE", "The story component: it plays the story script and holds every setting of the game, the references to the scene's UI and the stage registries.",
       {
+      {"enableQuickSave", "F5 saves and F9 loads one slot of its own."},
+      {"enableHideTextBox", "Right click or H hides the text box; any tap brings it back."},
+      {"showClickToContinue", "A mark beside the text once a line has finished typing."},
+      {"enableRollback", "Wheel up, Page Up, Left or a back swipe step back through the lines shown, as they were; advancing replays them."},
+      {"rollbackLineCount", "Lines one can step back.", 1, 1000},
+      {"rollbackFixesChoices", "At a rolled-back choice only the pick made can be taken."},
+      {"enableKeyboardFocus", "The arrows and Tab move a visible focus through the buttons of menus, panels and choices, Return and Space take it; a game controller drives it too."},
+      {"showSlotPictures", "Save slots show a small picture of the screen, the date and time and the start of the line."},
+      {"askBeforeLeaving", "Escape, the menu button and closing the window say the progress is saved, and ask first only where progress would be lost."},
+      {"textSizePercent", "The body and history text size in percent; the settings panel's buttons change it for the player.", 80, 150},
+      {"readLinesAloud", "Each line shown is read aloud by the platform's speech."},
       {"goneSaveNodeId", "Where a save whose node the story no longer has opens; empty, or a node the story lacks: startNodeId."},
       {"characterEntries", "The story's characters (the script's @CHAR defines more; a later one of an id wins): a line whose speaker is a character's id shows its name, in its colour, with its portrait."},
       {"characterEntries.characterId", "The id the script's lines name as their speaker; a row without it is ignored."},
