@@ -5,7 +5,7 @@
 #include "app/lsp/features.hpp"
 #include "app/lsp/file_uri.hpp"
 #include "app/lsp/json_locate.hpp"
-#include "engine/text/file_read.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app::lsp {
 

@@ -10,6 +10,11 @@ void RegisterStoryComponentHelp() {
   tv::scene::RegisterComponentHelp(
       "TovalenRovuvuDE", "The story component: it plays the story script and holds every setting of the game, the references to the scene's UI and the stage registries.",
       {
+      {"endingCreditsFromTop", "Every ending scrolls the credits from where the scene placed them (off: a later ending in the same run goes on from where the last one stopped)."},
+      {"endingInputGraceSeconds", "Real seconds after the ending appears during which no tap, click, key or its back button leaves it.", 0, std::nullopt},
+      {"historyRecordsChoices", "A picked choice enters the history as \"选择：\" and the button's text."},
+      {"saveSlotShowsNodeTitle", "A save slot names its node by the node's title (the node id when it has none)."},
+      {"showPrivacyReviewHeader", "The privacy panel opens with the fixed note for reviewers."},
       {"enableQuickSave", "F5 saves and F9 loads one slot of its own."},
       {"enableHideTextBox", "Right click or H hides the text box; any tap brings it back."},
       {"showClickToContinue", "A mark beside the text once a line has finished typing."},
