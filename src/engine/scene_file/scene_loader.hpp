@@ -33,8 +33,8 @@ struct LoadResult {
 };
 
 // The keys a scene, an element and a component may have (the scene schema lists them)
-inline constexpr const char* SceneKeys[] = {"name",         "gameId",   "gameTitle", "icon",
-                                             "themeColor",   "mediaMemoryMB", "elements", "textAssets"};
+inline constexpr const char* SceneKeys[] = {"name",       "gameId",        "gameTitle", "icon",
+                                             "themeColor", "mediaMemoryMB", "elements",  "textAssets"};
 inline constexpr const char* ElementKeys[] = {"name", "active", "hideFlags", "rect", "components", "children"};
 inline constexpr const char* ComponentKeys[] = {"type", "enabled", "settings"};
 // The rectangle's settings into rt (the loader's reading; a describing reader describes them)

@@ -24,6 +24,12 @@ const std::map<std::string, std::string> StructureHelp = {
     {"scene.gameId",
      "The game's identity: 1 to 64 ASCII letters, digits, '.', '-', '_', beginning with a letter or digit. It keys "
      "where the game's preference store lives; keep it when the game is renamed or moved."},
+    {"scene.gameTitle",
+     "The game's title (1 to 120 bytes, no control characters): the window's title, the exported page's and the "
+     "installed app's name. Default: the window says \"Tovalen\", an export uses name."},
+    {"scene.icon",
+     "A picture id in resources/ (\"Icons/app\"): the window's icon and the exported page's and app's icons."},
+    {"scene.themeColor", "\"#rrggbb\": the exported page's and app's colour."},
     {"scene.mediaMemoryMB",
      "Memory in MB the window may keep for decoded pictures and sound clips together; past it the least recently used "
      "go first."},
@@ -185,6 +191,9 @@ SceneSchema BuildSceneSchema(Engine& engine) {
       {"properties",
        {{"name", {{"type", "string"}, {"minLength", 1}}},
         {"gameId", {{"type", "string"}, {"pattern", "^[A-Za-z0-9][A-Za-z0-9._-]{0,63}$"}}},
+        {"gameTitle", {{"type", "string"}, {"minLength", 1}}},
+        {"icon", {{"type", "string"}, {"minLength", 1}}},
+        {"themeColor", {{"type", "string"}, {"pattern", "^#[0-9A-Fa-f]{6}$"}, {"default", "#000000"}}},
         {"mediaMemoryMB", {{"type", "integer"}, {"minimum", config::MinMediaMemoryMB},
                            {"maximum", config::MaxMediaMemoryMB}, {"default", config::MediaCacheBytes >> 20}}},
         {"elements", {{"type", "array"}, {"items", {{"$ref", "#/definitions/element"}}}}},
