@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "app/commands.hpp"
+#include "engine/platform/file_read.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace tovalen::app {
 
@@ -17,7 +19,7 @@ constexpr const char* Usage =
     "       tovalen lint --game DIR [--json] [--publish]\n"
     "       tovalen map SCRIPT -o FILE.svg|FILE.png|FILE.dot [--game DIR]\n"
     "       tovalen parse SCRIPT\n"
-    "       tovalen export web|linux GAME OUT  a game to publish: a web page, a Linux folder\n"
+    "       tovalen export web|linux|windows GAME OUT  a game to publish: a web page, a Linux or Windows folder\n"
     "       tovalen lsp                    a language server for editors (stdin/stdout)\n"
     "       tovalen schema                 print the JSON Schema of scene files\n"
     "run `tovalen play --help` for the window options\n";
@@ -28,13 +30,14 @@ std::string DefaultGameDir() {
   if (const char* env = std::getenv("TOVALEN_GAME"); env && *env) return env;
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path exe = tv::Utf8Path(tv::platform::ExecutablePath());
   // build/<config>/tovalen -> <source>/content; <prefix>/bin/tovalen -> <prefix>/share/tovalen
   for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-    if (fs::exists(dir / "content" / "scene", ec)) return (dir / "content").string();
-    if (fs::exists(dir / "share" / "tovalen" / "scene", ec)) return (dir / "share" / "tovalen").string();
-    // <export>/bin/tovalen -> <export>/game (tovalen export linux)
-    if (fs::exists(dir / "game" / "scene", ec)) return (dir / "game").string();
+    if (fs::exists(dir / "content" / "scene", ec)) return tv::PathUtf8(dir / "content");
+    if (fs::exists(dir / "share" / "tovalen" / "scene", ec)) return tv::PathUtf8(dir / "share" / "tovalen");
+    // <export>/bin/tovalen -> <export>/game (tovalen export linux); <export>/<game>.exe ->
+    // <export>/game (tovalen export windows)
+    if (fs::exists(dir / "game" / "scene", ec)) return tv::PathUtf8(dir / "game");
   }
   return "content";
 }

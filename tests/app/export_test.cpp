@@ -1,6 +1,7 @@
 // `tovalen export`: what stops an export (lint's findings, an OUT that is no export), and
 // what a web export holds: a page and manifest named after the scene, fonts cut to the
 // game's characters, content-hashed names, streamed pictures announced by their headers.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,8 +12,11 @@
 #include "app/export/export_commands.hpp"
 #include "app/export/export_folder.hpp"
 #include "app/export/font_subset.hpp"
+#include "app/export/pe_image.hpp"
+#include "app/export/zip_archive.hpp"
 #include "app/new_game/new_game.hpp"
 #include "engine/assets/image_header.hpp"
+#include "../support/pe_fixture.hpp"
 
 namespace tovalen::app {
 namespace {
@@ -179,6 +183,87 @@ TEST_F(ExportTest, WhatCannotPlayOrWouldBeOverwrittenIsRefused) {
   EXPECT_NE(error.find("[no-script]"), std::string::npos) << error;
   EXPECT_EQ(ExportWeb(game, root / "web", engine.string()), 1);
   EXPECT_FALSE(fs::exists(root / "web")) << "nothing is written for a game that cannot play";
+}
+
+TEST_F(ExportTest, WindowsExportIsTheProgramNamedAfterTheGameWithItsIconIcuDataAndTheGame) {
+  // A stand-in for the Windows program: a program file that never runs, ICU's data beside it
+  const fs::path program = root / "windows" / "tovalen.exe";
+  Write(program, test::SmallPeImage({"KERNEL32.dll", "USER32.dll"}));
+  Write(root / "windows" / "icudt72l.dat", "icu data");
+  std::string error;
+  std::vector<PeResource> manifest = {{{false, PeManifestType, {}}, {false, 1, {}}, 1033, 0, "<assembly/>"}};
+  std::string image = Read(program);
+  ASSERT_TRUE(WritePeResources(image, manifest, &error)) << error;
+  Write(program, image);
+
+  const fs::path out = root / "win";
+  ASSERT_EQ(ExportWindows(game, out, program.string()), 0);
+  const fs::path exe = out / "港口来信.exe";
+  ASSERT_TRUE(fs::exists(exe));
+  EXPECT_EQ(Read(out / "icudt72l.dat"), "icu data");
+  EXPECT_TRUE(fs::exists(out / "game" / "scene" / "default.scene.json"));
+  std::vector<PeResource> resources;
+  ASSERT_TRUE(ReadPeResources(Read(exe), &resources, &error)) << error;
+  EXPECT_EQ(PeIconSides(resources), (std::vector<int>{16, 24, 32, 48, 64, 256}));
+  const std::string exported = Read(exe);
+  EXPECT_EQ(test::PeGet(exported, test::PeOptional + 68, 2), 2u) << "a windowed program: no console window";
+  int pngs = 0;
+  for (const PeResource& r : resources) {
+    if (r.type.id != PeIconType || r.data.compare(1, 3, "PNG") != 0) continue;
+    SDL_RWops* rw = SDL_RWFromConstMem(r.data.data(), static_cast<int>(r.data.size()));
+    auto header = tv::ReadPictureHeader(rw);
+    SDL_RWclose(rw);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->width, 256) << "only the large picture is a PNG";
+    ++pngs;
+  }
+  EXPECT_EQ(pngs, 1);
+  // The zip beside it holds the same files under the folder's name (read by Python's zipfile)
+  const std::string check = "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                            "assert z.testzip() is None; n = z.namelist(); "
+                            "assert 'win/港口来信.exe' in n and 'win/game/scene/default.scene.json' in n, n; "
+                            "assert z.read('win/icudt72l.dat') == b'icu data'\" " + (root / "win.zip").string();
+  EXPECT_EQ(std::system(check.c_str()), 0);
+
+  // Again into the same folder, with a DLL the program needs beside it and one missing
+  image = Read(program);
+  Write(program, test::SmallPeImage({"KERNEL32.dll", "libfoo.dll"}));
+  EXPECT_EQ(ExportWindows(game, out, program.string()), 1) << "libfoo.dll is not beside the program";
+  Write(root / "windows" / "libfoo.dll", "a library");
+  std::string withDll = Read(program);
+  ASSERT_TRUE(WritePeResources(withDll, manifest, &error)) << error;
+  Write(program, withDll);
+  ASSERT_EQ(ExportWindows(game, out, program.string()), 0);
+  EXPECT_EQ(Read(out / "libfoo.dll"), "a library");
+  EXPECT_EQ(ExportWindows(game, root / "none", (root / "missing.exe").string()), 2);
+  EXPECT_FALSE(fs::exists(root / "none"));
+}
+
+TEST(ExportedProgramName, IsTheTitleAsAFileNameWindowsKeeps) {
+  const struct {
+    const char* title;
+    const char* folder;
+    std::string name;
+  } cases[] = {
+      {"春日来信: 第一部?", "g", "春日来信 第一部"},
+      {"  ..A <b>|c.  ", "g", "A b c"},
+      {"CON", "g", "CON_"},
+      {"nul.txt", "g", "nul.txt_"},
+      {"", "my game", "my game"},
+      {"***", "草稿", "草稿"},
+      {"", "", "g"},  // "g/": the folder above
+      {"?", "..", "game"},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = std::string(c.folder).empty() ? fs::path("/tmp/g/") : fs::path("/tmp") / c.folder;
+    EXPECT_EQ(ExportedProgramName(c.title, dir), c.name) << c.title;
+  }
+  const std::string longTitle = [] {
+    std::string s;
+    for (int i = 0; i < 60; ++i) s += "长";
+    return s;
+  }();
+  EXPECT_EQ(ExportedProgramName(longTitle, "g"), longTitle.substr(0, 78)) << "cut at whole characters";
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/export/font_subset.hpp"
 #include "app/game_script.hpp"
 #include "app/story_analysis.hpp"
+#include "engine/assets/game_fonts.hpp"
 #include "engine/assets/resource_loader.hpp"
 #include "engine/assets/resource_path.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/scene_file/json_reader.hpp"
 
 namespace tovalen::app {
@@ -68,6 +71,7 @@ bool CheckGameForExport(const fs::path& gameDir, ExportGame& out, std::string* e
   for (const auto& s : engine.scenes()) scene = s.get();
   if (scene) {
     out.title = scene->gameTitle.empty() ? scene->name : scene->gameTitle;
+    out.gameTitle = scene->gameTitle;
     out.gameId = scene->gameId;
     out.icon = scene->icon;
     out.themeColor = scene->themeColor.empty() ? DefaultThemeColor : scene->themeColor;
@@ -190,6 +194,60 @@ std::vector<std::string> FilesBelow(const fs::path& dir) {
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+bool CopyFileTo(const fs::path& from, const fs::path& to, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+  return !ec;
+}
+
+bool CopyGameWithFonts(const fs::path& gameDir, const fs::path& to, std::string* error) {
+  for (const char* folder : {"scene", "resources", "data"}) {
+    for (const std::string& rel : FilesBelow(gameDir / folder)) {
+      if (!CopyFileTo(gameDir / folder / rel, to / folder / rel, error)) return false;
+    }
+  }
+  std::u32string cjk;
+  for (char32_t c : GameCharacters(gameDir)) {
+    if (IsCjk(c)) cjk += c;
+  }
+  const std::vector<std::string> own = tv::FindGameFontFiles(gameDir / "resources");
+  std::size_t covered = 0;
+  for (const std::string& file : own) covered = std::max(covered, FontCoverage(file, 0, cjk));
+  std::vector<fs::path> fonts;
+  if (!cjk.empty() && covered < cjk.size()) {
+    unsigned index = 0;
+    fs::path font = SystemFont(true, &index);
+    if (font.empty()) {
+      *error = "the game shows CJK text, ships no CJK font and fontconfig finds none";
+      return false;
+    }
+    fonts.push_back(font);
+  }
+  if (own.empty()) {
+    unsigned index = 0;
+    if (fs::path latin = SystemFont(false, &index); !latin.empty()) fonts.push_back(latin);
+  }
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    fs::path file = to / "resources" / tv::GameFontsFolder / ("zz-" + std::to_string(i + 1) + "-" + fonts[i].filename().string());
+    if (!CopyFileTo(fonts[i], file, error)) return false;
+  }
+  return true;
+}
+
+fs::path FindPrebuilt(const std::string& given, const char* environmentVariable, const fs::path& candidate) {
+  if (!given.empty()) return given;
+  if (const char* env = environmentVariable ? std::getenv(environmentVariable) : nullptr; env && *env) return env;
+  std::error_code ec;
+  const fs::path exe = tv::platform::ExecutablePath();
+  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    if (fs::exists(dir / "build" / candidate, ec)) return dir / "build" / candidate;
+    if (fs::exists(dir / candidate, ec)) return dir / candidate;
+  }
+  return {};
 }
 
 }  // namespace tovalen::app

@@ -19,13 +19,14 @@ namespace tovalen::app {
 
 namespace fs = std::filesystem;
 
-// The file that marks a folder as an export (kind "web" or "linux")
+// The file that marks a folder as an export (kind "web", "linux" or "windows")
 inline constexpr const char* ExportMarkerFile = ".tovalen-export";
 
 struct ExportGame {
   fs::path dir;
   std::unique_ptr<LintedGame> game;
   std::string title;       // the scene's gameTitle, else its name
+  std::string gameTitle;   // the scene's gameTitle as given (may be empty)
   std::string gameId;      // the scene's gameId, else empty
   std::string icon;        // a picture id, empty when none
   std::string themeColor;  // "#rrggbb"; the default when the scene gives none
@@ -53,5 +54,16 @@ bool WriteBytes(const fs::path& file, std::string_view bytes, std::string* error
 
 // Regular files below dir (hidden ones skipped), as '/'-separated paths relative to it, sorted
 std::vector<std::string> FilesBelow(const fs::path& dir);
+bool CopyFileTo(const fs::path& from, const fs::path& to, std::string* error);
+
+// The game's scene/, resources/ and data/ copied to `to`; when its own fonts have none of
+// its CJK characters, the system's CJK font it was tested with goes into its fonts folder
+// (and a Latin one for a game with no fonts)
+bool CopyGameWithFonts(const fs::path& gameDir, const fs::path& to, std::string* error);
+
+// A build an export copies: the path given, else the environment variable's, else the
+// first `candidate` (a path relative to a folder) found in a folder above this program
+// or in its build/ folder; empty when none
+fs::path FindPrebuilt(const std::string& given, const char* environmentVariable, const fs::path& candidate);
 
 }  // namespace tovalen::app

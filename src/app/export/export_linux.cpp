@@ -14,8 +14,6 @@
 
 #include "app/export/export_commands.hpp"
 #include "app/export/export_folder.hpp"
-#include "app/export/font_subset.hpp"
-#include "engine/assets/game_fonts.hpp"
 
 extern char** environ;
 
@@ -135,14 +133,6 @@ std::string LauncherName(const ExportGame& game) {
   return name.empty() ? "game" : name;
 }
 
-bool CopyFile(const fs::path& from, const fs::path& to, std::string* error) {
-  std::error_code ec;
-  fs::create_directories(to.parent_path(), ec);
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
-  return !ec;
-}
-
 }  // namespace
 
 int ExportLinux(const fs::path& gameDir, const fs::path& outGiven) {
@@ -164,7 +154,7 @@ int ExportLinux(const fs::path& gameDir, const fs::path& outGiven) {
     error = "cannot find this program's file";
     return fail(1);
   }
-  if (!CopyFile(exe, out / "bin" / "tovalen", &error)) return fail(1);
+  if (!CopyFileTo(exe, out / "bin" / "tovalen", &error)) return fail(1);
 
   // The libraries: the binary's, the ones SDL loads for a window, and theirs
   std::map<std::string, fs::path> libs;
@@ -185,40 +175,12 @@ int ExportLinux(const fs::path& gameDir, const fs::path& outGiven) {
   for (const auto& [soname, file] : libs) {
     // (a driver library another library needs outright goes too: the program cannot start without it)
     if (IsSystemLibrary(soname)) continue;
-    if (!CopyFile(file, out / "lib" / soname, &error)) return fail(1);
+    if (!CopyFileTo(file, out / "lib" / soname, &error)) return fail(1);
     ++copied;
   }
 
   // The game, and the CJK font it was tested with when it ships none
-  for (const char* folder : {"scene", "resources", "data"}) {
-    for (const std::string& rel : FilesBelow(gameDir / folder)) {
-      if (!CopyFile(gameDir / folder / rel, out / "game" / folder / rel, &error)) return fail(1);
-    }
-  }
-  std::u32string cjk;
-  for (char32_t c : GameCharacters(gameDir)) {
-    if (IsCjk(c)) cjk += c;
-  }
-  std::size_t covered = 0;
-  for (const std::string& file : tv::FindGameFontFiles(gameDir / "resources")) covered = std::max(covered, FontCoverage(file, 0, cjk));
-  std::vector<fs::path> fonts;
-  if (!cjk.empty() && covered < cjk.size()) {
-    unsigned index = 0;
-    fs::path font = SystemFont(true, &index);
-    if (font.empty()) {
-      error = "the game shows CJK text, ships no CJK font and fontconfig finds none";
-      return fail(1);
-    }
-    fonts.push_back(font);
-  }
-  if (tv::FindGameFontFiles(gameDir / "resources").empty()) {
-    unsigned index = 0;
-    if (fs::path latin = SystemFont(false, &index); !latin.empty()) fonts.push_back(latin);
-  }
-  for (std::size_t i = 0; i < fonts.size(); ++i) {
-    fs::path to = out / "game" / "resources" / tv::GameFontsFolder / ("zz-" + std::to_string(i + 1) + "-" + fonts[i].filename().string());
-    if (!CopyFile(fonts[i], to, &error)) return fail(1);
-  }
+  if (!CopyGameWithFonts(gameDir, out / "game", &error)) return fail(1);
 
   const std::string launcher = LauncherName(game);
   // The run path finds lib/ for the program and for libraries without run paths of their

@@ -33,13 +33,8 @@ constexpr const char* EngineManifest = "engine.json";
 fs::path FindWebEngine(const std::string& given) {
   if (!given.empty()) return given;
   if (const char* env = std::getenv("TOVALEN_WEB_ENGINE"); env && *env) return env;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-    if (fs::exists(dir / "build" / "web-engine" / EngineManifest, ec)) return dir / "build" / "web-engine";
-    if (fs::exists(dir / "web-engine" / EngineManifest, ec)) return dir / "web-engine";
-  }
-  return {};
+  const fs::path manifest = FindPrebuilt({}, nullptr, fs::path("web-engine") / EngineManifest);
+  return manifest.empty() ? manifest : manifest.parent_path();
 }
 
 std::string Extension(const std::string& path) {

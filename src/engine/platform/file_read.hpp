@@ -11,10 +11,17 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string* bytes, std::string* error);
+
+// A path from UTF-8 (the program's strings: arguments, settings, ids): on Windows the wide
+// characters it spells, never the ANSI code page's reading of its bytes
+inline std::filesystem::path Utf8Path(std::string_view utf8) {
+  return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
 
 // A path as UTF-8, for libraries that take UTF-8 file names (SDL, SQLite): the path's own
 // bytes on POSIX systems, its wide characters converted on Windows
