@@ -1,10 +1,13 @@
 // Author tools: any bytes are a script for lint, map and parse (read as the command reads
 // a file: invalid UTF-8 repaired). Nothing fails, the observed parse is the plain parse,
 // findings point at lines of the script, the graph only leads to nodes, and the JSON and
-// DOT outputs are produced.
+// DOT outputs are produced, the parse with the line each line came from.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/lint.hpp"
 #include "app/parse_dump.hpp"
@@ -37,7 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(f.line <= a.lineCount, "findings point at lines of the script");
   }
   FUZZ_CHECK(!tovalen::app::FindingsToJson(findings).dump().empty(), "findings print as JSON");
-  FUZZ_CHECK(!tovalen::app::ParsedStoryJson(a).dump().empty(), "the parse prints as JSON");
+  std::ostringstream parsed;
+  tovalen::app::WriteParsedStory(text, parsed);
+  nlohmann::json dump = nlohmann::json::parse(parsed.str());
+  FUZZ_CHECK(dump["nodes"].size() == a.nodes.size(), "the parse prints every node as JSON");
+  std::size_t n = 0;
+  for (const auto& entry : a.nodes) {
+    const auto& lines = dump["nodes"][n++]["lines"];
+    const std::vector<std::size_t>& numbers = a.BlockOf(entry.key)->lineNumbers;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      FUZZ_CHECK(lines[i]["line"] == numbers[i], "the parse gives each line its script line");
+    }
+  }
   FUZZ_CHECK(tovalen::app::StoryMapDot(a, tovalen::app::AdMarksOf(nullptr)).starts_with("digraph"),
              "the map is a graph");
   return 0;

@@ -1,8 +1,16 @@
 #include "app/parse_dump.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/commands.hpp"
+#include "app/json_stream.hpp"
+#include "app/line_json.hpp"
+#include "app/story_analysis.hpp"
 #include "app/story_value_json.hpp"
 
 namespace tovalen::app {
@@ -10,16 +18,6 @@ namespace tovalen::app {
 namespace {
 
 constexpr const char* ParseUsage = "usage: tovalen parse SCRIPT\n";
-
-// The condition as written; "error" and "column" when it does not parse
-nlohmann::ordered_json ConditionJson(const ParsedCondition& c) {
-  nlohmann::ordered_json j = {{"text", c.text}};
-  if (!c.condition) {
-    j["error"] = c.error;
-    j["column"] = c.column;
-  }
-  return j;
-}
 
 nlohmann::ordered_json CommandJson(const VNNodeCommand& c) {
   nlohmann::ordered_json j = {{"line", c.scriptLine}, {"beforeLine", c.beforeLine}};
@@ -80,51 +78,77 @@ nlohmann::ordered_json CommandJson(const VNNodeCommand& c) {
   return j;
 }
 
-nlohmann::ordered_json LineJson(const VNLine& l, std::size_t line) {
-  nlohmann::ordered_json choices = nlohmann::ordered_json::array();
-  for (const VNChoice& c : l.choices) {
-    nlohmann::ordered_json choice = {{"text", c.text}, {"targetNodeId", c.targetNodeId}};
-    if (c.condition) choice["condition"] = ConditionJson(*c.condition);
-    choices.push_back(std::move(choice));
+// Where each live node's lines came from: the header of its last block and the script
+// line of each of its lines (a later header with the same id replaces the node)
+class LineNumbers : public ScriptObserver {
+ public:
+  struct Block {
+    std::size_t header = 0;  // 0: the automatic prologue
+    std::vector<std::uint32_t> lines;
+  };
+
+  void OnLine(const ScriptLineEvent& e) override {
+    if (!e.node) return;
+    if (e.kind == ScriptLineKind::Header || e.openedPrologue) {
+      current_ = &blocks_[e.node->nodeId];
+      *current_ = Block{e.kind == ScriptLineKind::Header ? e.number : 0, {}};
+    }
+    if (e.kind == ScriptLineKind::Dialogue && current_) current_->lines.push_back(static_cast<std::uint32_t>(e.number));
   }
-  return {{"line", line},
-          {"clearCharacters", l.clearCharacters},
-          {"backgroundId", l.backgroundId},
-          {"bgmId", l.bgmId},
-          {"ambId", l.ambId},
-          {"sfxId", l.sfxId},
-          {"voiceId", l.voiceId},
-          {"speakerName", l.speakerName},
-          {"speakerId", l.speakerId},
-          {"position", l.position},
-          {"expression", l.expression},
-          {"text", l.text},
-          {"choices", std::move(choices)}};
+
+  const Block* Of(const std::string& nodeId) const {
+    auto it = blocks_.find(nodeId);
+    return it == blocks_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, Block> blocks_;
+  Block* current_ = nullptr;
+};
+
+void WriteNode(JsonStream& out, const VNNode& n, const LineNumbers::Block* block) {
+  out.BeginObject();
+  out.Key("nodeId");
+  out.Value(n.nodeId);
+  out.Key("title");
+  out.Value(n.title);
+  out.Key("nextNodeId");
+  out.Value(n.nextNodeId);
+  out.Key("line");
+  out.Value(block ? block->header : 0);
+  out.Key("lines");
+  out.BeginArray();
+  for (std::size_t i = 0; i < n.lines.size(); ++i) {
+    nlohmann::ordered_json line = {{"line", block && i < block->lines.size() ? block->lines[i] : 0}};
+    AddLineFields(line, n.lines[i], LineFields::AsParsed);
+    out.Value(line);
+  }
+  out.EndArray();
+  out.Key("commands");
+  out.BeginArray();
+  for (const VNNodeCommand& c : n.commands) out.Value(CommandJson(c));
+  out.EndArray();
+  out.EndObject();
 }
 
 }  // namespace
 
-nlohmann::ordered_json ParsedStoryJson(const StoryAnalysis& a) {
-  nlohmann::ordered_json ids = nlohmann::ordered_json::array();
-  nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
-  for (const auto& entry : a.nodes) {
-    const VNNode& n = entry.value();
-    const NodeBlock* block = a.BlockOf(entry.key);
-    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < n.lines.size(); ++i) {
-      lines.push_back(LineJson(n.lines[i], block && i < block->lineNumbers.size() ? block->lineNumbers[i] : 0));
-    }
-    nlohmann::ordered_json commands = nlohmann::ordered_json::array();
-    for (const VNNodeCommand& c : n.commands) commands.push_back(CommandJson(c));
-    ids.push_back(entry.key);
-    nodes.push_back({{"nodeId", n.nodeId},
-                     {"title", n.title},
-                     {"nextNodeId", n.nextNodeId},
-                     {"line", block ? block->header : 0},
-                     {"lines", std::move(lines)},
-                     {"commands", std::move(commands)}});
-  }
-  return {{"nodeIds", std::move(ids)}, {"nodes", std::move(nodes)}};
+void WriteParsedStory(std::string_view script, std::ostream& os) {
+  NodeMap nodes;
+  LineNumbers numbers;
+  ParseScript(script, nodes, &numbers);
+  JsonStream out(os);
+  out.BeginObject();
+  out.Key("nodeIds");
+  out.BeginArray();
+  for (const auto& entry : nodes) out.Value(entry.key);
+  out.EndArray();
+  out.Key("nodes");
+  out.BeginArray();
+  for (const auto& entry : nodes) WriteNode(out, entry.value(), numbers.Of(entry.key));
+  out.EndArray();
+  out.EndObject();
+  out.Finish();
 }
 
 int ParseCommand(const Args& args) {
@@ -142,7 +166,8 @@ int ParseCommand(const Args& args) {
     std::fprintf(stderr, "tovalen parse: %s\n", error.c_str());
     return 2;
   }
-  std::printf("%s\n", ParsedStoryJson(AnalyzeScript(*text)).dump(2).c_str());
+  WriteParsedStory(*text, std::cout);
+  std::cout.flush();
   return 0;
 }
 

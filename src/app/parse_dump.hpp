@@ -1,19 +1,19 @@
 // `tovalen parse SCRIPT`: the parsed story as JSON, for other tools and for tests.
 //
-//   nlohmann::ordered_json j = ParsedStoryJson(AnalyzeScript(text));
-//   j["nodes"][0]["lines"][0]["text"]
+//   std::ostringstream out;
+//   WriteParsedStory(text, out);   // {"nodeIds": [...], "nodes": [...]}, indented by 2
 //
 // Nodes in iteration order with every field of the story records (names as in the
 // code: nodeId, title, nextNodeId, lines, choices), plus the script line each node
-// and line came from ("line"; 0 for a node the parser opened by itself).
+// and line came from ("line"; 0 for a node the parser opened by itself). Written node by
+// node as it goes, so a large story takes little more memory than its parse.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
-#include "app/story_analysis.hpp"
+#include <ostream>
+#include <string_view>
 
 namespace tovalen::app {
 
-nlohmann::ordered_json ParsedStoryJson(const StoryAnalysis& analysis);
+void WriteParsedStory(std::string_view script, std::ostream& out);
 
 }  // namespace tovalen::app

@@ -4,6 +4,7 @@
 
 #include "app/element_path.hpp"
 #include "app/game_session.hpp"
+#include "app/line_json.hpp"
 #include "app/story_value_json.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/backend/headless/headless_mixer.hpp"
@@ -97,10 +98,21 @@ json ElementJson(const tv::Scene& scene, const tv::Element& e) {
   return j;
 }
 
+// The line at currentLineIndex with all its fields; null when the index is past the node
+json CurrentLineJson(const TovalenRovuvuDE& s) {
+  if (!s.currentNode || s.currentLineIndex < 0 || s.currentLineIndex >= static_cast<int>(s.currentNode->lines.size())) {
+    return nullptr;
+  }
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  AddLineFields(line, s.currentNode->lines[static_cast<std::size_t>(s.currentLineIndex)], LineFields::All);
+  return json(line);
+}
+
 json StoryJson(const TovalenRovuvuDE& s, tv::Engine& engine) {
   json j;
   j["currentNode"] = s.currentNode ? json(s.currentNode->nodeId) : json(nullptr);
   j["currentLineIndex"] = s.currentLineIndex;
+  j["currentLine"] = CurrentLineJson(s);
   j["history"] = s.history;
   j["historyPages"] = s.historyPages;
   j["isLoaded"] = s.isLoaded;

@@ -1,10 +1,12 @@
 #include "app/parse_dump.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/commands.hpp"
 
@@ -13,10 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+nlohmann::ordered_json ParsedStoryJson(std::string_view script) {
+  std::ostringstream out;
+  WriteParsedStory(script, out);
+  return nlohmann::ordered_json::parse(out.str());
+}
+
 TEST(ParseDump, NodesInIterationOrderWithEveryField) {
-  auto j = ParsedStoryJson(AnalyzeScript(
+  auto j = ParsedStoryJson(
       "开场\n#NODE a | 甲 | NEXT b\n@BG 雨夜\n@BGM night\n@AMB rain\n@SFX door\n@CLEAR\n"
-      "林[lin,Left,smile]：你好\n#NODE b\n@CHOICE 走 -> a\n@CHOICE 留 -> b\n请选择。\n#NODE a | 又是甲\n再见"));
+      "林[lin,Left,smile]：你好\n#NODE b\n@CHOICE 走 -> a\n@CHOICE 留 -> b\n请选择。\n#NODE a | 又是甲\n再见");
   // The later "a" keeps the first one's place
   EXPECT_EQ(j["nodeIds"], nlohmann::ordered_json({"prologue", "a", "b"}));
   const auto& nodes = j["nodes"];
@@ -30,8 +38,8 @@ TEST(ParseDump, NodesInIterationOrderWithEveryField) {
   EXPECT_EQ(nodes[2]["lines"][0]["choices"],
             nlohmann::ordered_json::parse(R"([{"text":"走","targetNodeId":"a"},{"text":"留","targetNodeId":"b"}])"));
 
-  auto lone = ParsedStoryJson(AnalyzeScript("#NODE a | t | NEXT b\n@BG 雨夜\n@BGM night\n@AMB rain\n@SFX door\n@CLEAR\n"
-                                            "林[lin,Left,smile]：你好"));
+  auto lone = ParsedStoryJson("#NODE a | t | NEXT b\n@BG 雨夜\n@BGM night\n@AMB rain\n@SFX door\n@CLEAR\n"
+                                            "林[lin,Left,smile]：你好");
   EXPECT_EQ(lone["nodes"][0]["nextNodeId"], "b");
   EXPECT_EQ(lone["nodes"][0]["lines"][0], nlohmann::ordered_json::parse(R"({
     "line": 7, "clearCharacters": true, "backgroundId": "雨夜", "bgmId": "night", "ambId": "rain",

@@ -6,51 +6,6 @@
 
 namespace tovalen {
 
-LineStage LineStage::Of(const VNLine& line) {
-  return {line.clearCharacters, line.backgroundId, line.bgmId,
-          line.ambId,           line.sfxId,        line.voiceId,
-          line.choices,         line.backgroundTransition, line.clearTransition,
-          line.portraits};
-}
-
-LineStage LineStage::Of(VNLine&& line) {
-  return {line.clearCharacters,     std::move(line.backgroundId), std::move(line.bgmId), std::move(line.ambId),
-          std::move(line.sfxId), std::move(line.voiceId), std::move(line.choices),
-          line.backgroundTransition, line.clearTransition, std::move(line.portraits)};
-}
-
-void LineStage::ApplyTo(VNLine& line) const& {
-  line.clearCharacters = clearCharacters;
-  line.backgroundId = backgroundId;
-  line.bgmId = bgmId;
-  line.ambId = ambId;
-  line.sfxId = sfxId;
-  line.voiceId = voiceId;
-  line.choices = choices;
-  line.backgroundTransition = backgroundTransition;
-  line.clearTransition = clearTransition;
-  line.portraits = portraits;
-}
-
-void LineStage::ApplyTo(VNLine& line) && {
-  line.clearCharacters = clearCharacters;
-  line.backgroundId = std::move(backgroundId);
-  line.bgmId = std::move(bgmId);
-  line.ambId = std::move(ambId);
-  line.sfxId = std::move(sfxId);
-  line.voiceId = std::move(voiceId);
-  line.choices = std::move(choices);
-  line.backgroundTransition = backgroundTransition;
-  line.clearTransition = clearTransition;
-  line.portraits = std::move(portraits);
-}
-
-bool LineStage::empty() const {
-  return !clearCharacters && backgroundId.empty() && bgmId.empty() && ambId.empty() && sfxId.empty() &&
-         voiceId.empty() && choices.empty() && portraits.empty() && backgroundTransition == StageTransition{} &&
-         clearTransition == StageTransition{};
-}
-
 LineList::LineList() : speakers_(1) {}
 
 LineList::LineList(std::initializer_list<VNLine> lines) : LineList() {
@@ -60,11 +15,7 @@ LineList::LineList(std::initializer_list<VNLine> lines) : LineList() {
 VNLine LineList::operator[](std::size_t i) const {
   VNLine line;
   if (const LineStage* stage = StageOf(i)) stage->ApplyTo(line);
-  const LineSpeaker& s = SpeakerOf(i);
-  line.speakerName = s.speakerName;
-  line.speakerId = s.speakerId;
-  line.position = s.position;
-  line.expression = s.expression;
+  static_cast<LineSpeaker&>(line) = SpeakerOf(i);
   line.text.assign(TextOf(i));
   return line;
 }
@@ -94,11 +45,11 @@ const LineStage* LineList::StageOf(std::size_t i) const {
 }
 
 void LineList::push_back(const VNLine& line) {
-  LineSpeaker speaker{line.speakerName, line.speakerId, line.position, line.expression};
+  const LineSpeaker& speaker = line;
   // Equal speakers in a row share one entry; the parser dedupes more thoroughly
   std::uint32_t number = speakers_.back() == speaker ? static_cast<std::uint32_t>(speakers_.size() - 1)
                          : speakers_.front() == speaker ? 0
-                                                        : AddSpeaker(std::move(speaker));
+                                                        : AddSpeaker(speaker);
   LineStage stage = LineStage::Of(line);
   if (stage.empty()) {
     AppendLine(line.text, number);

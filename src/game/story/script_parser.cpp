@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -170,6 +171,30 @@ DialogueParts SplitDialogue(std::string_view raw) {
 }
 
 bool IsNarrator(std::string_view speaker) { return speaker.empty() || speaker == Narrator; }
+
+template <class T>
+constexpr bool IsList = false;
+template <class T>
+constexpr bool IsList<std::vector<T>> = true;
+
+// A Stage command's changes with a line's own over them: a set value of the line wins and
+// takes its transition (the row after it) along; lists are the command's then the line's
+void TakeOwnChanges(LineStage& stage, LineStage own) {
+  bool tookAbove = false;
+  ForEachStageField([&](const auto& field) {
+    using T = typename std::remove_cvref_t<decltype(field)>::Type;
+    T& into = stage.*field.member;
+    T& from = own.*field.member;
+    if constexpr (std::is_same_v<T, StageTransition>) {
+      if (tookAbove) into = from;
+    } else if constexpr (IsList<T>) {
+      into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    } else {
+      tookAbove = !(from == T{});
+      if (tookAbove) into = std::move(from);
+    }
+  });
+}
 
 // The speaker fields from a speaker part that is not narration
 LineSpeaker SpeakerFromPart(std::string_view speaker) {
@@ -394,24 +419,7 @@ class ScriptReader {
     LineStage stage = std::move(c.stage);
     c.stage = {};
     if (c.beforeLine >= current_->lines.size()) return;
-    const LineStage* own = current_->lines.StageOf(c.beforeLine);
-    if (own) {
-      LineStage top = *own;
-      if (top.clearCharacters) {
-        stage.clearCharacters = true;
-        stage.clearTransition = top.clearTransition;
-      }
-      if (!top.backgroundId.empty()) {
-        stage.backgroundId = std::move(top.backgroundId);
-        stage.backgroundTransition = top.backgroundTransition;
-      }
-      for (auto [field, from] : {std::pair{&stage.bgmId, &top.bgmId}, std::pair{&stage.ambId, &top.ambId},
-                                 std::pair{&stage.sfxId, &top.sfxId}, std::pair{&stage.voiceId, &top.voiceId}}) {
-        if (!from->empty()) *field = std::move(*from);
-      }
-      stage.portraits.insert(stage.portraits.end(), top.portraits.begin(), top.portraits.end());
-      stage.choices = std::move(top.choices);
-    }
+    if (const LineStage* own = current_->lines.StageOf(c.beforeLine)) TakeOwnChanges(stage, *own);
     current_->lines.SetStage(c.beforeLine, std::move(stage));
   }
 

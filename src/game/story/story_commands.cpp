@@ -1,6 +1,7 @@
 #include "game/story/story_commands.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/text/utf8.hpp"
@@ -26,7 +27,7 @@ void PointPastHere(const VNNode& node, VNNodeCommand& c) {
 void NoRecord(const CommandView&, std::string*, std::string*) {}
 
 // A command that sets one field of the pending line to its argument
-template <std::string VNLine::*Field, CommandKeyword Keyword>
+template <std::string LineStage::*Field, CommandKeyword Keyword>
 constexpr StoryCommand PendingId(std::string_view word) {
   return StoryCommand{
       Keyword, word, true,
@@ -171,9 +172,9 @@ const StoryCommand Table[] = {
        return CommandKeyword::Bg;
      },
      [](const CommandView& v, std::string* value, std::string*) { *value = v.pending.backgroundId; }},
-    PendingId<&VNLine::bgmId, CommandKeyword::Bgm>("@BGM"),
-    PendingId<&VNLine::ambId, CommandKeyword::Amb>("@AMB"),
-    PendingId<&VNLine::sfxId, CommandKeyword::Sfx>("@SFX"),
+    PendingId<&LineStage::bgmId, CommandKeyword::Bgm>("@BGM"),
+    PendingId<&LineStage::ambId, CommandKeyword::Amb>("@AMB"),
+    PendingId<&LineStage::sfxId, CommandKeyword::Sfx>("@SFX"),
     {CommandKeyword::Clear, "@CLEAR", true,
      [](std::string_view arg, CommandTarget& t) {
        t.pending.clearCharacters = true;
@@ -199,7 +200,7 @@ const StoryCommand Table[] = {
        *value = v.pending.choices.back().targetNodeId;
        *label = v.pending.choices.back().text;
      }},
-    PendingId<&VNLine::voiceId, CommandKeyword::Voice>("@VOICE"),
+    PendingId<&LineStage::voiceId, CommandKeyword::Voice>("@VOICE"),
     {CommandKeyword::Set, "@SET", false,
      [](std::string_view arg, CommandTarget& t) {
        ParsedSet parsed = ParseSet(arg);
@@ -358,19 +359,17 @@ std::string_view SplitTransition(std::string_view argument, StageTransition& tra
 int FlushPendingStage(CommandTarget& t) {
   LineStage stage = LineStage::Of(std::move(t.pending));
   // Choices and the voice belong to the dialogue line that takes them
-  std::vector<VNChoice> choices = std::move(stage.choices);
-  std::string voice = std::move(stage.voiceId);
-  stage.choices.clear();
-  stage.voiceId.clear();
+  LineStage kept;
+  ForEachStageField([&](const auto& field) {
+    if (field.staysWithLine) kept.*field.member = std::exchange(stage.*field.member, {});
+  });
   int added = -1;
   if (!stage.empty()) {
     added = static_cast<int>(t.node.commands.size());
     AddNodeCommand(t.node, VNNodeCommand::Kind::Stage).stage = std::move(stage);
   }
-  LineStage{}.ApplyTo(t.pending);
-  t.pending.choices = std::move(choices);
-  t.pending.voiceId = std::move(voice);
-  t.hasPending = !t.pending.choices.empty() || !t.pending.voiceId.empty();
+  t.hasPending = !kept.empty();
+  std::move(kept).ApplyTo(t.pending);
   return added;
 }
 
