@@ -1,7 +1,7 @@
 // Addresses scene elements for play scripts: by name ("Button_Start"), by repeated name
 // ("Label#2": the second element of that name, depth first), and by path from a named
 // element downwards ("SaveSlotGrid/#6" is the seventh child; "Button_Auto/Text").
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::Element* e = tovalen::app::FindElementByPath(tree, "SaveSlotGrid/#6");
 //
 // The tree is every root of a scene in order, walked depth first, parent before children.

@@ -1,10 +1,10 @@
 // Assembles a playable game: engine, resource loader, preference store, mixer, fonts,
 // the scene description with the game's components, and the set-up a play script or
 // the command line asks for (screen, device, settings overrides, preference contents).
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tovalen::app::GameOptions options;  options.gameDir = "content";
 //   tovalen::app::GameSession session;
-//   if (!session.Load(options, &error)) { ...exit 2... }
+//   if (!session.Load(options, &error)) return Fail(error);
 //   session.loop.Frame();               // one frame of tv::config::FrameStep
 //
 // A game folder holds scene/default.scene.json, resources/ (the resources root) and

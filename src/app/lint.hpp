@@ -1,6 +1,6 @@
 // `tovalen lint`: what the parser silently reads differently from what was probably
 // meant, what the story graph loses, and (with a game) ids that show nothing.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   StoryAnalysis a = AnalyzeScript(text);
 //   std::vector<LintFinding> findings = LintScript(a, "story.txt");
 //   int status = LintExitStatus(findings);       // 0 clean, 1 warnings

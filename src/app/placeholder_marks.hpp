@@ -1,6 +1,6 @@
 // The marks `tovalen new` leaves in a game's texts where the author must write something
 // (`【待设置 更新日期】`), found again so that `tovalen lint --publish` can name each one.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   for (const PlaceholderMark& m : FindPlaceholderMarks(policyText)) Report(m.line, m.text);
 //
 // A mark runs from `【待设置` to the next `】` on its line (to the line's end without

@@ -1,6 +1,6 @@
 // The options of `tovalen play`: one table (name, value, help line, what it sets) that both
 // the parser and the usage text read, so an option is added in one row.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   PlayRequest request;
 //   if (std::optional<int> status = ReadPlayOptions(args, &request, stdout, stderr)) return *status;
 //

@@ -1,10 +1,10 @@
 // Reader of play scripts for `tovalen run`: one command per line, '#' comments,
 // arguments separated by spaces, a TEXT or JSON argument taking the rest of the line.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tovalen::app::PlayScript script;
 //   std::string error;
-//   if (!tovalen::app::ParsePlayScript(text, "demo.play", &script, &error)) { ...exit 2... }
-//   for (const auto& cmd : script.commands) ...
+//   if (!tovalen::app::ParsePlayScript(text, "demo.play", &script, &error)) return 2;
+//   for (const auto& cmd : script.commands) names.push_back(cmd.name);
 //
 // The reader checks every command against the command table (app/play_commands.hpp):
 // its name, its arguments' shape and kinds (numbers, on|off, phases, JSON), and that

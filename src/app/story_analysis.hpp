@@ -1,12 +1,12 @@
 // What the author tools know about a story script: the nodes as the game's parser makes
 // them, where every line and node came from, and the story graph with the start node's
 // reach. Built on the parser's observer, so there is one reading of the format.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::string error;
 //   auto text = ReadScriptFile("story.txt", &error);          // as the game reads it
 //   StoryAnalysis a = AnalyzeScript(*text, "prologue");
-//   for (const StoryEdge& e : a.edges) ...                    // NEXT and choices
-//   if (a.ends.contains(id)) ...                              // the story ends after it
+//   for (const StoryEdge& e : a.edges) targets.push_back(e.to);   // NEXT and choices
+//   if (a.ends.contains(id)) ++endings;                       // the story ends after it
 //
 // Line numbers are 1-based and count every LF, CRLF or lone CR. A node id in `blocks`
 // may appear several times (a later header replaces the earlier block); `live` marks

@@ -1,6 +1,6 @@
 // Registers the game's component types for scene description files. Call once before
 // loading a scene.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tovalen::RegisterGameComponentTypes();
 //   tv::scene::LoadSceneFile(engine, "content/scene/default.scene.json");
 #pragma once

@@ -1,8 +1,8 @@
 // The resource loader: text files, textures, pictures and audio clips by id inside the
 // resources root, and plain files of the read-only data folder.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::ResourceLoader loader(&engine.log);
-//   loader.SetResourcesRoot("content/Resources");
+//   loader.SetResourcesRoot("content/resources");
 //   auto pic = loader.LoadSprite("Backgrounds/01_cafe_interior");   // .png, .jpg, ...
 //
 // Ids are '/'-separated paths relative to the root, without extension. An id that is

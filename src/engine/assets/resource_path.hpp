@@ -1,6 +1,6 @@
 // Confined resource paths: turns an id from outside data into a file inside a root, or
 // nothing.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   if (auto file = tv::ResolveConfined(root, "Audio/rain", exts)) Open(*file);
 //   tv::IsConfinedId("../etc/passwd");   // false
 //

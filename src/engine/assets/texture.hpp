@@ -1,5 +1,5 @@
 // Textures: CPU pixels of an image, shared by pictures and cached by back ends.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::shared_ptr<tv::Texture> t = tv::Texture::Solid(4, 4, tv::Color::White());
 //   tv::Color c = t->GetPixel(0, 0);
 //   t->SetPixel(1, 1, tv::Color::Black());   // bumps version

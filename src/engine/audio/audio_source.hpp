@@ -1,6 +1,6 @@
 // Audio sources: a component that plays one clip at a time (looping or not) and mixes
 // one-shot clips over it.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* music = element->AddComponent<tv::AudioSource>();
 //   music->clip = loader.LoadAudioClip("Audio/main_loop");
 //   music->loop = true; music->volume = 0.55f; music->Play();

@@ -1,6 +1,6 @@
 // The mixer interface: what audio sources tell the sound device. The SDL back end plays
 // through SDL2_mixer; HeadlessMixer records the calls for tests and state dumps.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::HeadlessMixer mixer;
 //   engine.mixer = &mixer;        // optional: with no mixer nothing sounds
 //   source->Play();               // -> mixer.SourcePlay(*source)

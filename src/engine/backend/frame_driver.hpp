@@ -1,7 +1,7 @@
 // The frame rule, stated once: how every driver of the engine runs a frame. The window
 // loop (backend/sdl/sdl_game), the headless loop (backend/headless/headless_loop) and the
 // test fixtures (tests/support/headless_fixture.hpp) all go through this class.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::FrameDriver frames(engine);
 //   frames.Open();                                 // 1. the frame's input starts
 //   frames.feed().KeyDown(engine.input, key);      // 2. the frame's events, as they come

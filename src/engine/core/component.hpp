@@ -1,5 +1,5 @@
 // Components: behaviour attached to an element, called by the engine's lifecycle.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   class Spinner : public tv::Component {
 //     void Update() override { angle += engine().clock.deltaTime() * 90; }
 //   };

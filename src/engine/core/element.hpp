@@ -1,6 +1,6 @@
 // Scene elements: a named node of the scene tree with an active flag, children in
 // sibling order, hide flags, a rectangle and components.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::Element* box = engine.CreateElement("Box", canvasElement);
 //   auto* img = box->AddComponent<tv::Image>();
 //   box->SetActive(false);

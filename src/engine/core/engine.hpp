@@ -1,6 +1,6 @@
 // The engine: owns every element, the loaded scenes, the routine scheduler and the
 // platform state, and runs one frame per Step.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::Engine engine;
 //   tv::Scene* scene = engine.CreateScene("Main");
 //   tv::Element* root = engine.CreateElement("Canvas", nullptr, scene);

@@ -1,6 +1,6 @@
 // Handles: long-lived references to an element or a component that resolve to the
 // object, or to nothing once it is destroyed.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::Handle<tv::Text> label = element->GetComponent<tv::Text>();
 //   if (label) label->text = "...";      // does nothing once the element is destroyed
 //   tv::Text* raw = label;                // a raw pointer lives no longer than one call

@@ -1,5 +1,5 @@
 // Small value types shared by the whole engine: 2D vector, rectangle, colour.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::Vec2 p{10, 20};
 //   tv::RectF r{0, 0, 100, 50};      // x, y from the bottom-left, y up
 //   bool in = r.Contains(p);

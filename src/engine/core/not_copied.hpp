@@ -2,7 +2,7 @@
 // settings through a defaulted copy constructor (Clone); their runtime state — pointer
 // and drag state, caches, listeners attached in code, what is playing — is held in
 // NotCopied members, so the copy constructor resets it without listing any field.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   struct Drag { bool active = false; tv::Vec2 start; };
 //   tv::NotCopied<Drag> drag_;          // drag_.active: it is a Drag
 //   tv::NotCopied<std::function<void()>> onDone;

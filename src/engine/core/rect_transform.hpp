@@ -1,6 +1,6 @@
 // The rectangle every element carries: anchors in fractions of the parent's rectangle,
 // offsets of the corners from the anchors, and a pivot.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   el->rect.anchorMin = {0, 0}; el->rect.anchorMax = {1, 1};   // stretch
 //   el->rect.offsetMin = {10, 10}; el->rect.offsetMax = {-10, -10};
 //   tv::Vec2 size = el->rect.SizeDelta();

@@ -1,5 +1,5 @@
 // Frame clock: game time (scaled by timeScale) and real time since start (unscaled).
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   float dt = engine.clock.deltaTime();
 //   double now = engine.clock.realTimeSinceStartup();
 //   engine.clock.FollowMonotonicClock();   // a window: real time is the wall clock

@@ -1,6 +1,6 @@
 // Reading a whole file, with the system's reason when that fails part-way, so a read
 // error is reported as one and never as damage at some line of the text read so far.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::string bytes, error;
 //   if (!tv::ReadWholeFile(path, &bytes, &error)) Fail(path + ": cannot read (" + error + ")");
 //

@@ -1,7 +1,7 @@
 // Input state of one frame: keys, the primary mouse button, touches, typed text.
-//
-//   if (engine.input.GetKeyDown(tv::Key::Escape)) ...
-//   for (int i = 0; i < engine.input.touchCount(); ++i) { const tv::Touch& t = engine.input.GetTouch(i); }
+// Usage (compiled in tests/usage_snippets_test.cpp):
+//   if (engine.input.GetKeyDown(tv::Key::Escape)) CloseMenu();
+//   for (int i = 0; i < engine.input.touchCount(); ++i) { const tv::Touch& t = engine.input.GetTouch(i); touched.push_back(t.position); }
 //
 // Back ends feed it through one translation of platform events
 // (engine/platform/input_feed.hpp), under the frame rule (engine/backend/frame_driver.hpp):

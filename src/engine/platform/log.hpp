@@ -1,9 +1,9 @@
 // The engine log: information and warning lines, printed to stderr and kept in memory
 // for tests and state dumps.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   engine.log.Info("story: loaded 12 nodes");
 //   engine.log.Warning("prefs: store was corrupt, started a fresh one");
-//   for (const tv::LogEntry& e : engine.log.entries()) ...
+//   for (const tv::LogEntry& e : engine.log.entries()) warnings += e.level == tv::LogLevel::Warning;
 #pragma once
 
 #include <deque>

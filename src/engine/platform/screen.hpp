@@ -1,6 +1,6 @@
 // Screen and device facts the game reads: size, safe area, orientation, sleep time-out,
 // and whether the device is a phone or the desktop preview.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::RectF safe = engine.screen.safeArea;     // pixels from the bottom-left
 //   if (engine.device.isMobile) engine.screen.orientation = tv::Orientation::LandscapeLeft;
 //

@@ -1,7 +1,7 @@
 // Resumable routines: C++20 coroutines owned by a component and resumed by the engine
 // once per frame after every Update.
-//
-//   tv::Routine Blink(Image* img) {
+// Usage (compiled in tests/usage_snippets_test.cpp):
+//   tv::Routine Blink(tv::Image* img) {
 //     for (;;) { img->color.a = 1 - img->color.a; co_await tv::WaitForSeconds{0.5f}; }
 //   }
 //   handle = StartRoutine(Blink(img));   // first pass runs now, up to the first wait

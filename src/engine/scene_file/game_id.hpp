@@ -1,8 +1,8 @@
 // The game's identity: the scene's optional top-level "gameId", a stable name that keys
 // where the game keeps its preference store, however its folder is spelled or named.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::scene::GameIdResult id = tv::scene::ReadGameId(sceneJson);
-//   if (!id.error.empty()) return fail(file + ": /gameId: " + id.error);
+//   if (!id.error.empty()) return Fail(file + ": /gameId: " + id.error);
 //
 // An id is 1 to 64 characters of ASCII letters, digits, '.', '-' and '_', beginning with
 // a letter or digit, so it is always one safe path segment ("." and ".." are no ids).

@@ -2,9 +2,9 @@
 // "gameTitle" (the window's and the page's title, the installed app's name), "icon" (a
 // picture id in the resources folder: the window's icon, the page's and the app's) and
 // "themeColor" ("#rrggbb": the page's and the installed app's colour).
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::scene::PresentationResult p = tv::scene::ReadPresentation(sceneJson);
-//   if (!p.error.empty()) return fail(file + ": " + p.pointer + ": " + p.error);
+//   if (!p.error.empty()) return Fail(file + ": " + p.pointer + ": " + p.error);
 #pragma once
 
 #include <string>

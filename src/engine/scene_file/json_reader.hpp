@@ -1,7 +1,7 @@
 // Reading JSON that comes from outside (scene files, play scripts, stored records):
 // nesting deeper than a bound and a key given twice in one object are errors, found
 // while parsing, before anything deeper is built.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::JsonRead r = tv::ReadJson(text);
 //   if (!r.ok()) return Fail(file + ": " + r.error);
 //

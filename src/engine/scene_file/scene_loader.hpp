@@ -1,7 +1,7 @@
 // Loads a scene description file (JSON, format in docs/scene-format.md) into the engine:
 // a scene of named elements with rectangles and components, their settings applied.
-//
-//   tv::scene::LoadResult r = tv::scene::LoadSceneFile(engine, "content/Main.scene.json");
+// Usage (compiled in tests/usage_snippets_test.cpp):
+//   tv::scene::LoadResult r = tv::scene::LoadSceneFile(engine, "content/scene/default.scene.json");
 //   if (!r.scene) { std::fprintf(stderr, "%s\n", r.error.c_str()); return 1; }
 //
 // The whole scene is built between BeginSceneLoad and EndSceneLoad, so Awake runs once

@@ -1,6 +1,6 @@
 // Base64 (RFC 4648, with padding) for binary data kept in text values, such as a save
 // slot's picture in the preference store.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::string text = tv::text::Base64Encode(bytes);
 //   std::optional<std::string> back = tv::text::Base64Decode(text);   // nullopt: not base64
 //

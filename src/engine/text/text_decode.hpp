@@ -1,6 +1,6 @@
 // Text files to UTF-8: a file may begin with a byte order mark naming UTF-8, UTF-16 LE
 // or UTF-16 BE; without one it is read as UTF-8. The system's text is UTF-8 everywhere.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::text::Encoding encoding;
 //   std::string text = tv::text::DecodeTextFile(bytes, &encoding);
 //

@@ -1,6 +1,6 @@
 // UTF-8 text helpers: UTF-16 lengths and prefixes, Unicode white-space trim, ASCII
 // case-insensitive comparison, ordinal search, splitting, and repair of invalid UTF-8.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   int n = tv::text::Utf16Length("你好a");            // 3
 //   std::string p = tv::text::Utf16Prefix(s, 5);        // never splits a surrogate pair
 //   std::string t = tv::text::TrimUnicode("\u3000 名字 ");

@@ -1,6 +1,6 @@
 // Button: a clickable element. A click is a press and a release over the same button
 // while it is interactable; the EventSystem detects it and calls Press()/Click().
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* b = el->AddComponent<tv::Button>();
 //   b->onClick.RemoveAllListeners();          // drops code-attached listeners only
 //   b->onClick.AddListener(*this, [](Game& game) { game.StartNewGame(); });

@@ -1,5 +1,5 @@
 // Camera: what the back end clears the screen with before drawing the canvases.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* cam = engine.CreateElement("Main Camera", nullptr, scene)->AddComponent<tv::Camera>();
 //   cam->isMainCamera = true; cam->backgroundColor = tv::Color::Black();
 //

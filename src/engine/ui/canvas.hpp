@@ -1,6 +1,6 @@
 // The canvas: root of a UI tree. Its scaler maps a reference resolution onto the screen
 // so that layout units (canvas units) stay stable across phone resolutions.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::Element* root = engine.CreateElement("Canvas", nullptr, scene);
 //   auto* canvas = root->AddComponent<tv::Canvas>();
 //   tv::RectF r = canvas->CanvasRect();    // {0, 0, width, height} in canvas units

@@ -1,6 +1,6 @@
 // Canvas group: fades an element and everything under it when drawn, without touching
 // the colours, flags or anything else the game keeps as state.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* group = root->AddComponent<tv::CanvasGroup>();
 //   group->alpha = 0.5f;                 // the whole subtree drawn half transparent
 //   group->drawWhileInactive = true;     // a closed screen still drawn while it fades out

@@ -1,9 +1,9 @@
 // UI input dispatch: reads engine.input each frame (mouse, or touches when there are any)
 // and delivers presses, clicks, drags and focus to the UI; answers ray casts.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   engine.CreateElement("EventSystem", nullptr, scene)->AddComponent<tv::EventSystem>();
 //   tv::EventSystem* es = tv::EventSystem::current(engine);
-//   for (const tv::RaycastHit& hit : es->RaycastAll(screenPoint)) ...
+//   for (const tv::RaycastHit& hit : es->RaycastAll(screenPoint)) hits.push_back(hit.element);
 //
 // Only the current dispatcher (the first active, enabled one in the loaded scenes)
 // dispatches. A press goes to the topmost hit; the nearest Button, InputField or

@@ -1,6 +1,6 @@
 // Keyboard and controller focus among buttons: which buttons under a root can take the
 // focus, and the one an arrow key or Tab moves it to.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::vector<tv::Button*> buttons = tv::FocusableButtons(*panelRoot);
 //   tv::Button* next = tv::MoveFocus(buttons, current, tv::FocusMove::Down);
 //   if (next) next->Click();   // Return

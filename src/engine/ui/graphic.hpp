@@ -1,6 +1,6 @@
 // Base of the drawable UI components (Image, Text): a colour and whether ray casts see it.
-//
-//   if (auto* g = el->GetComponent<tv::Graphic>(); g && g->raycastTarget) ...
+// Usage (compiled in tests/usage_snippets_test.cpp):
+//   if (auto* g = el->GetComponent<tv::Graphic>(); g && g->raycastTarget) ++targets;
 //
 // A graphic covers its element's rectangle for ray casts.
 #pragma once

@@ -1,5 +1,5 @@
 // Image: a coloured rectangle, optionally showing a picture, simple or filled.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* img = el->AddComponent<tv::Image>();
 //   img->sprite = resources.LoadSprite("Backgrounds/01_cafe_interior");
 //   img->type = tv::Image::ImageType::Filled; img->fillAmount = 0.4f;

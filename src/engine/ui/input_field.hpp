@@ -1,5 +1,5 @@
 // Input field: an editable single-line text with a character limit and focus.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* field = el->AddComponent<tv::InputField>();
 //   field->characterLimit = 8; field->SetText(name);
 //   field->ActivateInputField();   // keyboard focus; opens the on-screen keyboard on a phone

@@ -1,7 +1,7 @@
 // Layout groups: arrange an element's active children, which then need no size or
 // position of their own. Arranging happens in LateUpdate (the layout pass of a frame);
 // Arrange() does it at once.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* list = container->AddComponent<tv::VerticalLayoutGroup>();
 //   list->spacing = 12; list->childControlHeight = true;
 //   button->AddComponent<tv::LayoutElement>()->preferredHeight = 80;

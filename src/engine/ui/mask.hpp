@@ -1,6 +1,6 @@
 // Masks: clip the element's descendants to the element's rectangle, for drawing and
 // for ray casts.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   el->AddComponent<tv::Image>();                       // the mask's shape
 //   el->AddComponent<tv::Mask>()->showMaskGraphic = false;
 //

@@ -1,5 +1,5 @@
 // Rectangle maths of the UI layer: where an element's rectangle lies given its parent.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::RectF r = tv::ComputeRect(el->rect, parentRect);  // pure, canvas units
 //   tv::RectF w = tv::WorldRect(*el);    // canvas units, through the parent chain
 //   tv::RectF s = tv::ScreenRect(*el);   // pixels, bottom-left origin, y up

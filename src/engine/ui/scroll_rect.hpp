@@ -1,5 +1,5 @@
 // Scroll view: moves its content element inside its viewport by dragging.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* scroll = el->AddComponent<tv::ScrollRect>();
 //   scroll->viewport = viewportEl; scroll->content = contentEl;
 //   scroll->horizontal = false; scroll->movementType = tv::ScrollRect::MovementType::Clamped;

@@ -1,5 +1,5 @@
 // Text label: a UTF-8 text drawn with a font in the element's rectangle.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto* label = el->AddComponent<tv::Text>();
 //   label->font = font; label->fontSize = 24;
 //   label->alignment = tv::TextAnchor::MiddleCenter; label->text = "开始";

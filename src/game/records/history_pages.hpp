@@ -1,5 +1,5 @@
 // History entries and their paging.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::string e = HistoryEntry("", "晚上八点");          // "旁白：晚上八点"
 //   auto pages = BuildHistoryPageTexts(history, 8, 1000);  // entries joined by "\n\n"
 //

@@ -1,5 +1,5 @@
 // The save record, its stored form, and the pending save/load confirmation.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   VNSave s{"chapter_01", 3, "zu", "cafe", "daily_loop", ""};
 //   std::string stored = WriteSaveRecord(s);   // {"nodeId":"chapter_01","lineIndex":3,...}
 //   VNSave back = ReadSaveRecord(stored);      // == s

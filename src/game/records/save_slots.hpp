@@ -1,5 +1,5 @@
 // Save-slot arithmetic and texts: keys, page counts, slot labels and confirmation texts.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   SaveSlotKey(7);                 // "TovalenRovuvuDE_Save_7"
 //   SavePageCount(45, 10);          // 5
 //   EmptySlotLabel(7);              // "07   空存档"

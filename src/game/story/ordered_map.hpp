@@ -1,5 +1,5 @@
 // An insertion-ordered map from text keys to values with stable addresses.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tovalen::OrderedMap<VNNode> nodes;
 //   VNNode& n = nodes.Set("a", VNNode{});     // a later Set("a", ...) keeps n's place
 //   for (const auto& entry : nodes) Use(entry.key, entry.value());

@@ -1,8 +1,8 @@
 // The story-script parser: turns the whole script text into nodes in one pass.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   NodeMap nodes;                       // cleared by the caller
 //   ParseScript(text, nodes);
-//   for (const auto& e : nodes) ...      // in the order the script defined them
+//   for (const auto& e : nodes) ids.push_back(e.key);   // in the order the script defined them
 //
 // The format accepts every input; what the parser cannot use it ignores. Lines end at
 // LF, CRLF or a lone CR; each line is trimmed of Unicode white space before any test.

@@ -1,7 +1,7 @@
 // The story script's "@" commands, one row each: the word, what it reads into the node
 // or the pending line, and what the author tools record of it. The parser, the author
 // tools' recorder and lint's "unknown command" message all read this table.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   const StoryCommand* c = MatchStoryCommand("@BGM rain");   // the @BGM row
 //   CommandKeyword k = c->apply(c->Argument("@BGM rain"), target);   // a CommandTarget
 //   std::string list = StoryCommandWords();                   // "@BG @BGM @AMB ..."

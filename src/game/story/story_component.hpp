@@ -1,7 +1,7 @@
 // The story component: the one scene component that runs the game. It holds every
 // designer setting, the references to the scene's UI, the parsed story and all runtime
 // state; its operations are defined in the folder of the subsystem they belong to.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   engine.BeginSceneLoad();              // settings first: Awake waits for EndSceneLoad
 //   auto* story = storyElement->AddComponent<tovalen::TovalenRovuvuDE>();
 //   story->scriptAsset = std::make_shared<tv::TextAsset>(tv::TextAsset{"s", "#NODE a\n你好"});

@@ -1,5 +1,5 @@
 // The parsed story: nodes of lines, lines with their stage changes and choices.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   NodeMap nodes;
 //   ParseScript("#NODE a\n林：你好", nodes);
 //   VNLine l = nodes.Find("a")->lines[0];   // speakerName "林", text "你好"

@@ -1,5 +1,5 @@
 // Story variables: values, the @SET statement, conditions and {NAME} in texts.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   StoryVariables vars;
 //   ApplySet(*ParseSet("好感度 += 2").set, vars);        // 好感度 = 2
 //   ParsedCondition c = ParseCondition("好感度 >= 2 and not secret");

@@ -2,7 +2,7 @@
 // (engine/backend/frame_driver.hpp), input through the feed the window uses too. A frame
 // stays open between Frame calls, so what a driver feeds between two calls (a play
 // script's commands) is the next frame's input.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::HeadlessLoop loop(engine);                        // opens the first frame
 //   loop.feed().KeyDown(engine.input, tv::Key::Space);    // the frame's events
 //   loop.Frame();                                         // Close (touches, Step, mixer), Open

@@ -1,9 +1,9 @@
 // A mixer without a sound device: records every call deterministically, for tests,
 // `tovalen run` and state dumps.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::HeadlessMixer mixer;  engine.mixer = &mixer;
 //   source->PlayOneShot(clip, 0.65f);
-//   mixer.oneShots().back().clipPath;      // "Audio/click"
+//   std::string played = mixer.oneShots().back().clipPath;      // "Audio/click"
 //
 // Per source it keeps what the source last told it (clip, loop, volume, playing since
 // which frame, how many times it was started). It has no clock: a non-looping clip

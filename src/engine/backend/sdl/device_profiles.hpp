@@ -1,6 +1,6 @@
 // Device profiles for `tovalen play --device NAME`: a phone's resolution and safe area
 // simulated in a desktop window (the image is letterboxed into the window).
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   const tv::DeviceProfile* p = tv::FindDeviceProfile("phone-notch");
 //   if (!p) std::cerr << "unknown device; known: " << tv::DeviceProfileNames() << "\n";
 //

@@ -1,6 +1,6 @@
 // Where the engine's screen lies in the window: the whole drawable area, or, when a
 // simulated device has a fixed resolution, a letterboxed rectangle of the same aspect.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::Viewport vp = tv::Viewport::Fit({2400, 1080}, {1280, 720}, {1280, 720});
 //   tv::Vec2 p = vp.WindowToScreen(mouseX, mouseY);   // pixels from the bottom-left
 //   SDL_Rect dest = vp.OutputRect();                  // where the image is copied
