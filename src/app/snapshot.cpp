@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/ads_snapshot.hpp"
+#include "game/shell/ui_table.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen::app {
@@ -169,11 +170,11 @@ json SourceJson(const tv::AudioSource* src) {
           {"volume", src->volume}};
 }
 
+// The first screen of the UI table that is shown
 const char* ActiveScreen(const TovalenRovuvuDE& s) {
-  const std::pair<tv::Element*, const char*> screens[] = {
-      {s.introRoot, "intro"}, {s.menuRoot, "menu"}, {s.nameRoot, "name"}, {s.gameRoot, "game"}, {s.endingRoot, "ending"}};
-  for (const auto& [root, name] : screens) {
-    if (root && root->activeSelf()) return name;
+  for (const UiRef& ref : UiTable) {
+    const tv::Element* root = ref.role == UiRole::Screen ? ref.Root(s) : nullptr;
+    if (root && root->activeSelf()) return ref.snapshotName;
   }
   return "none";
 }

@@ -13,7 +13,7 @@
 #include "engine/ui/mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
-#include "game/story/story_component.hpp"
+#include "game/shell/ui_table.hpp"
 
 namespace tovalen {
 
@@ -36,13 +36,14 @@ void TovalenRovuvuDE::EnsurePrivacyUI() {
   if (!canvas) canvas = engine().FindActiveComponent<tv::Canvas>();
   if (!canvas) return;
 
-  if (!privacyRoot) privacyRoot = FindElementByName("PrivacyPolicyRoot");
+  using S = TovalenRovuvuDE;
+  FindUIReference(UiRow(&S::privacyRoot));
   if (privacyRoot) {
     // From the scene, or built by an earlier call: complete and rewire only. The lookups
     // search the whole canvas, not only the panel.
-    if (!privacyContentText) privacyContentText = FindComponentByName<tv::Text>("PrivacyPolicyContentText");
-    if (!privacyAgreeButton) privacyAgreeButton = FindComponentByName<tv::Button>("Button_PrivacyAgree");
-    if (!privacyRejectButton) privacyRejectButton = FindComponentByName<tv::Button>("Button_PrivacyReject");
+    FindUIReference(UiRow(&S::privacyContentText));
+    FindUIReference(UiRow(&S::privacyAgreeButton));
+    FindUIReference(UiRow(&S::privacyRejectButton));
     ConfigureNoBounceScrollRects(privacyRoot);
     BindButton(privacyAgreeButton, &TovalenRovuvuDE::AcceptPrivacyPolicy);
     BindButton(privacyRejectButton, &TovalenRovuvuDE::RejectPrivacyPolicy);
@@ -52,7 +53,7 @@ void TovalenRovuvuDE::EnsurePrivacyUI() {
   std::shared_ptr<tv::Font> font = CreateBestChineseFont();
 
   // Last child of the canvas: drawn above the screens the scene already holds
-  tv::Element* root = CreateUIObject("PrivacyPolicyRoot", canvas->element());
+  tv::Element* root = CreateUIObject(UiElementName(&S::privacyRoot), canvas->element());
   StretchRect(&root->rect, {0, 0}, {1, 1}, Zero, Zero);
   AddImage(root, {0, 0, 0, 0.86f});
   privacyRoot = root;
@@ -91,16 +92,18 @@ void TovalenRovuvuDE::EnsurePrivacyUI() {
   scroll->viewport = viewport;
   scroll->content = content;
 
-  tv::Text* body = CreateText("PrivacyPolicyContentText", content, font, 22, tv::TextAnchor::UpperLeft,
+  tv::Text* body = CreateText(UiElementName(&S::privacyContentText), content, font, 22, tv::TextAnchor::UpperLeft,
                               {0.95f, 0.95f, 0.92f, 1});
   StretchRect(&body->element()->rect, {0, 0}, {1, 1}, {24, 20}, {-24, -20});
   body->lineSpacing = 1.15f;
   privacyContentText = body;
 
-  privacyAgreeButton = CreateButton("Button_PrivacyAgree", panel, font, "同意并进入", {0.42f, 0.36f, 0.25f, 1});
+  privacyAgreeButton =
+      CreateButton(UiElementName(&S::privacyAgreeButton), panel, font, "同意并进入", {0.42f, 0.36f, 0.25f, 1});
   StretchRect(&privacyAgreeButton->element()->rect, {0.54f, 0.045f}, {0.76f, 0.115f}, Zero, Zero);
 
-  privacyRejectButton = CreateButton("Button_PrivacyReject", panel, font, "不同意并退出", {0.30f, 0.31f, 0.36f, 1});
+  privacyRejectButton =
+      CreateButton(UiElementName(&S::privacyRejectButton), panel, font, "不同意并退出", {0.30f, 0.31f, 0.36f, 1});
   StretchRect(&privacyRejectButton->element()->rect, {0.24f, 0.045f}, {0.46f, 0.115f}, Zero, Zero);
 
   root->SetActive(false);

@@ -14,7 +14,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/focus_navigation.hpp"
 #include "engine/ui/image.hpp"
-#include "game/story/story_component.hpp"
+#include "game/shell/ui_table.hpp"
 
 namespace tovalen {
 
@@ -33,15 +33,14 @@ bool AnyPointer(const tv::Input& input) {
 tv::Element* TovalenRovuvuDE::FocusLayer(bool& quickMenu) {
   quickMenu = false;
   auto shown = [](tv::Element* e) { return e && e->activeInHierarchy(); };
-  if (shown(privacyRoot)) return privacyRoot;
-  if (LeaveQuestionOpen()) return comfort.leaveQuestion;
-  if (shown(confirmRoot)) return confirmRoot;
-  for (tv::Element* overlay : {galleryRoot, settingsRoot, historyRoot, saveLoadRoot}) {
-    if (shown(overlay)) return overlay;
+  // The UI table's focus layers, the top one first; the leave question (built in code)
+  // lies over all of them but the privacy panel
+  const bool leaveQuestion = LeaveQuestionOpen();
+  for (const UiRef* ref : UiFocusOrder) {
+    if (leaveQuestion && ref->role != UiRole::Panel) return comfort.leaveQuestion;
+    if (tv::Element* root = ref->Root(*this); shown(root)) return root;
   }
-  for (tv::Element* screen : {nameRoot, endingRoot, menuRoot}) {
-    if (shown(screen)) return screen;
-  }
+  if (leaveQuestion) return comfort.leaveQuestion;
   if (!shown(gameRoot) || introPlaying) return nullptr;
   if (shown(choiceContainer) && !choiceContainer->children().empty()) return choiceContainer;
   quickMenu = true;

@@ -1,22 +1,26 @@
-// Overlays: panels that open over the current screen (save and load, history, settings,
-// gallery). An overlay is open exactly while its root's own active flag is set; the
-// parents' state does not matter. The confirmation popup is closed with them but does
-// not count as open.
+// Overlays: panels that open over the current screen (the UI table's overlay rows: save
+// and load, history, settings, gallery). An overlay is open exactly while its root's own
+// active flag is set; the parents' state does not matter. Popups (the confirmation) are
+// closed with them, each by its own close operation, but do not count as open.
 #include "engine/core/element.hpp"
-#include "game/story/story_component.hpp"
+#include "game/shell/ui_table.hpp"
 
 namespace tovalen {
 
 bool TovalenRovuvuDE::AnyOverlayOpen() const {
-  for (const tv::Element* root : {saveLoadRoot, historyRoot, settingsRoot, galleryRoot}) {
+  for (const UiRef& ref : UiTable) {
+    const tv::Element* root = ref.role == UiRole::Overlay ? ref.Root(*this) : nullptr;
     if (root && root->activeSelf()) return true;
   }
   return false;
 }
 
 void TovalenRovuvuDE::CloseAllOverlays() {
-  CloseConfirmPopup();
-  for (tv::Element* root : {saveLoadRoot, historyRoot, settingsRoot, galleryRoot}) {
+  for (const UiRef& ref : UiTable) {
+    if (ref.role == UiRole::Popup) (this->*ref.close)();
+  }
+  for (const UiRef& ref : UiTable) {
+    tv::Element* root = ref.role == UiRole::Overlay ? ref.Root(*this) : nullptr;
     if (root) root->SetActive(false);
   }
 }

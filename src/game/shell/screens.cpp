@@ -1,12 +1,14 @@
-// The five screens (intro, main menu, name entry, game, ending), switching between
-// them, the main menu and quitting. inMenu is set on every screen but the game screen.
+// The screens (the UI table's screen rows: intro, main menu, name entry, game, ending),
+// switching between them, the main menu and quitting. inMenu is set on every screen but
+// the game screen.
 #include "engine/core/engine.hpp"
-#include "game/story/story_component.hpp"
+#include "game/shell/ui_table.hpp"
 
 namespace tovalen {
 
 void TovalenRovuvuDE::ShowOnly(tv::Element* root) {
-  for (tv::Element* screen : {introRoot, menuRoot, nameRoot, gameRoot, endingRoot}) {
+  for (const UiRef& ref : UiTable) {
+    tv::Element* screen = ref.role == UiRole::Screen ? ref.Root(*this) : nullptr;
     if (screen) screen->SetActive(screen == root);
   }
   // Name entry keeps open overlays as they are; every other switch closes them

@@ -5,7 +5,7 @@
 #include "engine/ui/camera.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/prepare_to_show.hpp"
-#include "game/story/story_component.hpp"
+#include "game/shell/ui_table.hpp"
 
 namespace tovalen {
 
@@ -73,9 +73,9 @@ void TovalenRovuvuDE::ApplyMobileRuntimeSettings() {
     fitSafeArea = applySafeAreaOnMobile && eng.device.isEditorPreview;
   }
   if (!fitSafeArea) return;
-  // The intro, ending and gallery roots get no fitter
-  for (tv::Element* root : {menuRoot, nameRoot, gameRoot, saveLoadRoot, historyRoot, settingsRoot, privacyRoot}) {
-    AddSafeAreaFitter(root);
+  // The UI table's rows that fit the safe area (not the intro, the ending or the gallery)
+  for (const UiRef& ref : UiTable) {
+    if (ref.Is(UiFitsSafeArea)) AddSafeAreaFitter(ref.Root(*this));
   }
 }
 

@@ -55,9 +55,13 @@ struct GroupFade {
 
 struct TransitionState {
   bool started = false;  // the first frame only records the looks
-  // Screens and overlays: the roots' active flags last frame, in a fixed order
-  std::array<tv::Handle<tv::Element>, 10> roots{};
-  std::array<bool, 10> rootActive{};
+  // Screens and overlays: the fading roots of the UI table and their active flags last
+  // frame, one entry per row in the table's order
+  struct WatchedRoot {
+    tv::Handle<tv::Element> root;
+    bool active = false;
+  };
+  std::vector<WatchedRoot> roots;
   // Stage: the background and the three portrait slots
   DrawnLook background;
   std::array<DrawnLook, 3> portraits;

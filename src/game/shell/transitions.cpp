@@ -1,13 +1,14 @@
-// Transitions of screens and overlays, and the fade list every transition shares. A root
-// that turns active fades in; one that turns inactive is drawn on while it fades out (it
-// takes no input meanwhile). Nothing here changes state: the roots' flags are what the
-// game set, only canvas groups' alpha moves. Skip mode and a zero duration: no fade.
+// Transitions of screens and overlays (the UI table's fading rows), and the fade list every
+// transition shares. A root that turns active fades in; one that turns inactive is drawn
+// on while it fades out (it takes no input meanwhile). Nothing here changes state: the
+// roots' flags are what the game set, only canvas groups' alpha moves. Skip mode and a
+// zero duration: no fade.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/canvas_group.hpp"
-#include "game/story/story_component.hpp"
+#include "game/shell/ui_table.hpp"
 
 namespace tovalen {
 
@@ -21,15 +22,17 @@ void TovalenRovuvuDE::LateUpdate() {
 }
 
 void TovalenRovuvuDE::WatchScreenTransitions() {
-  const std::array<tv::Element*, 10> roots{introRoot,    menuRoot,    nameRoot,     gameRoot,     endingRoot,
-                                           saveLoadRoot, confirmRoot, historyRoot, settingsRoot, galleryRoot};
-  static_assert(std::tuple_size_v<decltype(transitions.roots)> == 10);
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    tv::Element* root = roots[i];
+  static constexpr std::size_t Fading = UiCount([](const UiRef& r) { return r.Is(UiFades); });
+  transitions.roots.resize(Fading);
+  std::size_t i = 0;
+  for (const UiRef& ref : UiTable) {
+    if (!ref.Is(UiFades)) continue;
+    tv::Element* root = ref.Root(*this);
+    TransitionState::WatchedRoot& last = transitions.roots[i++];
     bool active = root && root->activeSelf();
-    bool changed = transitions.started && root && root == transitions.roots[i] && active != transitions.rootActive[i];
-    transitions.roots[i] = root;
-    transitions.rootActive[i] = active;
+    bool changed = transitions.started && root && root == last.root.get() && active != last.active;
+    last.root = root;
+    last.active = active;
     if (!changed || !(screenFadeSeconds > 0) || skipMode) continue;
     tv::CanvasGroup* group = EnsureCanvasGroup(root);
     if (active) {

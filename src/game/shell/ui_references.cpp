@@ -1,99 +1,56 @@
 // Filling the UI references by element name. A reference given with the scene is kept;
-// only empty ones are looked up, in the order of the reference table.
+// only empty ones are looked up, in the order of the UI table (shell/ui_table.hpp).
+#include <type_traits>
+#include <variant>
+
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
-#include "game/story/story_component.hpp"
+#include "game/shell/ui_table.hpp"
 
 namespace tovalen {
 
+namespace {
+
+template <class T>
+struct HandleTarget;
+template <class T>
+struct HandleTarget<tv::Handle<T>> {
+  using type = T;
+};
+
+}  // namespace
+
 void TovalenRovuvuDE::AutoFindUIReferences() {
-  if (!canvas) canvas = engine().FindActiveComponent<tv::Canvas>();
+  for (const UiRef& ref : UiTable) FindUIReference(ref);
+}
 
-  auto element = [this](tv::Handle<tv::Element>& ref, const char* name) {
-    if (!ref) ref = FindElementByName(name);
-  };
-  auto component = [this]<class T>(tv::Handle<T>& ref, const char* name) {
-    if (!ref) ref = FindComponentByName<T>(name);
-  };
-  // A container is the element's node, the parent of buttons built at run time
-  auto container = element;
-
-  element(introRoot, "IntroRoot_OneMinute");
-  element(menuRoot, "MainMenuRoot");
-  element(nameRoot, "NameInputRoot");
-  element(gameRoot, "GameRoot");
-  element(saveLoadRoot, "SaveLoadPopup");
-  element(historyRoot, "HistoryPopup");
-  element(settingsRoot, "SettingsPopup");
-  element(galleryRoot, "CGGalleryRoot");
-  element(endingRoot, "EndingRoot");
-  element(privacyRoot, "PrivacyPolicyRoot");
-
-  component(introTitleText, "IntroTitleText");
-  component(introSubtitleText, "IntroSubtitleText");
-  component(introProgressText, "IntroProgressText");
-  component(introProgressFill, "IntroProgressFill");
-  component(endingTitleText, "EndingTitleText");
-  component(endingCreditsText, "EndingCreditsText");
-  component(endingBackMenuButton, "Button_EndingBackMenu");
-
-  component(backgroundImage, "BackgroundImage");
-  component(leftPortrait, "Portrait_Left");
-  component(centerPortrait, "Portrait_Center");
-  component(rightPortrait, "Portrait_Right");
-  component(nameText, "NameText");
-  component(bodyText, "DialogueText");
-  container(choiceContainer, "ChoiceContainer");
-  component(choiceButtonTemplate, "ChoiceButtonTemplate");
-
-  component(playerNameInput, "PlayerNameInput");
-  component(nameInputErrorText, "NameInputErrorText");
-  component(nameConfirmButton, "Button_NameConfirm");
-  component(nameBackButton, "Button_NameBack");
-
-  component(saveLoadTitleText, "SaveLoadTitle");
-  component(saveLoadPageText, "SavePageText");
-  container(saveSlotContainer, "SaveSlotGrid");
-  component(savePrevButton, "Button_SavePrev");
-  component(saveNextButton, "Button_SaveNext");
-  component(saveLoadCloseButton, "Button_Close_SaveLoad");
-
-  element(confirmRoot, "SaveLoadConfirmPopup");
-  component(confirmTitleText, "ConfirmTitleText");
-  component(confirmMessageText, "ConfirmMessageText");
-  component(confirmYesButton, "Button_Confirm_SaveLoad_Yes");
-  component(confirmNoButton, "Button_Confirm_SaveLoad_No");
-
-  component(historyText, "HistoryText");
-  component(historyPageText, "HistoryPageText");
-  component(historyPrevButton, "Button_HistoryPrev");
-  component(historyNextButton, "Button_HistoryNext");
-  component(historyCloseButton, "Button_Close_History");
-  component(settingsCloseButton, "Button_Close_Settings");
-
-  component(privacyContentText, "PrivacyPolicyContentText");
-  component(privacyAgreeButton, "Button_PrivacyAgree");
-  component(privacyRejectButton, "Button_PrivacyReject");
-
-  component(galleryDisplayImage, "CGGalleryImage");
-  component(galleryTitleText, "CGGalleryTitleText");
-  component(galleryPageText, "CGGalleryPageText");
-  component(galleryPrevButton, "Button_CGPrev");
-  component(galleryNextButton, "Button_CGNext");
-  component(galleryCloseButton, "Button_CGClose");
-
-  // The automatic and skip labels: the first label at or below the button, inactive
-  // included; the buttons are looked up on every run, the labels taken only while empty
-  auto buttonLabel = [this](tv::Handle<tv::Text>& ref, const char* buttonName) {
-    tv::Button* button = FindComponentByName<tv::Button>(buttonName);
-    if (!ref && button) ref = button->element()->GetComponentInChildren<tv::Text>(true);
-  };
-  buttonLabel(autoButtonText, "Button_Auto");
-  buttonLabel(skipButtonText, "Button_Skip");
+void TovalenRovuvuDE::FindUIReference(const UiRef& ref) {
+  std::visit(
+      [&]<class H>(H TovalenRovuvuDE::*member) {
+        using T = typename HandleTarget<H>::type;
+        H& slot = this->*member;
+        if constexpr (std::is_same_v<T, tv::Canvas>) {
+          if (!slot) slot = engine().FindActiveComponent<tv::Canvas>();
+        } else if constexpr (std::is_same_v<T, tv::Element>) {
+          // A container is the element's node, the parent of buttons built at run time
+          if (!slot) slot = FindElementByName(ref.element);
+        } else {
+          if constexpr (std::is_same_v<T, tv::Text>) {
+            if (ref.lookup == UiLookup::ButtonLabel) {
+              // The button is looked up on every run; its label is taken only while empty
+              tv::Button* button = FindComponentByName<tv::Button>(ref.element);
+              if (!slot && button) slot = button->element()->GetComponentInChildren<tv::Text>(true);
+              return;
+            }
+          }
+          if (!slot) slot = FindComponentByName<T>(ref.element);
+        }
+      },
+      ref.member);
 }
 
 }  // namespace tovalen

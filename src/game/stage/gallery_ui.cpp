@@ -6,13 +6,14 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/story/story_component.hpp"
+#include "game/shell/ui_table.hpp"
 
 namespace tovalen {
 
 namespace {
 
 constexpr tv::Vec2 Zero{0, 0};
+using S = TovalenRovuvuDE;
 
 }  // namespace
 
@@ -23,19 +24,19 @@ void TovalenRovuvuDE::EnsureGalleryUI() {
 
   EnsureGalleryMenuButton();
 
-  if (!galleryRoot) galleryRoot = FindElementByName("CGGalleryRoot");
+  FindUIReference(UiRow(&S::galleryRoot));
   if (galleryRoot) {
-    if (!galleryDisplayImage) galleryDisplayImage = FindComponentByName<tv::Image>("CGGalleryImage");
-    if (!galleryTitleText) galleryTitleText = FindComponentByName<tv::Text>("CGGalleryTitleText");
-    if (!galleryPageText) galleryPageText = FindComponentByName<tv::Text>("CGGalleryPageText");
-    if (!galleryPrevButton) galleryPrevButton = FindComponentByName<tv::Button>("Button_CGPrev");
-    if (!galleryNextButton) galleryNextButton = FindComponentByName<tv::Button>("Button_CGNext");
-    if (!galleryCloseButton) galleryCloseButton = FindComponentByName<tv::Button>("Button_CGClose");
+    FindUIReference(UiRow(&S::galleryDisplayImage));
+    FindUIReference(UiRow(&S::galleryTitleText));
+    FindUIReference(UiRow(&S::galleryPageText));
+    FindUIReference(UiRow(&S::galleryPrevButton));
+    FindUIReference(UiRow(&S::galleryNextButton));
+    FindUIReference(UiRow(&S::galleryCloseButton));
   } else {
     // One font for every label; later siblings draw over earlier ones
     std::shared_ptr<tv::Font> font = CreateBestChineseFont();
 
-    galleryRoot = CreateUIObject("CGGalleryRoot", canvas->element());
+    galleryRoot = CreateUIObject(UiElementName(&S::galleryRoot), canvas->element());
     StretchRect(&galleryRoot->rect, {0, 0}, {1, 1}, Zero, Zero);
     galleryRoot->AddComponent<tv::Image>()->color = {0, 0, 0, 0.82f};
 
@@ -43,30 +44,33 @@ void TovalenRovuvuDE::EnsureGalleryUI() {
     StretchRect(&panel->rect, {0.08f, 0.06f}, {0.92f, 0.94f}, Zero, Zero);
     panel->AddComponent<tv::Image>()->color = {0.08f, 0.09f, 0.12f, 0.96f};
 
-    galleryTitleText = CreateText("CGGalleryTitleText", panel, font, 30, tv::TextAnchor::MiddleLeft,
+    galleryTitleText = CreateText(UiElementName(&S::galleryTitleText), panel, font, 30, tv::TextAnchor::MiddleLeft,
                                   tv::Color::White());
     StretchRect(&galleryTitleText->element()->rect, {0.04f, 0.91f}, {0.72f, 0.98f}, Zero, Zero);
     // A long title is cut rather than spilling over the picture
     galleryTitleText->horizontalOverflow = tv::HorizontalWrapMode::Wrap;
     galleryTitleText->verticalOverflow = tv::VerticalWrapMode::Truncate;
 
-    galleryPageText = CreateText("CGGalleryPageText", panel, font, 24, tv::TextAnchor::MiddleRight,
+    galleryPageText = CreateText(UiElementName(&S::galleryPageText), panel, font, 24, tv::TextAnchor::MiddleRight,
                                  tv::Color{1, 1, 1, 0.85f});
     StretchRect(&galleryPageText->element()->rect, {0.72f, 0.91f}, {0.86f, 0.98f}, Zero, Zero);
 
-    galleryCloseButton = CreateButton("Button_CGClose", panel, font, "返回", {0.34f, 0.36f, 0.42f, 1});
+    galleryCloseButton =
+        CreateButton(UiElementName(&S::galleryCloseButton), panel, font, "返回", {0.34f, 0.36f, 0.42f, 1});
     StretchRect(&galleryCloseButton->element()->rect, {0.87f, 0.915f}, {0.97f, 0.975f}, Zero, Zero);
 
-    tv::Element* imageElement = CreateUIObject("CGGalleryImage", panel);
+    tv::Element* imageElement = CreateUIObject(UiElementName(&S::galleryDisplayImage), panel);
     StretchRect(&imageElement->rect, {0.05f, 0.14f}, {0.95f, 0.88f}, Zero, Zero);
     galleryDisplayImage = imageElement->AddComponent<tv::Image>();
     galleryDisplayImage->color = tv::Color::White();
     galleryDisplayImage->preserveAspect = true;
 
-    galleryPrevButton = CreateButton("Button_CGPrev", panel, font, "上一张", {0.28f, 0.33f, 0.44f, 1});
+    galleryPrevButton =
+        CreateButton(UiElementName(&S::galleryPrevButton), panel, font, "上一张", {0.28f, 0.33f, 0.44f, 1});
     StretchRect(&galleryPrevButton->element()->rect, {0.2f, 0.035f}, {0.34f, 0.095f}, Zero, Zero);
 
-    galleryNextButton = CreateButton("Button_CGNext", panel, font, "下一张", {0.28f, 0.33f, 0.44f, 1});
+    galleryNextButton =
+        CreateButton(UiElementName(&S::galleryNextButton), panel, font, "下一张", {0.28f, 0.33f, 0.44f, 1});
     StretchRect(&galleryNextButton->element()->rect, {0.66f, 0.035f}, {0.8f, 0.095f}, Zero, Zero);
 
     tv::Text* hint = CreateText("CGGalleryHintText", panel, font, 20, tv::TextAnchor::MiddleCenter,

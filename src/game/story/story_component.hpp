@@ -61,6 +61,7 @@ class Text;
 namespace tovalen {
 
 class TovalenTapTapInterstitialAds;
+struct UiRef;
 
 class TovalenRovuvuDE : public tv::Component {
  public:
@@ -833,6 +834,8 @@ class TovalenRovuvuDE : public tv::Component {
 
   // Shell: scene binding (shell/)
   void AutoFindUIReferences();
+  // One row of the UI table (shell/ui_table.hpp): its reference looked up while empty
+  void FindUIReference(const UiRef& ref);
   tv::Element* FindElementByName(const std::string& name);
   // One lookup over the component kind: tv::Text, tv::Image, tv::Button, tv::InputField
   template <class T>

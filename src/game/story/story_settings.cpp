@@ -1,6 +1,7 @@
 #include "game/story/story_settings.hpp"
 
 #include <utility>
+#include <variant>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/scene_file/component_registry.hpp"
@@ -11,6 +12,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/interstitial_ads.hpp"
+#include "game/shell/ui_table.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen {
@@ -92,8 +94,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
 
   // 【隐私政策 / 合规】
   TV_READ_FIELDS(r, s, requirePrivacyConsent, forcePrivacyConsentRequired, showPrivacyConsentEveryEditorPlay,
-                 useAndroidNativePrivacyGate, privacyPolicyAsset, thirdPartySdkDisclosureAsset, privacyRoot,
-                 privacyContentText, privacyAgreeButton, privacyRejectButton);
+                 useAndroidNativePrivacyGate, privacyPolicyAsset, thirdPartySdkDisclosureAsset);
 
   // Privacy Inspector Disclosure
   TV_READ_FIELDS(r, s, privacyReviewInspectorNote, showInspectorDisclosureInPrivacyPanel, showPrivacyReviewHeader,
@@ -135,30 +136,12 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   // 【CG 鉴赏】
   TV_READ_FIELDS(r, s, enableCgGallery, showGalleryHint);
   r.ReadList<CGEntry>("cgEntries", s.cgEntries, ReadCg);
-  TV_READ_FIELDS(r, s, useDefaultCgData, galleryRoot, galleryDisplayImage, galleryTitleText, galleryPageText,
-                 galleryPrevButton, galleryNextButton, galleryCloseButton);
+  TV_READ_FIELDS(r, s, useDefaultCgData);
 
-  // 【片头 / 片尾 UI】
-  TV_READ_FIELDS(r, s, introRoot, introTitleText, introSubtitleText, introProgressText, introProgressFill, endingRoot,
-                 endingTitleText, endingCreditsText, endingBackMenuButton);
-
-  // 【场景 UI 引用】
-  TV_READ_FIELDS(r, s, canvas, menuRoot, gameRoot, backgroundImage, leftPortrait, centerPortrait, rightPortrait,
-                 nameText, bodyText, choiceContainer, choiceButtonTemplate, autoButtonText, skipButtonText);
-
-  // 【命名界面 UI】
-  TV_READ_FIELDS(r, s, nameRoot, playerNameInput, nameInputErrorText, nameConfirmButton, nameBackButton);
-
-  // 【存档弹窗 UI】
-  TV_READ_FIELDS(r, s, saveLoadRoot, saveLoadTitleText, saveLoadPageText, saveSlotContainer, savePrevButton,
-                 saveNextButton, saveLoadCloseButton);
-
-  // 【存读档二级确认 UI】
-  TV_READ_FIELDS(r, s, confirmRoot, confirmTitleText, confirmMessageText, confirmYesButton, confirmNoButton);
-
-  // 【历史 / 设置 UI】
-  TV_READ_FIELDS(r, s, historyRoot, historyText, historyPageText, historyPrevButton, historyNextButton,
-                 historyCloseButton, settingsRoot, settingsCloseButton);
+  // The UI references of every group, each under its field's name (shell/ui_table.hpp)
+  for (const UiRef& ref : UiTable) {
+    std::visit([&](auto member) { r.Read(ref.field, s.*member); }, ref.member);
+  }
 }
 
 // Parameterless operations a scene's button may call by name
