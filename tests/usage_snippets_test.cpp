@@ -69,6 +69,7 @@
 #include "game/records/history_pages.hpp"
 #include "game/records/save_record.hpp"
 #include "game/records/save_slots.hpp"
+#include "game/shell/ui_table.hpp"
 #include "game/stage/keyword_guess.hpp"
 #include "game/story/ordered_map.hpp"
 #include "game/story/script_parser.hpp"
@@ -815,6 +816,20 @@ TEST_F(UsageSnippets, StoryComponent) {
   engine.EndSceneLoad();                // creation steps (load the script, ...)
   engine.Step(tv::config::FrameStep);   // start steps, then the first frame
   EXPECT_TRUE(story->nodes.Contains("a"));
+}
+
+// game/shell/ui_table.hpp
+TEST_F(UsageSnippets, UiTable) {
+  using namespace tovalen;
+  auto& story = *engine.CreateElement("Story", nullptr, scene)->AddComponent<TovalenRovuvuDE>();
+  story.settingsRoot = engine.CreateElement("SettingsPopup", nullptr, scene);
+  for (const UiRef& ref : UiTable) {
+    tv::Element* root = ref.role == UiRole::Overlay ? ref.Root(story) : nullptr;
+    if (root) root->SetActive(false);
+  }
+  std::string name = UiElementName(&TovalenRovuvuDE::menuRoot);  // "MainMenuRoot"
+  EXPECT_FALSE(story.settingsRoot->activeSelf());
+  EXPECT_EQ(name, "MainMenuRoot");
 }
 
 // app/game_session.hpp

@@ -36,9 +36,10 @@ tv::Element* TovalenRovuvuDE::FocusLayer(bool& quickMenu) {
   // The UI table's focus layers, the top one first; the leave question (built in code)
   // lies over all of them but the privacy panel
   const bool leaveQuestion = LeaveQuestionOpen();
-  for (const UiRef* ref : UiFocusOrder) {
-    if (leaveQuestion && ref->role != UiRole::Panel) return comfort.leaveQuestion;
-    if (tv::Element* root = ref->Root(*this); shown(root)) return root;
+  for (std::size_t row : UiFocusOrder) {
+    const UiRef& ref = UiTable[row];
+    if (leaveQuestion && ref.role != UiRole::Panel) return comfort.leaveQuestion;
+    if (tv::Element* root = ref.Root(*this); shown(root)) return root;
   }
   if (leaveQuestion) return comfort.leaveQuestion;
   if (!shown(gameRoot) || introPlaying) return nullptr;

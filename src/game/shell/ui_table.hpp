@@ -7,15 +7,16 @@
 // (shell/startup.cpp), keyboard focus (shell/focus_input.cpp), the buttons' actions
 // (shell/button_binding.cpp), the state snapshot's screen and lint's scene check. Beside it,
 // the buttons bound by name alone.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   for (const UiRef& ref : UiTable) {
-//     if (ref.role == UiRole::Overlay) ref.Root(story)->SetActive(false);
+//     tv::Element* root = ref.role == UiRole::Overlay ? ref.Root(story) : nullptr;
+//     if (root) root->SetActive(false);
 //   }
 //   std::string name = UiElementName(&TovalenRovuvuDE::menuRoot);  // "MainMenuRoot"
 //
 // Invariants, checked as this header compiles: a field and an element name appear once;
 // screens, overlays, popups and panels are element references; every screen and no other
-// row names the snapshot's screen; focus ranks run 1..n without gaps. A click action sits
+// row names the snapshot's screen; a focus number is given once. A click action sits
 // on a button, a close operation on a popup and every popup has one (member pointers are
 // no constants under the undefined-behaviour sanitizer: tests/game/shell/ui_table_test.cpp).
 // The rows are in the order the look-ups fill them: the canvas, the roots, their parts,
@@ -71,7 +72,8 @@ struct UiRef {
   UiRole role = UiRole::Part;
   std::uint8_t flags = 0;
   const char* snapshotName = nullptr;  // a screen: the snapshot's "screen" while it is shown
-  // Keyboard focus: 1 is the layer over all others; 0 takes no focus of its own
+  // Keyboard focus: the layers are asked in the order of this number, the smallest first
+  // (the numbers leave room for a new layer between two); 0 takes no focus of its own
   std::uint8_t focus = 0;
   S::Action click = nullptr;  // a button: the operation its click runs
   S::Action close = nullptr;  // a popup: how CloseAllOverlays closes it
@@ -95,24 +97,24 @@ inline constexpr UiRef UiTable[] = {
     {TOVALEN_UI_FIELD(introRoot), .element = "IntroRoot_OneMinute", .role = UiRole::Screen, .flags = UiFades,
      .snapshotName = "intro"},
     {TOVALEN_UI_FIELD(menuRoot), .element = "MainMenuRoot", .role = UiRole::Screen,
-     .flags = UiFades | UiFitsSafeArea, .snapshotName = "menu", .focus = 9},
+     .flags = UiFades | UiFitsSafeArea, .snapshotName = "menu", .focus = 90},
     {TOVALEN_UI_FIELD(nameRoot), .element = "NameInputRoot", .role = UiRole::Screen,
-     .flags = UiFades | UiFitsSafeArea, .snapshotName = "name", .focus = 7},
+     .flags = UiFades | UiFitsSafeArea, .snapshotName = "name", .focus = 70},
     // The game screen's focus is its choices or its quick menu (shell/focus_input.cpp)
     {TOVALEN_UI_FIELD(gameRoot), .element = "GameRoot", .role = UiRole::Screen, .flags = UiFades | UiFitsSafeArea,
      .snapshotName = "game"},
     {TOVALEN_UI_FIELD(saveLoadRoot), .element = "SaveLoadPopup", .role = UiRole::Overlay,
-     .flags = UiFades | UiFitsSafeArea, .focus = 6},
+     .flags = UiFades | UiFitsSafeArea, .focus = 60},
     {TOVALEN_UI_FIELD(historyRoot), .element = "HistoryPopup", .role = UiRole::Overlay,
-     .flags = UiFades | UiFitsSafeArea, .focus = 5},
+     .flags = UiFades | UiFitsSafeArea, .focus = 50},
     {TOVALEN_UI_FIELD(settingsRoot), .element = "SettingsPopup", .role = UiRole::Overlay,
-     .flags = UiFades | UiFitsSafeArea, .focus = 4},
+     .flags = UiFades | UiFitsSafeArea, .focus = 40},
     {TOVALEN_UI_FIELD(galleryRoot), .element = "CGGalleryRoot", .role = UiRole::Overlay, .flags = UiFades,
-     .focus = 3},
+     .focus = 30},
     {TOVALEN_UI_FIELD(endingRoot), .element = "EndingRoot", .role = UiRole::Screen, .flags = UiFades,
-     .snapshotName = "ending", .focus = 8},
+     .snapshotName = "ending", .focus = 80},
     {TOVALEN_UI_FIELD(privacyRoot), .element = "PrivacyPolicyRoot", .role = UiRole::Panel, .flags = UiFitsSafeArea,
-     .focus = 1},
+     .focus = 10},
 
     // Intro and ending
     {TOVALEN_UI_FIELD(introTitleText), .element = "IntroTitleText"},
@@ -150,7 +152,7 @@ inline constexpr UiRef UiTable[] = {
     {TOVALEN_UI_FIELD(saveLoadCloseButton), .element = "Button_Close_SaveLoad",
      .click = &TovalenRovuvuDE::CloseAllOverlays},
     {TOVALEN_UI_FIELD(confirmRoot), .element = "SaveLoadConfirmPopup", .role = UiRole::Popup, .flags = UiFades,
-     .focus = 2, .close = &TovalenRovuvuDE::CloseConfirmPopup},
+     .focus = 20, .close = &TovalenRovuvuDE::CloseConfirmPopup},
     {TOVALEN_UI_FIELD(confirmTitleText), .element = "ConfirmTitleText"},
     {TOVALEN_UI_FIELD(confirmMessageText), .element = "ConfirmMessageText"},
     {TOVALEN_UI_FIELD(confirmYesButton), .element = "Button_Confirm_SaveLoad_Yes",
@@ -237,11 +239,16 @@ consteval std::size_t UiCount(Test test) {
   return n;
 }
 
-// The rows that take keyboard focus, the layer over all others first
+// The rows that take keyboard focus (their places in UiTable), the layer over all others
+// first
 inline constexpr auto UiFocusOrder = [] {
-  std::array<const UiRef*, UiCount([](const UiRef& r) { return r.focus > 0; })> order{};
-  for (const UiRef& ref : UiTable) {
-    if (ref.focus > 0) order[ref.focus - 1] = &ref;
+  std::array<std::size_t, UiCount([](const UiRef& r) { return r.focus > 0; })> order{};
+  std::size_t n = 0;
+  for (std::size_t row = 0; row < std::size(UiTable); ++row) {
+    if (UiTable[row].focus == 0) continue;
+    std::size_t i = n++;
+    for (; i > 0 && UiTable[order[i - 1]].focus > UiTable[row].focus; --i) order[i] = order[i - 1];
+    order[i] = row;
   }
   return order;
 }();
@@ -280,7 +287,6 @@ consteval bool Check() {
     if ((a.lookup == UiLookup::FirstCanvas) != std::string_view(a.element).empty()) {
       throw "only the canvas goes without an element name";
     }
-    if (a.focus > UiFocusOrder.size()) throw "focus ranks run from 1 without gaps";
     for (std::size_t j = i + 1; j < n; ++j) {
       const UiRef& b = UiTable[j];
       if (std::string_view(a.field) == b.field) throw "a field has one row";
@@ -288,7 +294,7 @@ consteval bool Check() {
           std::string_view(a.element) == b.element) {
         throw "an element name is found for one field";
       }
-      if (a.focus && a.focus == b.focus) throw "a focus rank is given once";
+      if (a.focus && a.focus == b.focus) throw "a focus number is given once";
     }
   }
   return true;
