@@ -6,6 +6,7 @@
 //   tovalen lint|map|parse SCRIPT ...   author tools
 //   tovalen new DIR                     a new game folder
 //   tovalen export web|linux GAME OUT   a game to publish
+//   tovalen translate GAME LANG         a translation file (docs/translations.md)
 //   tovalen lsp                         the language server for editors
 //   tovalen schema                      the JSON Schema of scene files
 #pragma once
@@ -26,6 +27,7 @@ int MapCommand(const Args& args);
 int ParseCommand(const Args& args);
 int NewCommand(const Args& args);
 int ExportCommand(const Args& args);
+int TranslateCommand(const Args& args);
 int LspCommand(const Args& args);
 int SchemaCommand(const Args& args);
 // The scene schema of the game's component types; `problems`: settings without help

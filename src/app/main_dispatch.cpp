@@ -16,10 +16,11 @@ constexpr const char* Usage =
     "       tovalen run PLAY_SCRIPT        play headless, driven by a play script; prints JSON\n"
     "       tovalen new DIR [--title TEXT]  write a small game that plays at once\n"
     "       tovalen lint SCRIPT [--game DIR] [--json] [--publish]\n"
-    "       tovalen lint --game DIR [--json] [--publish]\n"
+    "       tovalen lint --game DIR [--lang LANG] [--json] [--publish]\n"
     "       tovalen map SCRIPT -o FILE.svg|FILE.png|FILE.dot [--game DIR]\n"
     "       tovalen parse SCRIPT\n"
     "       tovalen export web|linux|windows GAME OUT  a game to publish: a web page, a Linux or Windows folder\n"
+    "       tovalen translate GAME LANG    write or update GAME/translations/LANG.po\n"
     "       tovalen lsp                    a language server for editors (stdin/stdout)\n"
     "       tovalen schema                 print the JSON Schema of scene files\n"
     "run `tovalen play --help` for the window options\n";
@@ -52,6 +53,7 @@ int Main(int argc, char** argv) {
   if (first == "parse") return ParseCommand(rest());
   if (first == "new") return NewCommand(rest());
   if (first == "export") return ExportCommand(rest());
+  if (first == "translate") return TranslateCommand(rest());
   if (first == "lsp") return LspCommand(rest());
   if (first == "schema") return SchemaCommand(rest());
   if (first == "play") return PlayCommand(rest());
