@@ -12,6 +12,7 @@
 #include "engine/text/text_decode.hpp"
 #include "app/lint_staging.hpp"
 #include "app/lint_text_size.hpp"
+#include "app/lint_translation.hpp"
 #include "app/lint_variables.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/story/story_component.hpp"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr const char* LintUsage =
     "usage: tovalen lint SCRIPT [--game DIR] [--json] [--publish]\n"
-    "       tovalen lint --game DIR [--json] [--publish]   (the script that game loads)\n";
+    "       tovalen lint --game DIR [--lang LANG] [--json] [--publish]   (the script that game loads)\n"
+    "  --lang LANG  also check the game's translation GAME/translations/LANG.po\n";
 
 // A script text in a message: quoted, long texts cut at 40 code points
 std::string Quote(std::string_view s) {
@@ -388,6 +390,7 @@ int LintCommand(const Args& args) {
   std::string gameDir;
   bool json = false;
   bool publish = false;
+  std::string lang;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--json") {
@@ -400,6 +403,12 @@ int LintCommand(const Args& args) {
         return 2;
       }
       gameDir = args[++i];
+    } else if (a == "--lang") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "tovalen lint: --lang expects a language tag\n%s", LintUsage);
+        return 2;
+      }
+      lang = args[++i];
     } else if (a == "-h" || a == "--help") {
       std::fputs(LintUsage, stdout);
       return 0;
@@ -412,6 +421,10 @@ int LintCommand(const Args& args) {
   }
   if (script.empty() && gameDir.empty()) {
     std::fputs(LintUsage, stderr);
+    return 2;
+  }
+  if (!lang.empty() && gameDir.empty()) {
+    std::fprintf(stderr, "tovalen lint: --lang checks a game's translation: give the game with --game\n%s", LintUsage);
     return 2;
   }
 
@@ -448,6 +461,10 @@ int LintCommand(const Args& args) {
   }
   StoryAnalysis analysis = AnalyzeScript(*text, DefaultStartNodeId);
   if (game) LintWithGame(*text, script, *game, analysis, findings);
+  if (!lang.empty() && !LintTranslation(gameDir, lang, *game, findings, &error)) {
+    std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
+    return 2;
+  }
   if (!text->empty() || !game) {
     std::vector<LintFinding> own = LintScript(analysis, script);
     // A scene whose choices wait for a pick never passes a choice to the story's end
