@@ -82,7 +82,8 @@ Made with `tovalen new`. Play it:
 | `resources/Fonts/` | put a .ttf/.otf here and every label uses it first |
 
 Check it with `tovalen lint --game .`; before publishing, `tovalen lint --game . --publish`
-(docs/publishing.md).
+(docs/publishing.md). Translate it with `tovalen translate . en`, which writes
+`translations/en.po` (docs/translations.md).
 )";
 }
 
