@@ -133,7 +133,11 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
   for (const auto& [key, value] : options.prefInts) prefs->SetInt(key, value);
   for (const auto& [key, value] : options.prefTexts) prefs->SetString(key, value);
   if (!options.prefInts.empty() || !options.prefTexts.empty()) prefs->Save();
+  // The commits of play (the automatic save after every line, seen lines, settings, slots)
+  // then never make a frame wait for the disk
+  if (tv::platform::HasWorkerThreads()) prefs->StartWriter();
   engine.prefs = prefs.get();
+  engine.suspending = [store = prefs.get()] { store->Flush(); };
   RegisterGameComponentTypes();
 
   // Overrides applied before anything is built

@@ -105,6 +105,9 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   // Asked when the player closes the window: true keeps it open (the game asks first)
   std::function<bool()> closeRequested;
+  // Called when the system is about to suspend the program (a phone sends the app to the
+  // background, where it may be ended without a word): what must last is made durable here
+  std::function<void()> suspending;
 
   // Lifecycle plumbing used by Element and Component
   void OnComponentAdded(Component* component);

@@ -269,20 +269,14 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log, co
   return store;
 }
 
-bool PrefStore::CreateFile(std::string& error) {
+bool PrefStore::CreateFile(std::string& error, Values& loaded) {
   std::error_code ec;
   fs::create_directories(fs::path(path_).parent_path(), ec);
   std::string reason;
-  std::map<std::string, Value, std::less<>> loaded;
   OpenResult result = OpenFileInAnyMode(path_, reason, loaded);
   if (result != OpenResult::Ok) {
     error = reason;
     return false;
-  }
-  // A second copy of the game may have created it meanwhile, or it could not be read when
-  // the store was opened: its values stay unless changed here
-  for (auto& [key, value] : loaded) {
-    if (!dirty_.contains(key) && !values_.contains(key)) values_.emplace(key, std::move(value));
   }
   return true;
 }

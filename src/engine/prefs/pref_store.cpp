@@ -9,11 +9,17 @@
 
 #include "engine/platform/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/prefs/pref_writer.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tv {
 
-PrefStore::~PrefStore() { CloseDb(); }
+PrefStore::PrefStore(Log* log, bool memoryOnly) : log_(log), memoryOnly_(memoryOnly) {}
+
+PrefStore::~PrefStore() {
+  StopWriter();
+  CloseDb();
+}
 
 void PrefStore::CloseDb() {
   sqlite3_finalize(upsert_);
@@ -101,35 +107,56 @@ void PrefStore::DeleteKey(std::string_view key) {
 
 // Committing
 
+PrefStore::Changes PrefStore::DirtyChanges() const {
+  Changes changes;
+  for (const std::string& key : dirty_) {
+    auto it = values_.find(key);
+    changes.emplace(key, it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
+  }
+  return changes;
+}
+
+bool PrefStore::hasUnsavedChanges() const { return !dirty_.empty() || (writer_ && writer_->HoldsFailed()); }
+
 bool PrefStore::Save() {
+  if (writer_) return HandOver();
   if (dirty_.empty()) return true;
   if (memoryOnly_) {
     dirty_.clear();
     return true;
   }
+  Values arrived;
+  std::vector<std::string> warnings;
+  const bool written = CommitChanges(DirtyChanges(), arrived, warnings);
+  for (const std::string& text : warnings) Warn(text);
+  TakeArrived(arrived);
+  if (written) dirty_.clear();
+  return written;
+}
+
+bool PrefStore::CommitChanges(const Changes& changes, Values& arrived, std::vector<std::string>& warnings) {
   std::string error;
   if (path_.empty()) {
     error = "no store file";
     lastProblem_ = SaveProblem::NoAccess;
   }
   // Without a connection the file is new or could not be opened: it is opened (created) now
-  const bool written = !path_.empty() && (db_ || CreateFile(error)) && WriteChanges(error);
+  const bool written = !path_.empty() && (db_ || CreateFile(error, arrived)) && WriteChanges(changes, error);
   if (!written) {
     // One warning per run of failures: the game saves after every line
     if (!saveFailing_) {
-      Warn("prefs: could not save to " + (path_.empty() ? std::string("a file") : path_) + " (" + error +
-           "); changes are kept in memory and the next save tries again");
+      warnings.push_back("prefs: could not save to " + (path_.empty() ? std::string("a file") : path_) + " (" +
+                         error + "); changes are kept in memory and the next save tries again");
     }
     saveFailing_ = true;
     return false;
   }
-  dirty_.clear();
   platform::PersistCommittedStore();
   // The browser refused the last copy to its storage (quota, private mode): the commit is
   // in the file, and the next copy takes it along, but it is not durable yet
   if (platform::PersistProblem copy = platform::LastPersistProblem(); copy != platform::PersistProblem::None) {
     SaveProblem refused = copy == platform::PersistProblem::NoSpace ? SaveProblem::NoSpace : SaveProblem::NoAccess;
-    if (!saveFailing_) Warn("prefs: the browser refused to keep " + path_ + "; the next save tries again");
+    if (!saveFailing_) warnings.push_back("prefs: the browser refused to keep " + path_ + "; the next save tries again");
     saveFailing_ = true;
     lastProblem_ = refused;
     return false;
@@ -139,7 +166,20 @@ bool PrefStore::Save() {
   return true;
 }
 
+void PrefStore::TakeArrived(Values& arrived) {
+  // A second copy of the game may have created the file meanwhile, or it could not be read
+  // when the store was opened: its values stay unless changed here
+  for (auto& [key, value] : arrived) {
+    if (!dirty_.contains(key) && !values_.contains(key) && !handedOver_.contains(key)) {
+      values_.emplace(key, std::move(value));
+    }
+  }
+  arrived.clear();
+}
+
 bool PrefStore::Close() {
+  // What the writer thread could not commit comes back as changes to save here
+  StopWriter();
   const bool saved = Save();
   if (!saved) {
     Warn("prefs: " + std::to_string(dirty_.size()) + " changed key(s) could not be saved to " + path_ +
@@ -168,7 +208,7 @@ PrefStore::SaveProblem PrefStore::Classify(int rc, int systemErrno) {
   }
 }
 
-bool PrefStore::WriteChanges(std::string& error) {
+bool PrefStore::WriteChanges(const Changes& changes, std::string& error) {
   auto fail = [&]() {
     error = sqlite3_errmsg(db_);
     lastProblem_ = Classify(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
@@ -177,15 +217,14 @@ bool PrefStore::WriteChanges(std::string& error) {
   };
   // IMMEDIATE takes the write lock up front, so a busy store fails before any change
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
-  for (const std::string& key : dirty_) {
-    auto it = values_.find(key);
-    sqlite3_stmt* st = it == values_.end() ? delete_ : upsert_;
+  for (const auto& [key, value] : changes) {
+    sqlite3_stmt* st = value ? upsert_ : delete_;
     sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (it != values_.end()) {
-      if (const int* i = std::get_if<int>(&it->second)) {
+    if (value) {
+      if (const int* i = std::get_if<int>(&*value)) {
         sqlite3_bind_int(st, 2, *i);
       } else {
-        const std::string& s = std::get<std::string>(it->second);
+        const std::string& s = std::get<std::string>(*value);
         sqlite3_bind_text64(st, 2, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
       }
     }

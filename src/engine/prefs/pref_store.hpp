@@ -23,11 +23,18 @@
 //   a full disk does not stop reading. Each such event logs one warning "prefs: ...".
 // - Save reports success only for changes that reached the file (or for a store opened
 //   with OpenInMemory, which never has one).
+// - After StartWriter, Save hands the changes to a writer thread and returns at once; the
+//   thread commits them in the order handed over, each commit as above. Changes handed over
+//   while a commit runs are merged into the next one, so a commit may take in several
+//   Saves, never reorder them: the file only ever holds the values of some Save. A failed
+//   commit's changes are tried again with the next; its failure is reported once, by the
+//   next Save or PollCommits. Close (and the destructor) commit what was handed over first.
 // - Texts are UTF-8; invalid UTF-8 in keys and texts is repaired (U+FFFD) where it enters.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,15 +101,35 @@ class PrefStore {
   // until a later Save succeeds) when the file could not be written; the changes stay
   // pending, the next Save tries again and lastSaveProblem says why. A store opened with
   // OpenInMemory always succeeds; one whose file could not be opened or is read-only fails.
+  // With the writer thread: hands the changes over and returns at once; false when a
+  // commit of the thread failed since the last report and its changes are still pending.
   bool Save();
-  bool hasUnsavedChanges() const { return !dirty_.empty(); }
+  // Changes not handed to a commit yet, or whose commit failed (a commit on the writer
+  // thread that has not failed counts as saved; Flush waits for it)
+  bool hasUnsavedChanges() const;
   // Why the last Save failed, in kinds a player can be told about; None after a success
   enum class SaveProblem { None, NoSpace, NoAccess, Busy, IoError };
-  SaveProblem lastSaveProblem() const { return lastProblem_; }
+  SaveProblem lastSaveProblem() const { return writer_ ? reportedProblem_ : lastProblem_; }
   // At quit: one more Save of what is still pending, then the file is closed (the values
   // stay readable in memory, and a later Save opens it again). False when changes stay
-  // unsaved, with one warning naming how many keys were lost.
+  // unsaved, with one warning naming how many keys were lost. Stops the writer thread.
   bool Close();
+
+  // Committing on a writer thread (pref_writer.cpp), where the platform has threads: the
+  // main thread then never waits for the disk. A store without a file keeps committing
+  // in place (there is nothing to wait for).
+  void StartWriter();
+  bool hasWriter() const { return writer_ != nullptr; }
+  // Whether the writer thread has changes to commit or is committing them
+  bool commitsInFlight() const;
+  // Waits until every change handed over is committed or its commit has failed (at quit,
+  // suspend, or before telling the player whether progress is at risk). False when
+  // changes handed over are still not in the file.
+  bool Flush();
+  // The writer thread's news: its warnings go to the log and values it found in a file it
+  // had to create are taken in. False once for failed commits since the last report whose
+  // changes are still pending (lastSaveProblem says why). True without a writer thread.
+  bool PollCommits();
 
   // Where warnings go from now on (null: stderr), for a store that outlives its log
   void SetLog(Log* log) { log_ = log; }
@@ -114,13 +141,29 @@ class PrefStore {
 
  private:
   using Value = std::variant<int, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
+  // Keys with the values to commit; empty for a key to delete
+  using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
+  struct Writer;
 
-  PrefStore(Log* log, bool memoryOnly) : log_(log), memoryOnly_(memoryOnly) {}
+  PrefStore(Log* log, bool memoryOnly);
   void Warn(const std::string& text) const;
   const Value* Find(std::string_view key) const;
   void Put(std::string_view key, Value value);
-  // Runs the transaction of Save; on failure rolls back and gives SQLite's message
-  bool WriteChanges(std::string& error);
+  Changes DirtyChanges() const;
+  // One commit of changes, on whichever thread holds the connection: touches only the
+  // connection, lastProblem_ and saveFailing_. Values found in a file it had to create go
+  // to `arrived`, warnings to `warnings`.
+  bool CommitChanges(const Changes& changes, Values& arrived, std::vector<std::string>& warnings);
+  // Takes in values found in a file created by a commit: those the store has not changed
+  void TakeArrived(Values& arrived);
+  // Runs the transaction of a commit; on failure rolls back and gives SQLite's message
+  bool WriteChanges(const Changes& changes, std::string& error);
+  // The writer thread (pref_writer.cpp): Save's hand-over, the thread's loop, and stopping
+  // it, which takes back what it could not commit as unsaved changes
+  bool HandOver();
+  void WriterLoop();
+  void StopWriter();
   void CloseDb();
   // Opens the file; see pref_open.cpp. NoSpace: the disk is too full for the log's
   // shared index, worth one more try in Exclusive mode (the index kept in memory).
@@ -133,8 +176,8 @@ class PrefStore {
                                std::map<std::string, Value, std::less<>>& loaded);
   OpenResult OpenFile(const std::string& absolutePath, OpenMode mode, std::string& reason,
                       std::map<std::string, Value, std::less<>>& loaded);
-  // Creates (or opens) the file at path_ for the first Save
-  bool CreateFile(std::string& error);
+  // Creates (or opens) the file at path_ for the first Save; its values go to `loaded`
+  bool CreateFile(std::string& error, Values& loaded);
   static SaveProblem Classify(int sqliteCode, int systemErrno);
 
   Log* log_ = nullptr;
@@ -146,8 +189,14 @@ class PrefStore {
   sqlite3_stmt* delete_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;  // keys changed or deleted since the last Save
+  // Keys handed to the writer thread: a value found in a newly created file never replaces them
+  std::set<std::string, std::less<>> handedOver_;
+  // Owned by whichever thread commits (the writer thread, once started)
   bool saveFailing_ = false;
   SaveProblem lastProblem_ = SaveProblem::None;
+  // With the writer thread: the problem of the failure last reported (main thread)
+  SaveProblem reportedProblem_ = SaveProblem::None;
+  std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace tv

@@ -16,6 +16,9 @@ namespace {
 
 // Long enough to read while the story goes on; every further failure shows it afresh
 constexpr float NoticeSeconds = 3.5f;
+// How often a commit on the store's writer thread is looked at until it is done: a few
+// frames, well under the time a commit takes to sync on a slow disk
+constexpr float CommitWatchSeconds = 0.03f;
 
 std::string_view Reason(tv::PrefStore::SaveProblem problem) {
   switch (problem) {
@@ -40,6 +43,19 @@ std::string TovalenRovuvuDE::SaveFailedNoticeText(tv::PrefStore::SaveProblem pro
 
 void TovalenRovuvuDE::CommitPrefs(tv::PrefStore& prefs) {
   if (!prefs.Save()) ShowSaveFailedNotice(prefs.lastSaveProblem());
+  if (prefs.commitsInFlight() && !watchingCommits) {
+    watchingCommits = true;
+    StartRoutine(WatchStoreCommits());
+  }
+}
+
+// A routine, so the loop wakes for it while the game idles: a failure shows without
+// waiting for the next line
+tv::Routine TovalenRovuvuDE::WatchStoreCommits() {
+  tv::PrefStore* prefs = engine().prefs;
+  while (prefs && prefs->commitsInFlight()) co_await tv::WaitForRealSeconds{CommitWatchSeconds};
+  watchingCommits = false;
+  if (prefs && !prefs->PollCommits()) ShowSaveFailedNotice(prefs->lastSaveProblem());
 }
 
 void TovalenRovuvuDE::ShowSaveFailedNotice(tv::PrefStore::SaveProblem problem) {

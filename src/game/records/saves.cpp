@@ -1,5 +1,6 @@
 // Saves: writing the current position into the preference store, restoring it, and the
-// main menu's continue. Every write is committed to storage before the call returns.
+// main menu's continue. Every write is committed to storage before the call returns, or
+// handed to the store's writer thread, which commits it in order (engine/prefs/pref_store.hpp).
 #include <algorithm>
 
 #include "engine/core/engine.hpp"

@@ -23,6 +23,8 @@ constexpr const char* SafeNotice = "进度已自动保存，可从「继续游�
 bool TovalenRovuvuDE::ProgressAtRisk() {
   if (inMenu || !currentNode) return false;
   tv::PrefStore* prefs = engine().prefs;
+  // A commit still on the store's writer thread may yet fail: its outcome decides
+  if (prefs) prefs->Flush();
   return keepDamagedAutoSave || (prefs && prefs->hasUnsavedChanges());
 }
 

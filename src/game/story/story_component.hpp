@@ -414,6 +414,7 @@ class TovalenRovuvuDE : public tv::Component {
   tv::Handle<tv::Element> recordNotice;  // built with the first notice (records/save_notice.cpp)
   tv::Handle<tv::Text> recordNoticeLabel;
   tv::RoutineHandle recordNoticeRoutine;
+  bool watchingCommits = false;  // WatchStoreCommits runs (records/save_notice.cpp)
   tv::RoutineHandle linePicturesRoutine;  // a line waiting for its streamed pictures
   std::string bgmArriving, ambienceArriving;  // the line's music still streaming in (ids)
   ClipCache audioCache;                   // by audio id and resource path
@@ -688,8 +689,10 @@ class TovalenRovuvuDE : public tv::Component {
   // A save that could not be committed says so on the screen: "存档失败：" and the
   // reason in plain words, over every screen for a few seconds (records/save_notice.cpp)
   static std::string SaveFailedNoticeText(tv::PrefStore::SaveProblem problem);
-  // Commits the store, showing the notice when that fails (the change stays pending)
+  // Commits the store, showing the notice when that fails (the change stays pending); a
+  // commit on the store's writer thread shows it when the thread is done
   void CommitPrefs(tv::PrefStore& prefs);
+  tv::Routine WatchStoreCommits();
   void ShowSaveFailedNotice(tv::PrefStore::SaveProblem problem);
   void ShowRecordNotice(const std::string& text);
   tv::Routine HideRecordNoticeLater();

@@ -326,6 +326,31 @@ TEST_F(Saves, ASaveThatCannotBeCommittedSaysSoAndIsRetried) {
   EXPECT_EQ(notice(), nullptr);
 }
 
+// On the writer thread the failure is learnt after the line is shown: the notice follows
+// within a few frames, without another line, and the retry carries the failed record
+TEST_F(Saves, ACommitThatFailsOnTheWriterThreadSaysSoAndIsRetried) {
+  const std::string path = UseFileStore();
+  prefs->StartWriter();
+  AddRecordsStory(ThreeLines);
+  StartGame("a");
+  auto notice = [&]() -> const tv::Element* { return engine.FindActiveElement("RecordNotice"); };
+  {
+    tv::testing::SqliteFaults faults({.writeFailRate = 1.0});
+    story->Next();
+    prefs->Flush();
+    ASSERT_TRUE(StepUntil([&] { return notice() != nullptr; }, 10));
+    EXPECT_EQ(notice()->GetComponentInChildren<tv::Text>(false)->text, "存档失败：读写存储时出错");
+    EXPECT_TRUE(prefs->hasUnsavedChanges());
+    EXPECT_TRUE(story->ProgressAtRisk());
+  }
+  story->Save(SaveSlotKey(2));
+  prefs->Flush();
+  EXPECT_FALSE(prefs->hasUnsavedChanges());
+  auto other = tv::PrefStore::Open(path, nullptr);
+  EXPECT_EQ(ReadSaveRecord(other->GetString(AutoKey)).lineIndex, 1);
+  EXPECT_EQ(ReadSaveRecord(other->GetString(SaveSlotKey(2))).lineIndex, 1);
+}
+
 // A store that cannot be written now (another program holds its lock, or the file is
 // read-only) is read as far as it can be, and the first save and every later one say so
 TEST_F(Saves, AStoreThatCannotBeWrittenSaysSoAtTheFirstSaveAndAfter) {

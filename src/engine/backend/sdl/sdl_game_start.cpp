@@ -81,7 +81,21 @@ class GameBuild {
 
 }  // namespace
 
+namespace {
+
+// The system is about to suspend the program: a phone stops the main loop inside its next
+// poll, before the event would be read there, so it is watched as SDL sends it
+int WatchSuspend(void* data, SDL_Event* e) {
+  Engine* engine = static_cast<Engine*>(data);
+  if (e->type == SDL_APP_WILLENTERBACKGROUND && engine->suspending) engine->suspending();
+  return 0;
+}
+
+}  // namespace
+
 SdlSession::~SdlSession() {
+  // No call of the watch runs once this returns
+  if (engine && sdlStarted) SDL_DelEventWatch(WatchSuspend, engine.get());
   engine.reset();
   mixer.reset();
   ui.reset();
@@ -135,6 +149,7 @@ int SdlGameLoop::Start() {
     gameSeconds_ = ready_ - windowSeconds_ - servicesSeconds_;
   }
   if (!built) return 2;
+  SDL_AddEventWatch(WatchSuspend, s_.engine.get());
   ApplyMediaMemory(*s_.engine);
   ApplyWindowPresentation(*s_.engine, s_.window);
   s_.ui = std::make_unique<UiRenderer>(s_.renderer, *s_.fonts);
