@@ -6,6 +6,8 @@
 //   frame     a frame's work by the wall clock: from its first SDL_PollEvent to the wait
 //             after it (SDL_WaitEventTimeout, SDL_Delay) or the next frame's first poll after
 //             a present; waits on locks and for the CPU are in it, sleeps between frames not
+//   main_sync each fsync / fdatasync the main thread (the one that polls) waited for inside
+//             a frame (count 0 when none), and "other_syncs": how many other threads made
 //
 //   FRAME_TIMER_OUT=frames.json LD_PRELOAD=build/release/bench/libframe_timer.so tovalen play ...
 //
@@ -13,9 +15,11 @@
 // (default 1: the start-up, which bench/first_frame.sh measures) are left out. What is
 // measured is the whole frame as the player sees it, waits on locks and the CPU included.
 #include <dlfcn.h>
+#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,12 +63,28 @@ struct Series {
 };
 
 struct Recorder {
-  Series presents, frames;
+  Series presents, frames, mainSyncs;
+  std::atomic<long> otherSyncs{0};
+  std::atomic<bool> mainKnown{false};
+  pthread_t mainThread{};
   double firstPresent = -1, lastPresent = -1;
   double frameStart = 0;
   bool inFrame = false, presented = false;
 
+  bool OnMainThread() const { return mainKnown.load() && pthread_equal(pthread_self(), mainThread); }
+  void Sync(double at, double seconds) {
+    if (!OnMainThread()) {
+      ++otherSyncs;
+    } else if (inFrame) {
+      mainSyncs.Add(at, seconds);
+    }
+  }
+
   void Poll() {
+    if (!mainKnown.load()) {
+      mainThread = pthread_self();
+      mainKnown.store(true);
+    }
     const double now = Now();
     if (inFrame && !presented) return;
     if (inFrame) frames.Add(frameStart, now - frameStart);
@@ -91,8 +111,10 @@ struct Recorder {
     std::string a = presents.Json("present", firstPresent, skip);
     std::string b = frames.Json("frame", firstPresent, skip);
     if (a.empty() || b.empty()) return;
+    std::string c = mainSyncs.Json("main_sync", firstPresent, skip);
+    if (c.empty()) c = "\"main_sync\": {\"count\": 0}";
     if (std::FILE* f = std::fopen(out, "w")) {
-      std::fprintf(f, "{%s, %s}\n", a.c_str(), b.c_str());
+      std::fprintf(f, "{%s, %s, %s, \"other_syncs\": %ld}\n", a.c_str(), b.c_str(), c.c_str(), otherSyncs.load());
       std::fclose(f);
     }
   }
@@ -129,4 +151,21 @@ extern "C" void SDL_Delay(unsigned ms) {
   static auto next = Next<void (*)(unsigned)>("SDL_Delay");
   recorder.Wait();
   next(ms);
+}
+
+// The disk syncs: the store's commits wait for them
+extern "C" int fsync(int fd) {
+  static auto next = Next<int (*)(int)>("fsync");
+  const double start = Now();
+  const int result = next(fd);
+  recorder.Sync(start, Now() - start);
+  return result;
+}
+
+extern "C" int fdatasync(int fd) {
+  static auto next = Next<int (*)(int)>("fdatasync");
+  const double start = Now();
+  const int result = next(fd);
+  recorder.Sync(start, Now() - start);
+  return result;
 }
