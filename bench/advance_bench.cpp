@@ -10,7 +10,8 @@
 // CPU time does not see); the counters p50_us and p99_us are the median and the 99th
 // percentile of those samples, so one slow fsync shows in p99 and not only in the mean.
 // The share of the commit is BM_StoreCommit over BM_AdvanceFileStore; the in-memory
-// advance is the rest of the work of a line.
+// advance is the rest of the work of a line. The *WriterThread / *OnWriterThread runs
+// time what is left on the main thread when the store commits on its writer thread.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -138,27 +139,34 @@ void TimeEach(benchmark::State& state, F&& step) {
   ReportPercentiles(state, samples);
 }
 
-void RunAdvance(benchmark::State& state, bool fileStore) {
+// writer: the store commits on its writer thread, as the game's does where there are
+// threads; what is timed is then the main thread's part (the commits run meanwhile)
+void RunAdvance(benchmark::State& state, bool fileStore, bool writer = false) {
   AdvanceRig rig(fileStore);
   if (fileStore && !rig.prefs->persistent()) {
     state.SkipWithError("no file-backed store could be opened");
     return;
   }
+  if (writer) rig.prefs->StartWriter();
   TimeEach(state, [&] { rig.story->Next(); });
+  rig.prefs->Flush();
   state.counters["history"] = static_cast<double>(rig.story->history.size());
 }
 
 void BM_AdvanceFileStore(benchmark::State& state) { RunAdvance(state, true); }
+void BM_AdvanceFileStoreWriterThread(benchmark::State& state) { RunAdvance(state, true, true); }
 void BM_AdvanceMemoryStore(benchmark::State& state) { RunAdvance(state, false); }
 
-// What the autosave hands to the store on each line: one changed text and a commit
-void BM_StoreCommit(benchmark::State& state) {
+// What the autosave hands to the store on each line: one changed text and a commit, in
+// place or handed to the writer thread
+void RunCommit(benchmark::State& state, bool writer) {
   TempDir dir;
   auto prefs = tv::PrefStore::Open((dir.path() / "prefs.sqlite3").string(), nullptr);
   if (!prefs->persistent()) {
     state.SkipWithError("no file-backed store could be opened");
     return;
   }
+  if (writer) prefs->StartWriter();
   tovalen::VNSave save{"chapter_12", 0, "阿青", "咖啡馆_傍晚", "daily_loop", "rain"};
   std::string key(tovalen::TovalenRovuvuDE::AutoSaveKey);
   std::size_t bytes = 0;
@@ -169,8 +177,12 @@ void BM_StoreCommit(benchmark::State& state) {
     prefs->SetString(key, record);
     prefs->Save();
   });
+  prefs->Flush();
   state.counters["bytes_per_commit"] = static_cast<double>(bytes);
 }
+
+void BM_StoreCommit(benchmark::State& state) { RunCommit(state, false); }
+void BM_StoreCommitOnWriterThread(benchmark::State& state) { RunCommit(state, true); }
 
 // The same commit with skipSeenOnly on in a story of 50,000 lines, all seen before: each
 // line also marks one more line seen, which rewrites only that line's bucket. The
@@ -221,8 +233,10 @@ void BM_WriteSaveRecord(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_AdvanceFileStore)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvanceFileStoreWriterThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdvanceMemoryStore)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreCommit)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreCommitOnWriterThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreCommitWithSeenLines)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteSaveRecord)->Unit(benchmark::kNanosecond);
 

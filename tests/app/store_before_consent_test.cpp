@@ -95,6 +95,7 @@ TEST_F(StoreBeforeConsent, APendingChangeAtQuitIsReportedWithoutTheEngine) {
   std::ofstream(root / "data") << "a file where the data folder should be";
   auto session = Launch();
   session->story->AcceptPrivacyPolicy();
+  session->prefs->Flush();  // the commit's outcome, where it ran on the writer thread
   ASSERT_TRUE(session->prefs->hasUnsavedChanges());
   testing::internal::CaptureStderr();
   session.reset();

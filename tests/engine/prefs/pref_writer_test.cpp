@@ -122,17 +122,21 @@ TEST(PrefStoreWriter, AFailedCommitIsReportedOnceAndRetried) {
   {
     SqliteFaults faults({.writeFailRate = 1.0});
     store->SetInt("auto", 1);
-    store->Save();
+    // Reported by the Save itself when the commit failed that fast, else by the poll
+    int reported = store->Save() ? 0 : 1;
     EXPECT_FALSE(store->Flush());
     EXPECT_TRUE(store->hasUnsavedChanges());
-    EXPECT_FALSE(store->PollCommits());
+    reported += store->PollCommits() ? 0 : 1;
+    EXPECT_EQ(reported, 1);
     EXPECT_EQ(store->lastSaveProblem(), PrefStore::SaveProblem::IoError);
     EXPECT_TRUE(store->PollCommits()) << "reported once";
     EXPECT_TRUE(log.Contains("could not save"));
-    // A Save with nothing new still retries what failed, and fails again
-    EXPECT_TRUE(store->Save());
+    // A Save with nothing new still retries what failed, and fails again: reported by
+    // that Save or the next poll, whichever comes after the commit
+    reported = store->Save() ? 0 : 1;
     store->Flush();
-    EXPECT_FALSE(store->PollCommits());
+    reported += store->PollCommits() ? 0 : 1;
+    EXPECT_EQ(reported, 1);
   }
   store->SetInt("auto", 2);
   store->Save();
