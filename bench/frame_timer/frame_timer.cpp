@@ -7,7 +7,8 @@
 //             after it (SDL_WaitEventTimeout, SDL_Delay) or the next frame's first poll after
 //             a present; waits on locks and for the CPU are in it, sleeps between frames not
 //   main_sync each fsync / fdatasync the main thread (the one that polls) waited for inside
-//             a frame (count 0 when none), and "other_syncs": how many other threads made
+//             a frame that ended (count 0 when none), and "other_syncs": how many other
+//             threads made
 //
 //   FRAME_TIMER_OUT=frames.json LD_PRELOAD=build/release/bench/libframe_timer.so tovalen play ...
 //
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -72,12 +74,20 @@ struct Recorder {
   bool inFrame = false, presented = false;
 
   bool OnMainThread() const { return mainKnown.load() && pthread_equal(pthread_self(), mainThread); }
+  // The main thread's syncs of the frame under way: they count once the frame ends (the
+  // store's last checkpoint at exit follows the last frame's poll, in no frame)
+  std::vector<std::pair<double, double>> frameSyncs;
   void Sync(double at, double seconds) {
     if (!OnMainThread()) {
       ++otherSyncs;
     } else if (inFrame) {
-      mainSyncs.Add(at, seconds);
+      frameSyncs.emplace_back(at, seconds);
     }
+  }
+  void EndFrame(double now) {
+    frames.Add(frameStart, now - frameStart);
+    for (const auto& [at, seconds] : frameSyncs) mainSyncs.Add(at, seconds);
+    frameSyncs.clear();
   }
 
   void Poll() {
@@ -87,13 +97,13 @@ struct Recorder {
     }
     const double now = Now();
     if (inFrame && !presented) return;
-    if (inFrame) frames.Add(frameStart, now - frameStart);
+    if (inFrame) EndFrame(now);
     inFrame = true;
     presented = false;
     frameStart = now;
   }
   void Wait() {
-    if (inFrame) frames.Add(frameStart, Now() - frameStart);
+    if (inFrame) EndFrame(Now());
     inFrame = false;
   }
   void Present() {
@@ -154,18 +164,19 @@ extern "C" void SDL_Delay(unsigned ms) {
 }
 
 // The disk syncs: the store's commits wait for them
-extern "C" int fsync(int fd) {
-  static auto next = Next<int (*)(int)>("fsync");
+static int TimedSync(int (*next)(int), int fd) {
   const double start = Now();
   const int result = next(fd);
   recorder.Sync(start, Now() - start);
   return result;
 }
 
+extern "C" int fsync(int fd) {
+  static auto next = Next<int (*)(int)>("fsync");
+  return TimedSync(next, fd);
+}
+
 extern "C" int fdatasync(int fd) {
   static auto next = Next<int (*)(int)>("fdatasync");
-  const double start = Now();
-  const int result = next(fd);
-  recorder.Sync(start, Now() - start);
-  return result;
+  return TimedSync(next, fd);
 }
