@@ -333,6 +333,7 @@ TEST_F(Saves, ACommitThatFailsOnTheWriterThreadSaysSoAndIsRetried) {
   prefs->StartWriter();
   AddRecordsStory(ThreeLines);
   StartGame("a");
+  prefs->Flush();  // the first line's commit, before the faults change SQLite's calls
   auto notice = [&]() -> const tv::Element* { return engine.FindActiveElement("RecordNotice"); };
   {
     tv::testing::SqliteFaults faults({.writeFailRate = 1.0});
