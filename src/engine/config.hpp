@@ -29,11 +29,13 @@ inline constexpr int GlyphAtlasFirstPageSize = 256;
 inline constexpr int GlyphAtlasMaxPages = 8;
 
 // Decoded media kept for reuse, in bytes: the renderer's copies of pictures (whole and
-// pre-scaled) and decoded sound clips together (engine/assets/memory_budget.hpp). About a
-// dozen full-HD pictures, or fewer beside a few minutes of decoded music, within what a
-// phone grants one app; past it the least recently used go first (decoded again from
-// their files when needed again), never a picture on screen or a clip playing
-inline constexpr std::size_t MediaCacheBytes = 96u << 20;
+// pre-scaled) and decoded sound clips together (engine/assets/memory_budget.hpp). About
+// fifteen window-sized copies of full-HD pictures (six whole ones), or fewer beside a few
+// minutes of decoded music, within what a phone grants one app; past it the least recently
+// used go first (decoded again from their files when needed again), never a picture on
+// screen or a clip playing. The next lines' pictures decode ahead on a worker, so a smaller
+// budget costs decodes, not frames (96 MB before: the same line-change frames, 36 MB more)
+inline constexpr std::size_t MediaCacheBytes = 56u << 20;
 // What a scene's "mediaMemoryMB" may ask for, in MB
 inline constexpr int MinMediaMemoryMB = 16;
 inline constexpr int MaxMediaMemoryMB = 4096;

@@ -286,6 +286,45 @@ TEST_F(Fonts, FontFileStreamDrawsAsTheFileItself) {
   EXPECT_NE(std::string(SDL_GetError()).find("/nonexistent/tovalen-font.ttf"), std::string::npos);
 }
 
+// The sizes of a face share one opened font: used in turn, each measures, kerns and
+// draws exactly as that face opened at that size alone
+TEST_F(Fonts, SizesOfOneFaceUsedInTurnDrawAtTheirOwnSize) {
+  FontLibrary library(resolver);
+  ASSERT_TRUE(library.valid());
+  auto wqy = Font::CreateDynamicFontFromOSFont({"WenQuanYi Micro Hei"}, 24, &resolver);
+  int chain = library.ChainFor(wqy.get());
+  const FontFace face = library.chainFaces(chain).front();  // has every code point below
+  struct Case {
+    int size;
+    char32_t cp;
+  };
+  const Case cases[] = {{13, U'你'}, {40, U'你'}, {13, U'A'}, {64, U'g'}, {40, U'。'}, {13, U'你'}, {64, U'永'}};
+  for (const Case& c : cases) {
+    RichTextStyle style{.size = c.size};
+    GlyphMeasure measured = library.Measure(chain, c.cp, style);
+    FontLibrary::Glyph g = library.GlyphFont(chain, c.cp, style);
+    ASSERT_NE(g.font, nullptr);
+    TTF_Font* alone = TTF_OpenFontIndex(face.file.c_str(), c.size, face.index);
+    ASSERT_NE(alone, nullptr);
+    int a[5] = {}, b[5] = {};
+    ASSERT_EQ(TTF_GlyphMetrics32(g.font, c.cp, &a[0], &a[1], &a[2], &a[3], &a[4]), 0);
+    ASSERT_EQ(TTF_GlyphMetrics32(alone, c.cp, &b[0], &b[1], &b[2], &b[3], &b[4]), 0);
+    EXPECT_TRUE(std::equal(a, a + 5, b)) << "size " << c.size << " U+" << std::hex << std::uint32_t(c.cp);
+    EXPECT_EQ(measured.advance, float(b[4]));
+    EXPECT_EQ(library.metrics(g.fontId).ascent, TTF_FontAscent(alone));
+    SDL_Surface* x = TTF_RenderGlyph32_Blended(g.font, c.cp, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* y = TTF_RenderGlyph32_Blended(alone, c.cp, SDL_Color{255, 255, 255, 255});
+    ASSERT_TRUE(x && y);
+    ASSERT_EQ(x->h * x->pitch, y->h * y->pitch);
+    EXPECT_EQ(std::memcmp(x->pixels, y->pixels, static_cast<std::size_t>(x->h * x->pitch)), 0);
+    SDL_FreeSurface(x);
+    SDL_FreeSurface(y);
+    TTF_CloseFont(alone);
+  }
+  EXPECT_EQ(library.openedFontCount(), 3);  // an id per size, for the atlas and the metrics
+  EXPECT_EQ(library.openedFaceCount(), 1);  // one font of the face opened
+}
+
 // A game folder's own font files come first in every label's chain: a dynamic font, a
 // built-in one and a label without a font all draw with them
 TEST_F(Fonts, GameFontFilesComeBeforeTheSystemFamilies) {

@@ -32,9 +32,7 @@ FontLibrary::FontLibrary(SystemFontResolver& resolver) : resolver_(resolver) {
 }
 
 FontLibrary::~FontLibrary() {
-  for (Opened& f : fonts_) {
-    if (f.font) TTF_CloseFont(f.font);
-  }
+  for (SharedFont& f : shared_) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -70,30 +68,54 @@ int FontLibrary::Open(const FontFace& face, int size, bool bold, bool italic) {
   auto key = std::make_tuple(face, size, StyleBits(bold, italic));
   if (auto it = openIndex_.find(key); it != openIndex_.end()) return it->second;
   StyledFace styled = resolver_.StyledVariant(face, bold, italic);
-  std::unique_ptr<FontFile>& file = files_[styled.face.file];
-  if (!file) file = std::make_unique<FontFile>(styled.face.file);
-  SDL_RWops* stream = file->OpenStream();
-  TTF_Font* font = stream ? TTF_OpenFontIndexRW(stream, 1, size, styled.face.index) : nullptr;
-  if (!font && failedFiles_.insert(styled.face.file).second) {
-    Warn("fonts: cannot open " + styled.face.file + " (" + TTF_GetError() + "); the next font is used");
+  auto [sharedIt, firstOpen] =
+      sharedIndex_.try_emplace({styled.face, StyleBits(styled.syntheticBold, styled.syntheticItalic)}, -1);
+  if (firstOpen) {
+    std::unique_ptr<FontFile>& file = files_[styled.face.file];
+    if (!file) file = std::make_unique<FontFile>(styled.face.file);
+    SDL_RWops* stream = file->OpenStream();
+    TTF_Font* font = stream ? TTF_OpenFontIndexRW(stream, 1, size, styled.face.index) : nullptr;
+    if (!font && failedFiles_.insert(styled.face.file).second) {
+      Warn("fonts: cannot open " + styled.face.file + " (" + TTF_GetError() + "); the next font is used");
+    }
+    if (font) {
+      TTF_SetFontStyle(font,
+                       (styled.syntheticBold ? TTF_STYLE_BOLD : 0) | (styled.syntheticItalic ? TTF_STYLE_ITALIC : 0));
+      sharedIt->second = static_cast<int>(shared_.size());
+      shared_.push_back(SharedFont{font, size});
+    }
   }
   int id = -1;
-  if (font) {
-    TTF_SetFontStyle(font, (styled.syntheticBold ? TTF_STYLE_BOLD : 0) | (styled.syntheticItalic ? TTF_STYLE_ITALIC : 0));
-    Opened opened;
-    opened.font = font;
-    opened.metrics.ascent = TTF_FontAscent(font);
-    opened.metrics.descent = -TTF_FontDescent(font);
-    opened.metrics.lineSkip = std::max(TTF_FontLineSkip(font), opened.metrics.ascent + opened.metrics.descent);
-    // FreeType's pair kerning reads only the 'kern' table: without one every look-up is 0
-    auto [known, added] = kerningTables_.try_emplace(styled.face, true);
-    if (added) known->second = SfntHasTable(styled.face.file, styled.face.index, "kern").value_or(true);
-    opened.kerning = known->second;
+  if (sharedIt->second >= 0) {
     id = static_cast<int>(fonts_.size());
-    fonts_.push_back(opened);
+    fonts_.push_back(Opened{sharedIt->second, size, {}, true});
+    TTF_Font* font = Sized(id);
+    if (!font) {
+      fonts_.pop_back();
+      id = -1;
+    } else {
+      Opened& opened = fonts_.back();
+      opened.metrics.ascent = TTF_FontAscent(font);
+      opened.metrics.descent = -TTF_FontDescent(font);
+      opened.metrics.lineSkip = std::max(TTF_FontLineSkip(font), opened.metrics.ascent + opened.metrics.descent);
+      // FreeType's pair kerning reads only the 'kern' table: without one every look-up is 0
+      auto [known, added] = kerningTables_.try_emplace(styled.face, true);
+      if (added) known->second = SfntHasTable(styled.face.file, styled.face.index, "kern").value_or(true);
+      opened.kerning = known->second;
+    }
   }
   openIndex_[key] = id;
   return id;
+}
+
+TTF_Font* FontLibrary::Sized(int fontId) {
+  const Opened& opened = fonts_[static_cast<std::size_t>(fontId)];
+  SharedFont& shared = shared_[static_cast<std::size_t>(opened.shared)];
+  if (shared.size != opened.size) {
+    if (TTF_SetFontSize(shared.font, opened.size) != 0) return nullptr;
+    shared.size = opened.size;
+  }
+  return shared.font;
 }
 
 int FontLibrary::FontAt(int chain, std::size_t position, int size, bool bold, bool italic) {
@@ -117,7 +139,7 @@ FontLibrary::Glyph FontLibrary::GlyphFont(int chain, char32_t cp, const RichText
     int found = -1;
     for (std::size_t i = 0; i < faceCount && found < 0; ++i) {
       int id = FontAt(chain, i, size, style.bold, style.italic);
-      if (id >= 0 && TTF_GlyphIsProvided32(fonts_[static_cast<std::size_t>(id)].font, cp)) found = static_cast<int>(i);
+      if (id >= 0 && TTF_GlyphIsProvided32(AnySize(id), cp)) found = static_cast<int>(i);
     }
     if (found < 0 && IsInvisible(cp)) found = -2;
     it = glyphFace_.emplace(key, found).first;
@@ -125,13 +147,13 @@ FontLibrary::Glyph FontLibrary::GlyphFont(int chain, char32_t cp, const RichText
   if (it->second == -2) return {};
   if (it->second >= 0) {
     int id = FontAt(chain, static_cast<std::size_t>(it->second), size, style.bold, style.italic);
-    if (id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
+    if (id >= 0) return {Sized(id), id};
   }
   for (std::size_t i = 0; i < faceCount; ++i) {
     int id = FontAt(chain, i, size, style.bold, style.italic);
-    if (id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
+    if (id >= 0) return {Sized(id), id};
   }
-  if (int id = OpenLastResort(size, style.bold, style.italic); id >= 0) return {fonts_[static_cast<std::size_t>(id)].font, id};
+  if (int id = OpenLastResort(size, style.bold, style.italic); id >= 0) return {Sized(id), id};
   return {};
 }
 

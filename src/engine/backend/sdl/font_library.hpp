@@ -8,9 +8,11 @@
 //   tv::ChainMeasurer measurer(fonts, chain);          // a TextMeasurer for LayoutText
 //   tv::FontLibrary::Glyph g = fonts.GlyphFont(chain, U'你', style);
 //
-// Fonts are opened once per (face, pixel size, style) and kept for the library's life,
-// all the sizes of a file reading one shared copy of its bytes (font_file.hpp);
-// sizes are pixels (SDL_ttf points at 72 dpi). A face whose file does not open is
+// A face is opened once per style and kept for the library's life, all its sizes one
+// SDL_ttf font set to the size asked for on each use (a large CJK face costs FreeType
+// megabytes of tables per open), all the faces of a file reading one shared copy of its
+// bytes (font_file.hpp); each (face, pixel size, style) still has an id of its own for
+// the atlas and its metrics. Sizes are pixels (SDL_ttf points at 72 dpi). A face whose file does not open is
 // skipped with one warning; a chain none of whose faces opens draws with any installed
 // font that does (one warning). Only with no usable font at all (or TTF_Init failed)
 // is every glyph empty and nothing drawn, and the log says so once.
@@ -64,7 +66,9 @@ class FontLibrary {
 
   // Glyphs
   struct Glyph {
-    TTF_Font* font = nullptr;  // null: nothing to draw
+    // Null: nothing to draw. Set to the glyph's size until the next call into the library:
+    // use it at once
+    TTF_Font* font = nullptr;
     int fontId = -1;           // stable small id of the opened font (atlas key)
   };
   // The font that draws the code point: the first face of the chain that has it, else
@@ -81,15 +85,27 @@ class FontLibrary {
   };
   const FontMetrics& metrics(int fontId) const { return fonts_[static_cast<std::size_t>(fontId)].metrics; }
   int openedFontCount() const { return static_cast<int>(fonts_.size()); }
+  // SDL_ttf fonts open: one per face and style, whatever its sizes
+  int openedFaceCount() const { return static_cast<int>(shared_.size()); }
 
  private:
   struct Opened {
-    TTF_Font* font = nullptr;
+    int shared = -1;  // the SDL_ttf font of its face and style (shared_)
+    int size = 0;
     FontMetrics metrics;
     bool kerning = true;  // false: the face has no kerning table, look-ups are skipped
   };
+  // One SDL_ttf font per (file, face, synthetic style), at the size it was last set to
+  struct SharedFont {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
   // Opens (once) the face at the size in the style; -1 when the file does not open
   int Open(const FontFace& face, int size, bool bold, bool italic);
+  // The opened font's SDL_ttf font set to its size; null when that size cannot be set
+  TTF_Font* Sized(int fontId);
+  // Without setting the size: for questions every size answers alike (has a glyph)
+  TTF_Font* AnySize(int fontId) const { return shared_[static_cast<std::size_t>(fonts_[static_cast<std::size_t>(fontId)].shared)].font; }
   // Open for the chain's face at a position, remembered per (chain, size, style): the
   // look-up of every glyph, without comparing file names
   int FontAt(int chain, std::size_t position, int size, bool bold, bool italic);
@@ -102,6 +118,8 @@ class FontLibrary {
   bool ttfReady_ = false;
   std::map<std::string, std::unique_ptr<FontFile>> files_;  // by path; outlive the fonts opened from them
   std::vector<Opened> fonts_;
+  std::vector<SharedFont> shared_;
+  std::map<std::pair<FontFace, int>, int> sharedIndex_;  // (styled face, synthetic style bits) -> shared_
   std::map<std::tuple<FontFace, int, int>, int> openIndex_;  // (face, size, style bits) -> id
   std::vector<std::vector<FontFace>> chains_;
   std::map<std::vector<FontFace>, int> chainIndex_;
