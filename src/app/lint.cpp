@@ -223,8 +223,8 @@ class ScriptLinter {
   }
 
   void SpeakerChecks(const ScriptLineRecord& r) {
-    const std::string& name = r.label;
-    const std::string& id = r.value;
+    const std::string name(r.label);
+    const std::string id(r.value);
     if (name.empty()) return;
     bool bare = name == id;  // no bracket pair: name and id are the whole speaker part
     // Brackets of either width are a portrait mark gone wrong, reported below
@@ -449,7 +449,7 @@ int LintCommand(const Args& args) {
     if (game) AddScriptIdentity(script, *game, findings);
   } else if (game->script.found) {
     script = game->script.where;
-    text = game->script.text;
+    text = std::move(game->script.text);  // one copy of a long story is enough
     findings.push_back(LintFinding{script, 0, LintSeverity::Info, "game-script",
                                    "the script that game " + gameDir + " loads"});
   } else {

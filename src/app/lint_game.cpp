@@ -38,9 +38,9 @@ std::string Lines(std::size_t n) { return n == 1 ? "1 line" : std::to_string(n) 
 struct IdUses {
   std::vector<std::string> order;
   std::map<std::string, std::pair<std::size_t, std::size_t>> uses;  // id -> first line, count
-  void Add(const std::string& id, std::size_t line) {
-    auto [it, inserted] = uses.try_emplace(id, line, 0);
-    if (inserted) order.push_back(id);
+  void Add(std::string_view id, std::size_t line) {
+    auto [it, inserted] = uses.try_emplace(std::string(id), line, 0);
+    if (inserted) order.push_back(it->first);
     ++it->second.second;
   }
 };
@@ -94,7 +94,7 @@ class GameLinter {
   bool Plays(const ScriptLineRecord& r) const { return a_.blocks[r.block].live && !r.dropped; }
 
   // The character an id names: the script's last @CHAR of it, else the scene's row
-  const CharacterEntry* Character(const std::string& id) const {
+  const CharacterEntry* Character(std::string_view id) const {
     const auto& script = a_.definitions.characters;
     for (auto it = script.rbegin(); it != script.rend(); ++it) {
       if (it->characterId == id) return &*it;
@@ -110,7 +110,7 @@ class GameLinter {
   std::string LinePortrait(const ScriptLineRecord& r) const {
     const CharacterEntry* c = r.label.empty() ? nullptr : Character(r.label);
     if (c && (r.value.empty() || r.value == r.label)) return PortraitOf(*c);
-    return r.value;
+    return std::string(r.value);
   }
 
   void Speakers() {
@@ -143,7 +143,8 @@ class GameLinter {
     for (const PortraitEntry& row : story_.portraitEntries) {
       if (!row.expression.empty()) withExpressions[row.characterId].push_back(row.expression);
     }
-    auto expression = [&](const std::string& portrait, const std::string& expr, std::size_t line) {
+    auto expression = [&](const std::string& portrait, std::string_view exprView, std::size_t line) {
+      const std::string expr(exprView);
       if (expr.empty() || expr == "normal" || !withExpressions.contains(portrait)) return;
       if (story_.portraitExpressionCache.contains(TovalenRovuvuDE::ExpressionKey(portrait, expr))) return;
       unknownExpressions.try_emplace({portrait, expr}, line);
@@ -152,7 +153,7 @@ class GameLinter {
       if (!Plays(r)) continue;
       if (r.keyword == CommandKeyword::Show || r.keyword == CommandKeyword::Hide) {
         const CharacterEntry* c = Character(r.value);
-        const std::string portrait = c ? PortraitOf(*c) : r.value;
+        const std::string portrait = c ? PortraitOf(*c) : std::string(r.value);
         if (!c && !story_.portraitCache.contains(portrait)) {
           unknownIds.Add(r.value, r.number);
           continue;
@@ -234,7 +235,7 @@ class GameLinter {
       // "stop" stops music and ambience; for effects it is an id like any other
       if (channel && tv::text::EqualsIgnoreCase(r.value, "stop")) continue;
       ids.Add(r.value, r.number);
-      kind.try_emplace(r.value, r.keyword == CommandKeyword::Bgm   ? "music"
+      kind.try_emplace(std::string(r.value), r.keyword == CommandKeyword::Bgm   ? "music"
                                 : r.keyword == CommandKeyword::Amb ? "ambience"
                                 : r.keyword == CommandKeyword::Sfx ? "sound effect"
                                                                    : "voice");
@@ -456,6 +457,8 @@ bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* 
   game.session.engine.log.echoToStderr = false;
   if (!game.session.Load(options, error)) return false;
   game.script = FindGameScript(game.session);
+  // Lint reads the script through its own analysis: the story's parsed copy is not needed
+  if (TovalenRovuvuDE* story = game.session.story; story && !story->currentNode) story->nodes.Clear();
   game.sceneFile = (std::filesystem::path(gameDir) / "scene" / "default.scene.json").string();
   return true;
 }

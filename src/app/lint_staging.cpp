@@ -16,7 +16,7 @@ namespace {
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // A speaker written like an id, not a name: a few ASCII letters, digits or '_'
-bool LooksLikeId(const std::string& s) {
+bool LooksLikeId(std::string_view s) {
   if (s.empty() || s.size() > 4) return false;
   for (char c : s) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -45,19 +45,23 @@ class StagingLinter {
 
   void Characters() {
     const auto& defined = a_.definitions.characters;
-    std::set<std::string> ids;
+    std::set<std::string, std::less<>> ids;
     for (const CharacterEntry& c : defined) ids.insert(c.characterId);
-    std::set<std::string> used;
-    std::map<std::string, std::size_t> undefined;  // id -> first line
+    std::set<std::string, std::less<>> used;
+    std::map<std::string, std::size_t, std::less<>> undefined;  // id -> first line
+    auto use = [&](std::string_view id) {
+      if (!used.contains(id)) used.emplace(id);
+    };
     for (const ScriptLineRecord& r : a_.lines) {
       if (!Live(r)) continue;
       if (r.kind == ScriptLineKind::Dialogue && !r.label.empty()) {
-        used.insert(r.label);
-        if (!ids.empty() && r.label == r.value && LooksLikeId(r.label) && !ids.contains(r.label)) {
-          undefined.try_emplace(r.label, r.number);
+        use(r.label);
+        if (!ids.empty() && r.label == r.value && LooksLikeId(r.label) && !ids.contains(r.label) &&
+            !undefined.contains(r.label)) {
+          undefined.emplace(std::string(r.label), r.number);
         }
       } else if (r.keyword == CommandKeyword::Show || r.keyword == CommandKeyword::Hide) {
-        used.insert(r.value);
+        use(r.value);
       }
     }
     for (const auto& [id, line] : undefined) {
@@ -150,9 +154,10 @@ class StagingLinter {
       // "#NODE a | NEXT b": the title reads "NEXT b"; an English title ("Next steps") is left alone
       if (!tv::text::StartsWithIgnoreCase(r.label, "NEXT ")) continue;
       if (a_.nodes.Contains(std::string(TrimScriptText(std::string_view(r.label).substr(5))))) {
-        Warn(r.number, "next-in-title",
-             "\"" + r.label + "\" stands where the title goes, so the node has no next node: write \"#NODE " + r.value +
-                 " | title | " + r.label + "\"");
+        std::string message = "\"";
+        message.append(r.label).append("\" stands where the title goes, so the node has no next node: write \"#NODE ");
+        message.append(r.value).append(" | title | ").append(r.label).append("\"");
+        Warn(r.number, "next-in-title", std::move(message));
       }
     }
   }

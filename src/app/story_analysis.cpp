@@ -24,10 +24,89 @@ bool FlushesPending(CommandKeyword k) {
          k == CommandKeyword::IfBlock || k == CommandKeyword::Else || k == CommandKeyword::End;
 }
 
+}  // namespace
+
+// Packs records into a ScriptLines (its friend)
+class ScriptLinesWriter {
+ public:
+  ScriptLinesWriter(ScriptLines& lines, std::string_view source) : l_(lines) {
+    l_.source_ = source;
+    // At most a record a line: reserved once rather than grown (pages of it never written
+    // are never touched)
+    l_.packed_.reserve(static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1);
+  }
+
+  void Add(const ScriptLineRecord& r) {
+    ScriptLines::Packed p;
+    const char* begin = l_.source_.data();
+    if (r.text.data() >= begin && r.text.data() + r.text.size() <= begin + l_.source_.size()) {
+      p.textStart = static_cast<std::uint64_t>(r.text.data() - begin);
+    } else {
+      p.textStart = OwnText | Intern(r.text);  // not in the source (never from ParseScript)
+    }
+    p.textSize = static_cast<std::uint32_t>(r.text.size());
+    p.number = static_cast<std::uint32_t>(r.number);
+    p.block = static_cast<std::uint32_t>(r.block);
+    p.value = Intern(r.value);
+    p.label = Intern(r.label);
+    p.kind = r.kind;
+    p.keyword = r.keyword;
+    p.droppedPendingHere = r.droppedPendingHere;
+    if (!r.next.empty()) l_.next_[l_.packed_.size()] = Intern(r.next);
+    l_.packed_.push_back(p);
+  }
+  void Drop(std::size_t i, std::size_t byLine) {
+    l_.packed_[i].dropped = true;
+    if (byLine) l_.droppedBy_[i] = byLine;
+  }
+  CommandKeyword Keyword(std::size_t i) const { return l_.packed_[i].keyword; }
+  // The look-up of strings is for writing only (its keys are views into the strings)
+  void Finish() { l_.stringIndex_ = {}; }
+  std::size_t size() const { return l_.packed_.size(); }
+
+  static constexpr std::uint64_t OwnText = std::uint64_t(1) << 63;
+
+ private:
+  std::uint32_t Intern(std::string_view s) {
+    if (s.empty()) return 0;
+    auto it = l_.stringIndex_.find(s);
+    if (it != l_.stringIndex_.end()) return it->second;
+    const auto index = static_cast<std::uint32_t>(l_.strings_.size());
+    l_.strings_.emplace_back(s);
+    l_.stringIndex_.emplace(l_.strings_.back(), index);
+    return index;
+  }
+
+  ScriptLines& l_;
+};
+
+ScriptLineRecord ScriptLines::operator[](std::size_t i) const {
+  const Packed& p = packed_[i];
+  ScriptLineRecord r;
+  r.number = p.number;
+  r.kind = p.kind;
+  r.keyword = p.keyword;
+  if (p.textStart & ScriptLinesWriter::OwnText) {
+    r.text = strings_[static_cast<std::size_t>(p.textStart & ~ScriptLinesWriter::OwnText)];
+  } else {
+    r.text = source_.substr(static_cast<std::size_t>(p.textStart), p.textSize);
+  }
+  r.block = p.block;
+  r.value = strings_[p.value];
+  r.label = strings_[p.label];
+  if (auto it = next_.find(i); it != next_.end()) r.next = strings_[it->second];
+  r.droppedPendingHere = p.droppedPendingHere;
+  r.dropped = p.dropped;
+  if (auto it = droppedBy_.find(i); it != droppedBy_.end()) r.droppedBy = it->second;
+  return r;
+}
+
+namespace {
+
 // Copies what each line did out of the parser's events; pointers in them die with the call
 class Recorder : public ScriptObserver {
  public:
-  explicit Recorder(StoryAnalysis& out) : out_(out) {}
+  Recorder(StoryAnalysis& out, std::string_view text) : out_(out), lines_(out.lines, text) {}
 
   void OnLine(const ScriptLineEvent& e) override {
     if (e.kind == ScriptLineKind::Blank || e.kind == ScriptLineKind::Comment) return;
@@ -45,9 +124,10 @@ class Recorder : public ScriptObserver {
     ScriptLineRecord r;
     r.number = e.number;
     r.kind = e.kind;
-    r.text = std::string(e.text);
+    r.text = e.text;
     r.block = out_.blocks.size() - 1;
     NodeBlock& block = out_.blocks.back();
+    std::string value, label;  // a command's, as its record function gives them
     switch (e.kind) {
       case ScriptLineKind::Header:
         r.value = e.node->nodeId;
@@ -58,16 +138,22 @@ class Recorder : public ScriptObserver {
         break;
       case ScriptLineKind::Command:
         r.keyword = e.keyword;
-        FillCommand(r, e);
+        if (const StoryCommand* command = FindStoryCommand(e.keyword)) {
+          command->record(CommandView{*e.node, *e.pending, *e.definitions}, &value, &label);
+        }
+        r.value = value;
+        r.label = label;
         if (e.keyword == CommandKeyword::Next) block.nextLine = e.number;
         if (FlushesPending(e.keyword)) KeepWaitingForLine();
-        if (FeedsPending(e.keyword)) pending_.push_back(out_.lines.size());
+        if (FeedsPending(e.keyword)) pending_.push_back(lines_.size());
         break;
       case ScriptLineKind::Dialogue: {
         const VNLine& d = e.node->lines.back();
-        r.value = d.speakerId;
-        r.label = d.speakerName;
-        block.lineNumbers.push_back(e.number);
+        value = d.speakerId;  // the node's lines are built on reading: keep them while recording
+        label = d.speakerName;
+        r.value = value;
+        r.label = label;
+        block.lineNumbers.push_back(static_cast<std::uint32_t>(e.number));
         pending_.clear();
         break;
       }
@@ -75,11 +161,12 @@ class Recorder : public ScriptObserver {
       case ScriptLineKind::Comment:
         break;
     }
-    out_.lines.push_back(std::move(r));
+    lines_.Add(r);
   }
 
   void OnEnd(std::size_t lineCount, bool droppedPending) override {
     if (droppedPending) DropPending(0);
+    lines_.Finish();
     out_.droppedAtEnd = droppedPending;
     out_.lineCount = lineCount;
   }
@@ -101,35 +188,27 @@ class Recorder : public ScriptObserver {
     out_.blocks.push_back(std::move(b));
   }
 
-  void FillCommand(ScriptLineRecord& r, const ScriptLineEvent& e) {
-    if (const StoryCommand* command = FindStoryCommand(e.keyword)) {
-      command->record(CommandView{*e.node, *e.pending, *e.definitions}, &r.value, &r.label);
-    }
-  }
-
   // Stage commands moved where they stand (a wait, a call, a block's edge) can no longer be
   // dropped; choices and voices still wait for their line
   void KeepWaitingForLine() {
     std::erase_if(pending_, [&](std::size_t i) {
-      CommandKeyword k = out_.lines[i].keyword;
+      CommandKeyword k = lines_.Keyword(i);
       return k != CommandKeyword::Choice && k != CommandKeyword::Voice;
     });
   }
 
   void DropPending(std::size_t byLine) {
-    for (std::size_t i : pending_) {
-      out_.lines[i].dropped = true;
-      out_.lines[i].droppedBy = byLine;
-    }
+    for (std::size_t i : pending_) lines_.Drop(i, byLine);
     pending_.clear();
   }
 
   StoryAnalysis& out_;
+  ScriptLinesWriter lines_;
   std::vector<std::size_t> pending_;  // records of commands waiting for a dialogue line
 };
 
 // The condition of the node's choice with this text and target, or "" when it has none
-std::string ChoiceCondition(const VNNode& node, const std::string& text, const std::string& target) {
+std::string ChoiceCondition(const VNNode& node, std::string_view text, std::string_view target) {
   for (const VNLine& l : node.lines) {
     for (const VNChoice& c : l.choices) {
       if (c.text == text && c.targetNodeId == target && c.condition) return c.condition->text;
@@ -186,18 +265,18 @@ void BuildGraph(StoryAnalysis& a) {
     e.line = line;
     a.edges.push_back(std::move(e));
   };
-  std::vector<std::vector<const ScriptLineRecord*>> choicesByBlock(a.blocks.size());
+  std::vector<std::vector<ScriptLineRecord>> choicesByBlock(a.blocks.size());
   for (const ScriptLineRecord& r : a.lines) {
-    if (r.keyword == CommandKeyword::Choice && !r.dropped) choicesByBlock[r.block].push_back(&r);
+    if (r.keyword == CommandKeyword::Choice && !r.dropped) choicesByBlock[r.block].push_back(r);
   }
   for (const auto& entry : a.nodes) {
     const VNNode& node = entry.value();
     const NodeBlock* block = a.BlockOf(entry.key);
     if (block) {
       // The live block's choice commands that reached a line are the node's choices, in order
-      for (const ScriptLineRecord* r : choicesByBlock[static_cast<std::size_t>(block - a.blocks.data())]) {
-        edge(entry.key, r->value, true, r->label, r->number);
-        a.edges.back().condition = ChoiceCondition(node, r->label, r->value);
+      for (const ScriptLineRecord& r : choicesByBlock[static_cast<std::size_t>(block - a.blocks.data())]) {
+        edge(entry.key, std::string(r.value), true, std::string(r.label), r.number);
+        a.edges.back().condition = ChoiceCondition(node, r.label, r.value);
       }
     }
     for (const VNNodeCommand& c : node.commands) {
@@ -235,11 +314,19 @@ const NodeBlock* StoryAnalysis::BlockOf(std::string_view nodeId) const {
   return it == liveBlock.end() ? nullptr : &blocks[it->second];
 }
 
-const ScriptLineRecord* StoryAnalysis::Line(std::size_t number) const {
+std::optional<ScriptLineRecord> StoryAnalysis::Line(std::size_t number) const {
   // Records are in line order
-  auto it = std::lower_bound(lines.begin(), lines.end(), number,
-                             [](const ScriptLineRecord& r, std::size_t n) { return r.number < n; });
-  return it != lines.end() && it->number == number ? &*it : nullptr;
+  std::size_t lo = 0, hi = lines.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (lines[mid].number < number) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  if (lo < lines.size() && lines[lo].number == number) return lines[lo];
+  return std::nullopt;
 }
 
 std::vector<std::string> StoryAnalysis::BackgroundsOf(const VNNode& node) const {
@@ -256,7 +343,7 @@ std::vector<std::string> StoryAnalysis::BackgroundsOf(const VNNode& node) const 
 StoryAnalysis AnalyzeScript(std::string_view text, const std::string& startNodeId) {
   StoryAnalysis a;
   a.startNodeId = startNodeId;
-  Recorder recorder(a);
+  Recorder recorder(a, text);
   ParseScript(text, a.nodes, &recorder, &a.definitions);
   BuildGraph(a);
   return a;

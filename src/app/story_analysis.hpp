@@ -14,6 +14,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,21 +29,74 @@
 
 namespace tovalen::app {
 
-// One line of the script that is neither blank nor a comment, as the parser read it
+// One line of the script that is neither blank nor a comment, as the parser read it. Its
+// views point into the text analysed and into the analysis: valid while both live
 struct ScriptLineRecord {
   std::size_t number = 0;
   ScriptLineKind kind = ScriptLineKind::Dialogue;
   CommandKeyword keyword = CommandKeyword::Unknown;  // commands only
-  std::string text;    // the trimmed line
+  std::string_view text;  // the trimmed line
   std::size_t block = 0;  // index into StoryAnalysis::blocks
   // Headers: node id; commands: the id or target set; dialogue: the speaker id
-  std::string value;
+  std::string_view value;
   // Headers: title; choices: choice text; dialogue: the speaker name
-  std::string label;
-  std::string next;    // headers: the next node id the header gave
+  std::string_view label;
+  std::string_view next;  // headers: the next node id the header gave
   bool droppedPendingHere = false;  // headers: commands before it were lost
   bool dropped = false;  // a command whose effect was lost before any dialogue line took it
   std::size_t droppedBy = 0;  // the header that dropped it; 0: the end of the script
+};
+
+// The line records of a script, packed: 32 bytes a line and each distinct id or name once,
+// so that a story of 10^6 short lines is held in a few times its own size. Read as
+// ScriptLineRecord values: `for (const ScriptLineRecord& r : analysis.lines)`.
+class ScriptLines {
+ public:
+  std::size_t size() const { return packed_.size(); }
+  bool empty() const { return packed_.empty(); }
+  ScriptLineRecord operator[](std::size_t i) const;
+
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ScriptLineRecord;
+    using difference_type = std::ptrdiff_t;
+    Iterator(const ScriptLines* lines, std::size_t i) : lines_(lines), i_(i) {}
+    ScriptLineRecord operator*() const { return (*lines_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const Iterator& o) const { return i_ == o.i_; }
+    std::size_t index() const { return i_; }
+
+   private:
+    const ScriptLines* lines_;
+    std::size_t i_;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, packed_.size()}; }
+
+ private:
+  friend class ScriptLinesWriter;
+  struct Packed {
+    std::uint64_t textStart = 0;  // in source_
+    std::uint32_t textSize = 0;
+    std::uint32_t number = 0;
+    std::uint32_t block = 0;
+    std::uint32_t value = 0;  // index into strings_
+    std::uint32_t label = 0;
+    ScriptLineKind kind = ScriptLineKind::Dialogue;
+    CommandKeyword keyword = CommandKeyword::Unknown;
+    bool droppedPendingHere = false;
+    bool dropped = false;
+  };
+  std::string_view source_;
+  std::vector<Packed> packed_;
+  std::deque<std::string> strings_{std::string()};  // stable: views into them are handed out
+  std::unordered_map<std::string_view, std::uint32_t> stringIndex_;
+  std::unordered_map<std::size_t, std::uint32_t> next_;       // header record -> next node id
+  std::unordered_map<std::size_t, std::size_t> droppedBy_;  // dropped record -> header line
 };
 
 // One run of lines under a header (or the automatic prologue)
@@ -53,7 +109,7 @@ struct NodeBlock {
   bool automatic = false;
   bool live = true;           // false: a later block with the same id replaced it
   std::size_t replacedAt = 0;  // the header line of the replacing block
-  std::vector<std::size_t> lineNumbers;  // the script line of each parsed line, in order
+  std::vector<std::uint32_t> lineNumbers;  // the script line of each parsed line, in order
 };
 
 // A way from one node to another: the NEXT successor or a choice
@@ -74,7 +130,7 @@ struct StoryAnalysis {
   NodeMap nodes;
   ScriptDefinitions definitions;  // @CHAR, with their script lines
   std::size_t lineCount = 0;
-  std::vector<ScriptLineRecord> lines;
+  ScriptLines lines;
   std::vector<NodeBlock> blocks;
   std::unordered_map<std::string, std::size_t> liveBlock;  // node id -> its block
   bool droppedAtEnd = false;
@@ -88,12 +144,13 @@ struct StoryAnalysis {
   std::unordered_set<std::string> ends;
 
   const NodeBlock* BlockOf(std::string_view nodeId) const;
-  const ScriptLineRecord* Line(std::size_t number) const;
+  std::optional<ScriptLineRecord> Line(std::size_t number) const;
   // Backgrounds the node shows, in order of first appearance
   std::vector<std::string> BackgroundsOf(const VNNode& node) const;
 };
 
-// Parses `text` with the game's parser and builds the graph from `startNodeId`
+// Parses `text` with the game's parser and builds the graph from `startNodeId`; the
+// analysis reads the text where it lies, so the text must outlive it
 StoryAnalysis AnalyzeScript(std::string_view text, const std::string& startNodeId = "prologue");
 
 // The script file as the game reads a text file: a byte order mark dropped, invalid
