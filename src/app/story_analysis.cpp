@@ -153,7 +153,7 @@ class Recorder : public ScriptObserver {
         label = d.speakerName;
         r.value = value;
         r.label = label;
-        block.lineNumbers.push_back(static_cast<std::uint32_t>(e.number));
+        block.lineNumbers.push_back(e.number);
         pending_.clear();
         break;
       }

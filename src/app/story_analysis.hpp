@@ -109,7 +109,7 @@ struct NodeBlock {
   bool automatic = false;
   bool live = true;           // false: a later block with the same id replaced it
   std::size_t replacedAt = 0;  // the header line of the replacing block
-  std::vector<std::uint32_t> lineNumbers;  // the script line of each parsed line, in order
+  std::vector<std::size_t> lineNumbers;  // the script line of each parsed line, in order
 };
 
 // A way from one node to another: the NEXT successor or a choice

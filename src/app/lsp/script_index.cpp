@@ -106,7 +106,7 @@ class Indexer {
         if (!id.empty() && !r.label.empty()) {
           std::string_view rest = arg.substr(id.size());
           if (std::size_t at = rest.find(r.label); at != std::string_view::npos) {
-            Add(TokenKind::Expression, rest.substr(at, r.label.size()), r.keyword, r.value);
+            Add(TokenKind::Expression, rest.substr(at, r.label.size()), r.keyword, std::string(r.value));
           }
         }
         break;
@@ -189,7 +189,7 @@ class Indexer {
 
  private:
   // The part of the argument that is the value the parser kept, when it stands first
-  static std::string_view Leading(std::string_view arg, const std::string& value) {
+  static std::string_view Leading(std::string_view arg, std::string_view value) {
     return !value.empty() && arg.starts_with(value) ? arg.substr(0, value.size()) : std::string_view{};
   }
 
@@ -285,7 +285,8 @@ std::size_t TrimmedOffset(std::string_view rawLine) {
 
 ScriptIndex BuildScriptIndex(std::string_view text, const LineIndex& lines, const std::string& startNodeId) {
   ScriptIndex index;
-  index.analysis = AnalyzeScript(text, startNodeId);
+  index.text = std::make_shared<const std::string>(text);
+  index.analysis = AnalyzeScript(*index.text, startNodeId);
   Indexer indexer(lines, index.tokens);
   indexer.definitions_ = &index.analysis.definitions;
   for (const ScriptLineRecord& r : index.analysis.lines) indexer.Record(r);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct ScriptToken {
 };
 
 struct ScriptIndex {
+  std::shared_ptr<const std::string> text;  // the analysis reads its lines where they lie in it
   StoryAnalysis analysis;
   std::vector<ScriptToken> tokens;  // in line order
 
