@@ -437,6 +437,8 @@ int LintCommand(const Args& args) {
       std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
       return 2;
     }
+    // Lint reads the script through its own analysis: the story's parsed copy is not needed
+    if (TovalenRovuvuDE* story = game->session.story; story && !story->currentNode) story->nodes.Clear();
   }
   std::vector<LintFinding> findings;
   std::optional<std::string> text;

@@ -457,8 +457,6 @@ bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* 
   game.session.engine.log.echoToStderr = false;
   if (!game.session.Load(options, error)) return false;
   game.script = FindGameScript(game.session);
-  // Lint reads the script through its own analysis: the story's parsed copy is not needed
-  if (TovalenRovuvuDE* story = game.session.story; story && !story->currentNode) story->nodes.Clear();
   game.sceneFile = (std::filesystem::path(gameDir) / "scene" / "default.scene.json").string();
   return true;
 }
