@@ -437,8 +437,11 @@ int LintCommand(const Args& args) {
       std::fprintf(stderr, "tovalen lint: %s\n", error.c_str());
       return 2;
     }
-    // Lint reads the script through its own analysis: the story's parsed copy is not needed
-    if (TovalenRovuvuDE* story = game->session.story; story && !story->currentNode) story->nodes.Clear();
+    // Lint reads the script through its own analysis: the story's parsed copy and its text
+    // are not needed, but for the translation's checks (they read the game's)
+    if (TovalenRovuvuDE* story = game->session.story; story && !story->currentNode && lang.empty()) {
+      story->nodes.Clear();
+    }
   }
   std::vector<LintFinding> findings;
   std::optional<std::string> text;
@@ -451,7 +454,7 @@ int LintCommand(const Args& args) {
     if (game) AddScriptIdentity(script, *game, findings);
   } else if (game->script.found) {
     script = game->script.where;
-    text = std::move(game->script.text);  // one copy of a long story is enough
+    text = lang.empty() ? std::move(game->script.text) : game->script.text;  // one copy is enough
     findings.push_back(LintFinding{script, 0, LintSeverity::Info, "game-script",
                                    "the script that game " + gameDir + " loads"});
   } else {
