@@ -82,11 +82,22 @@ class ExportTest : public ::testing::Test {
     return json::parse(page.substr(a, b - a));
   }
 
+  // An English translation whose words use letters the Chinese source never does (the
+  // obsolete entry's are shown by no one), and a file there the game never reads
+  void WriteTranslation() {
+    Write(game / "translations" / "en.po", "msgid \"\"\nmsgstr \"Language: en\\n\"\n\n"
+                                           "msgctxt \"start:1a2b3c4d\"\nmsgid \"你好\"\nmsgstr \"Café, naïve\"\n\n"
+                                           "#~ msgctxt \"gone:1a2b3c4d\"\n#~ msgid \"旧\"\n#~ msgstr \"Ørsted\"\n");
+    Write(game / "translations" / "English.po", "not a translation");
+  }
+
   fs::path root, game, engine;
 };
 
 TEST_F(ExportTest, WebExportHoldsThePageTheManifestCutFontsAndStreamedPictures) {
   const fs::path out = root / "web";
+  ASSERT_EQ(GameCharacters(game).find(U'é'), std::u32string::npos) << "the source never writes é";
+  WriteTranslation();
   ASSERT_EQ(ExportWeb(game, out, engine.string()), 0);
   const std::string page = Read(out / "index.html");
   EXPECT_NE(page.find("<title>港口来信</title>"), std::string::npos);
@@ -137,6 +148,23 @@ TEST_F(ExportTest, WebExportHoldsThePageTheManifestCutFontsAndStreamedPictures) 
   }
   EXPECT_GT(fonts, 0);
   EXPECT_GT(streamed, 0);
+  // The translation comes before the game starts; its letters are in the cut fonts
+  EXPECT_NE(chars.find(U'ï'), std::u32string::npos);
+  EXPECT_EQ(chars.find(U'Ø'), std::u32string::npos) << "an obsolete entry's text is shown by no one";
+  std::set<std::string> translations;
+  std::size_t drawn = 0;
+  for (const json& f : config["files"]) {
+    const std::string path = f["p"], url = f["u"];
+    if (path.starts_with("translations/")) {
+      translations.insert(path);
+      EXPECT_EQ(f.value("f", 0), 1);
+      EXPECT_EQ(Read(out / url), Read(game / path));
+      EXPECT_NE(Read(out / "sw.js").find(url), std::string::npos) << "the worker keeps " << url;
+    }
+    if (path.starts_with("resources/Fonts/")) drawn = std::max(drawn, FontCoverage(out / url, 0, U"éï"));
+  }
+  EXPECT_EQ(translations, std::set<std::string>{"translations/en.po"});
+  EXPECT_EQ(drawn, 2u) << "a cut font draws the translation's é and ï";
   EXPECT_NE(Read(out / "sw.js").find(config["engine"]["wasm"].get<std::string>()), std::string::npos)
       << "the worker keeps the engine from the start";
 
@@ -154,6 +182,15 @@ TEST_F(ExportTest, WebExportHoldsThePageTheManifestCutFontsAndStreamedPictures) 
 
 TEST_F(ExportTest, WhatCannotPlayOrWouldBeOverwrittenIsRefused) {
   std::string error;
+  // A malformed translation stops the export with the reader's line
+  Write(game / "translations" / "fr.po", "msgid \"\"\nmsgstr \"\"\n\nmsgid \"x\"\n");
+  ExportGame brokenTranslation;
+  EXPECT_FALSE(CheckGameForExport(game, brokenTranslation, &error));
+  EXPECT_NE(error.find("translations/fr.po:4: "), std::string::npos) << error;
+  EXPECT_EQ(ExportWeb(game, root / "web", engine.string()), 1);
+  EXPECT_FALSE(fs::exists(root / "web"));
+  fs::remove(game / "translations" / "fr.po");
+
   // OUT: a file, a folder of other things, an export of the other kind
   Write(root / "a-file", "x");
   EXPECT_FALSE(PrepareExportFolder(root / "a-file", "web", &error));
@@ -197,11 +234,14 @@ TEST_F(ExportTest, WindowsExportIsTheProgramNamedAfterTheGameWithItsIconIcuDataA
   Write(program, image);
 
   const fs::path out = root / "win";
+  WriteTranslation();
   ASSERT_EQ(ExportWindows(game, out, program.string()), 0);
   const fs::path exe = out / "港口来信.exe";
   ASSERT_TRUE(fs::exists(exe));
   EXPECT_EQ(Read(out / "icudt72l.dat"), "icu data");
   EXPECT_TRUE(fs::exists(out / "game" / "scene" / "default.scene.json"));
+  EXPECT_EQ(Read(out / "game" / "translations" / "en.po"), Read(game / "translations" / "en.po"));
+  EXPECT_FALSE(fs::exists(out / "game" / "translations" / "English.po")) << "no language tag: no translation";
   std::vector<PeResource> resources;
   ASSERT_TRUE(ReadPeResources(Read(exe), &resources, &error)) << error;
   EXPECT_EQ(PeIconSides(resources), (std::vector<int>{16, 24, 32, 48, 64, 256}));

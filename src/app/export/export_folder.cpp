@@ -15,6 +15,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene_file/json_reader.hpp"
+#include "game/translation/po_file.hpp"
+#include "game/translation/translation_table.hpp"
 
 namespace tovalen::app {
 
@@ -101,6 +103,20 @@ bool CheckGameForExport(const fs::path& gameDir, ExportGame& out, std::string* e
   if (!stops.empty()) {
     *error = "the game cannot play; lint reports:" + stops;
     return false;
+  }
+  for (const std::string& rel : TranslationFiles(gameDir)) {
+    std::string bytes;
+    if (!ReadBytes(gameDir / rel, &bytes)) {
+      *error = "cannot read the translation " + (gameDir / rel).string();
+      return false;
+    }
+    PoReadResult read = ReadPoFile(bytes);
+    if (!read.ok) {
+      const PoError& e = read.errors[0];
+      *error = "the translation cannot be read: " + (gameDir / rel).string() + ":" + std::to_string(e.line) + ": " +
+               e.message;
+      return false;
+    }
   }
   return true;
 }
@@ -204,11 +220,24 @@ bool CopyFileTo(const fs::path& from, const fs::path& to, std::string* error) {
   return !ec;
 }
 
+std::vector<std::string> TranslationFiles(const fs::path& gameDir) {
+  std::vector<std::string> out;
+  for (const std::string& rel : FilesBelow(gameDir / TranslationFolder)) {
+    const fs::path name(rel);
+    if (name.has_parent_path() || name.extension() != ".po" || !IsLanguageTag(name.stem().string())) continue;
+    out.push_back(std::string(TranslationFolder) + "/" + rel);
+  }
+  return out;
+}
+
 bool CopyGameWithFonts(const fs::path& gameDir, const fs::path& to, std::string* error) {
   for (const char* folder : {"scene", "resources", "data"}) {
     for (const std::string& rel : FilesBelow(gameDir / folder)) {
       if (!CopyFileTo(gameDir / folder / rel, to / folder / rel, error)) return false;
     }
+  }
+  for (const std::string& rel : TranslationFiles(gameDir)) {
+    if (!CopyFileTo(gameDir / rel, to / rel, error)) return false;
   }
   std::u32string cjk;
   for (char32_t c : GameCharacters(gameDir)) {

@@ -35,7 +35,7 @@ struct ExportGame {
 
 // Loads the game as lint does; false, with lint's findings that stop it from playing in
 // *error, when it cannot play: it does not load, has no script or nodes, a screen shows
-// nothing, a picture the scene names or its icon does not exist
+// nothing, a picture the scene names or its icon does not exist; or a translation file is malformed
 bool CheckGameForExport(const fs::path& gameDir, ExportGame& out, std::string* error);
 
 // The pictures the scene's screens show (its "sprite" settings): ids with their JSON pointers
@@ -56,7 +56,11 @@ bool WriteBytes(const fs::path& file, std::string_view bytes, std::string* error
 std::vector<std::string> FilesBelow(const fs::path& dir);
 bool CopyFileTo(const fs::path& from, const fs::path& to, std::string* error);
 
-// The game's scene/, resources/ and data/ copied to `to`; when its own fonts have none of
+// The game's translation files: translations/<tag>.po for each valid language tag (other
+// files there are no translation the game reads), relative to the game folder, sorted
+std::vector<std::string> TranslationFiles(const fs::path& gameDir);
+
+// The game's scene/, resources/, data/ and translation files copied to `to`; when its own fonts have none of
 // its CJK characters, the system's CJK font it was tested with goes into its fonts folder
 // (and a Latin one for a game with no fonts)
 bool CopyGameWithFonts(const fs::path& gameDir, const fs::path& to, std::string* error);

@@ -234,6 +234,14 @@ class WebExport {
         ordered.emplace_back(at, entry);
       }
     }
+    // Translations are texts too: the game picks its language before the first line
+    for (const std::string& path : TranslationFiles(g_.dir)) {
+      std::string bytes;
+      if (!ReadBytes(g_.dir / path, &bytes)) return Fail("cannot read " + (g_.dir / path).string());
+      auto url = Put("g", "", ".po", bytes, true);
+      if (!url) return false;
+      first.push_back({{"p", path}, {"u", *url}, {"s", bytes.size()}});
+    }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [at, entry] : ordered) later.push_back(entry);
     for (json& e : first) {

@@ -10,6 +10,7 @@
 #include "app/export/export_folder.hpp"
 #include "app/export/code_characters.hpp"
 #include "engine/text/utf8.hpp"
+#include "game/translation/po_file.hpp"
 
 namespace tovalen::app {
 
@@ -128,6 +129,14 @@ std::u32string GameCharacters(const std::filesystem::path& gameDir) {
                                     [&](const char* s) { return rel.ends_with(s); });
       std::string bytes;
       if (text && ReadBytes(gameDir / folder / rel, &bytes)) AddUtf8(set, bytes);
+    }
+  }
+  // What the translations show (the export refuses a malformed one before it gets here)
+  for (const std::string& rel : TranslationFiles(gameDir)) {
+    std::string bytes;
+    if (!ReadBytes(gameDir / rel, &bytes)) continue;
+    for (const PoEntry& e : ReadPoFile(bytes).file.entries) {
+      if (!e.obsolete) AddUtf8(set, e.translation);
     }
   }
   return std::u32string(set.begin(), set.end());

@@ -12,8 +12,9 @@
 
 namespace tovalen::app {
 
-// Every character of the game's text files and scene, of the game's own code (labels and
-// notices written there), printable ASCII and the punctuation a player may type
+// Every character of the game's text files and scene, of its translations (the texts of
+// their entries still in use), of the game's own code (labels and notices written there),
+// printable ASCII and the punctuation a player may type
 std::u32string GameCharacters(const std::filesystem::path& gameDir);
 
 // The face `index` of a font file cut to `chars` (layout features and names kept)
