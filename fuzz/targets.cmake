@@ -5,7 +5,7 @@ set(TOVALEN_FUZZ_TARGETS story_parser save_record save_roundtrip scene_file play
 set(TOVALEN_FUZZ_LIBS_story_parser tovalen_game)
 set(TOVALEN_FUZZ_LIBS_save_record tovalen_game)
 set(TOVALEN_FUZZ_LIBS_save_roundtrip tovalen_game)
-set(TOVALEN_FUZZ_LIBS_scene_file tovalen_game)
+set(TOVALEN_FUZZ_LIBS_scene_file tovalen_game tovalen_backend)
 set(TOVALEN_FUZZ_LIBS_play_script tovalen_app)
 set(TOVALEN_FUZZ_LIBS_author_tools tovalen_app)
 set(TOVALEN_FUZZ_LIBS_picture_header tovalen_game)

@@ -8,7 +8,7 @@
 #include "app/story_value_json.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/backend/headless/headless_mixer.hpp"
-#include "engine/backend/text/shown_text.hpp"
+#include "engine/ui/shown_text.hpp"
 #include "engine/scene_file/component_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/camera.hpp"

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "engine/assets/resource_loader.hpp"
-#include "engine/backend/text/shown_text.hpp"
+#include "engine/ui/shown_text.hpp"
 #include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/pref_store.hpp"
@@ -30,7 +30,7 @@ constexpr const char* PreviewSample = "江边的灯亮了，风从河面上吹�
 }  // namespace
 
 std::string TovalenRovuvuDE::VisibleText(const std::string& shown, bool richText) {
-  std::u16string visible = tv::ParseRichText(shown, tv::RichTextStyle{}, richText).text;
+  std::u16string visible = tv::VisibleText(shown, richText);
   std::string out;
   for (std::size_t i = 0; i < visible.size(); ++i) {
     char32_t cp = visible[i];

@@ -2,7 +2,7 @@
 // character's display name in its colour on the name plate, with its portrait.
 #include <optional>
 
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 #include "engine/core/element.hpp"
 #include "engine/ui/text.hpp"
 #include "game/story/story_component.hpp"

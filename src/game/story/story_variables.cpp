@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace tovalen {

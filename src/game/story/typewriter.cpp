@@ -3,7 +3,7 @@
 // the finished line puts it and markup tags take no step. A code point outside the Basic
 // Multilingual Plane takes two steps and appears whole at the second, since half a
 // surrogate pair cannot be shown.
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 #include "engine/ui/text.hpp"
 #include "game/story/story_component.hpp"
 
@@ -15,7 +15,7 @@ tv::Routine TovalenRovuvuDE::TypeText(std::string text) {
   if (bodyText) {
     bodyText->text = text;
     bodyText->visibleCharacters = 0;
-    visible = tv::ParseRichText(text, tv::RichTextStyle{}, bodyText->supportRichText).text;
+    visible = tv::VisibleText(text, bodyText->supportRichText);
   }
   for (std::size_t shown = 0; shown < visible.size();) {
     ++shown;

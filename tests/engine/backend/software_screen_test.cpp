@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/ui_renderer.hpp"
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_layout.hpp"
 #include "support/headless_fixture.hpp"

@@ -31,7 +31,7 @@ add_executable(platform_jni_tests ${jni_test_sources} ${PROJECT_SOURCE_DIR}/src/
 target_compile_definitions(platform_jni_tests PRIVATE TOVALEN_JNI_READER=1
   TOVALEN_JAVA_STANDIN_CLASSES="${jni_standin_classes}")
 target_include_directories(platform_jni_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(platform_jni_tests PRIVATE tovalen_core JNI::JNI JNI::JVM GTest::gtest GTest::gtest_main)
+target_link_libraries(platform_jni_tests PRIVATE tovalen_core tovalen_text JNI::JNI JNI::JVM GTest::gtest GTest::gtest_main)
 add_dependencies(platform_jni_tests jni_standins)
 # The JVM handles SIGSEGV itself (stack banging, null checks) and keeps memory that
 # LeakSanitizer would report: AddressSanitizer leaves those signals and leaks to it

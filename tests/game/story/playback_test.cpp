@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 #include "engine/text/utf8.hpp"
 #include "support/story_fixture.hpp"
 

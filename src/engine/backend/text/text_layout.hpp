@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 
 namespace tv {
 

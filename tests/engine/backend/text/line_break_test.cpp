@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 #include "engine/backend/text/text_layout.hpp"
 #include "support/fixed_measurer.hpp"
 

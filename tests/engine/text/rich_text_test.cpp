@@ -1,4 +1,4 @@
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 
 #include <gtest/gtest.h>
 

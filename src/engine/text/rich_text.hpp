@@ -1,9 +1,11 @@
-// Rich-text subset of text labels: <b>, <i>, <color=...> and <size=N>, parsed into
-// styled runs for layout; <noparse>...</noparse> shows what it holds as written.
+// The text model of labels' markup, one reading of it for the layout, the typewriter and
+// whatever reports what a label shows: the rich-text subset <b>, <i>, <color=...> and
+// <size=N>, parsed into styled runs; <noparse>...</noparse> shows what it holds as written.
 //
 //   tv::RichTextStyle base{.size = 36, .color = tv::Color::White()};
 //   tv::StyledText st = tv::ParseRichText("a <b>bold</b> word", base, /*richText=*/true);
 //   for (const tv::StyledRun& run : st.runs) ...   // st.text is UTF-16
+//   std::u16string shown = tv::VisibleText("a <b>bold</b>", true);   // u"a bold"
 //
 // Invariants: never fails. A tag is honoured only when it is known, well formed and
 // closed by its matching end tag in proper nesting; every other '<' sequence is shown
@@ -45,6 +47,9 @@ std::optional<Color> ParseColorValue(std::string_view value);
 
 // With richText off the text is one run of the base style; invalid UTF-8 shows U+FFFD
 StyledText ParseRichText(std::string_view utf8, const RichTextStyle& base, bool richText);
+
+// What the markup shows, tags removed, in UTF-16 units: a typewriter types one unit a step
+std::u16string VisibleText(std::string_view utf8, bool richText);
 
 // The text as markup that shows it as written, whatever '<' sequences it holds (for text
 // from outside, such as a player's name, placed into a label's markup)

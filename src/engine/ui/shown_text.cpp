@@ -1,6 +1,6 @@
-#include "engine/backend/text/shown_text.hpp"
+#include "engine/ui/shown_text.hpp"
 
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 #include "engine/ui/text.hpp"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "engine/backend/text/rich_text.hpp"
+#include "engine/text/rich_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -300,6 +300,8 @@ StyledText ParseRichText(std::string_view s, const RichTextStyle& base, bool ric
   }
   return out;
 }
+
+std::u16string VisibleText(std::string_view s, bool richText) { return ParseRichText(s, RichTextStyle{}, richText).text; }
 
 std::string EscapeRichText(std::string_view text) {
   std::string out;
