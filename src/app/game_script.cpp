@@ -2,6 +2,7 @@
 
 #include "engine/assets/resource_loader.hpp"
 #include "game/story/story_component.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -43,8 +44,8 @@ GameScript FindGameScript(const GameServices& game) {
 }
 
 std::string ScriptSearchPlaces(const GameServices& game) {
-  return (game.resources->resourcesRoot() / (std::string(ScriptResourceId) + ".txt")).string() + " or " +
-         (game.resources->dataRoot() / game.story->streamingAssetsFileName).string();
+  return tv::PathUtf8(game.resources->resourcesRoot() / (std::string(ScriptResourceId) + ".txt")) + " or " +
+         tv::PathUtf8(game.resources->dataRoot() / tv::Utf8Path(game.story->streamingAssetsFileName));
 }
 
 }  // namespace tovalen::app

@@ -62,14 +62,14 @@ GameSession::~GameSession() {
 
 bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& options, std::string* error) {
   services.gameDir = options.gameDir;
-  const fs::path dir(options.gameDir);
+  const fs::path dir = tv::Utf8Path(options.gameDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     *error = "game folder not found: " + options.gameDir;
     return false;
   }
   const std::string scenePath =
-      options.sceneFile.empty() ? (dir / "scene" / "default.scene.json").string() : options.sceneFile;
+      options.sceneFile.empty() ? tv::PathUtf8(dir / "scene" / "default.scene.json") : options.sceneFile;
 
   // Platform state (a window back end has set its own screen already)
   if (!options.windowed) {
@@ -106,7 +106,7 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
   std::string text, readError;
   if (options.sceneText) {
     text = *options.sceneText;
-  } else if (!tv::ReadWholeFile(scenePath, &text, &readError)) {
+  } else if (!tv::ReadWholeFile(tv::Utf8Path(scenePath), &text, &readError)) {
     *error = scenePath + ": cannot read the scene description (" + readError + ")";
     return false;
   }

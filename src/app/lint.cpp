@@ -17,6 +17,7 @@
 #include "engine/text/utf8.hpp"
 #include "game/story/story_component.hpp"
 #include "game/story/story_defaults.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -318,7 +319,7 @@ class ScriptLinter {
 
 // The first bytes of the file, enough for a byte order mark
 bool ReadScriptHead(const std::string& path, std::string* head) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = tv::OpenFile(tv::Utf8Path(path), "rb");
   if (!f) return false;
   char bytes[512];  // a byte order mark, or enough to tell UTF-16 without one
   const std::size_t got = std::fread(bytes, 1, sizeof bytes, f);

@@ -24,6 +24,7 @@
 #include "game/ads/interstitial_ads.hpp"
 #include "game/stage/keyword_guess.hpp"
 #include "game/story/story_component.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -376,7 +377,7 @@ class GameLinter {
     std::string file;
     if (auto path = resources_.TextFilePath(id)) {
       std::string error;
-      if (std::optional<std::string> read = ReadScriptFile(path->string(), &error); read && *read == text) {
+      if (std::optional<std::string> read = ReadScriptFile(tv::PathUtf8(*path), &error); read && *read == text) {
         file = path->string();
       }
     }
@@ -404,7 +405,7 @@ class GameLinter {
     label(story_.introSubtitleText, "the intro's subtitle (IntroSubtitleText)", "一个用 Tovalen 写成的故事");
 
     namespace fs = std::filesystem;
-    const fs::path resources = fs::path(scene_).parent_path().parent_path() / "resources";
+    const fs::path resources = tv::Utf8Path(scene_).parent_path().parent_path() / "resources";
     std::error_code ec;
     const fs::path scratch = fs::temp_directory_path(ec) / ("tovalen-lint-template-" + std::to_string(::getpid()));
     std::string error;
@@ -418,7 +419,7 @@ class GameLinter {
       return std::string(std::istreambuf_iterator<char>(in), {});
     };
     for (const char* file : {"Backgrounds/home.png", "Backgrounds/street.png", "Portraits/xiaoyu.png", "Audio/theme.wav"}) {
-      const fs::path mine = resources / file;
+      const fs::path mine = resources / tv::Utf8Path(file);
       if (!fs::exists(mine, ec)) continue;
       if (bytes(mine) == bytes(scratch / file)) {
         Add(mine.string(), 0, LintSeverity::Warning, "template-placeholder",
@@ -457,7 +458,7 @@ bool LoadGameForLint(const std::string& gameDir, LintedGame& game, std::string* 
   game.session.engine.log.echoToStderr = false;
   if (!game.session.Load(options, error)) return false;
   game.script = FindGameScript(game.session);
-  game.sceneFile = (std::filesystem::path(gameDir) / "scene" / "default.scene.json").string();
+  game.sceneFile = tv::PathUtf8(tv::Utf8Path(gameDir) / "scene" / "default.scene.json");
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "app/scene_check.hpp"
 #include "app/snapshot.hpp"
 #include "engine/ui/rect_layout.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -62,8 +63,8 @@ void PlayRunner::Fail(const std::string& reason) const {
 }
 
 std::string PlayRunner::Resolve(const std::string& path) const {
-  fs::path p(path);
-  return p.is_absolute() ? p.string() : (fs::path(script_.folder) / p).lexically_normal().string();
+  const fs::path p = tv::Utf8Path(path);
+  return tv::IsAbsolutePath(p) ? tv::PathUtf8(p) : tv::PathUtf8(tv::NormalPath(tv::Utf8Path(script_.folder) / p));
 }
 
 double PlayRunner::Num(std::size_t i) const {

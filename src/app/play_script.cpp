@@ -12,6 +12,7 @@
 #include "app/story_value_json.hpp"
 #include "engine/scene_file/json_reader.hpp"
 #include "engine/text/utf8.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -235,7 +236,8 @@ bool ParseInt(const std::string& word, long long* value) {
 
 bool ParsePlayScript(std::string_view text, const std::string& fileName, PlayScript* out, std::string* error) {
   out->fileName = fileName;
-  out->folder = std::filesystem::absolute(std::filesystem::path(fileName)).parent_path().string();
+  std::error_code ec;
+  out->folder = tv::PathUtf8(tv::AbsolutePath(tv::Utf8Path(fileName), ec).parent_path());
   out->commands.clear();
   int lineNo = 0;
   bool started = false;

@@ -18,7 +18,7 @@ int RunCommand(const Args& args) {
   // A directory opens as a stream that reads nothing, and a read can fail part-way: both
   // are a play script that cannot be read, never an empty one
   std::string text, error;
-  if (!tv::ReadWholeFile(args[0], &text, &error)) {
+  if (!tv::ReadWholeFile(tv::Utf8Path(args[0]), &text, &error)) {
     std::fprintf(stderr, "tovalen run: cannot read %s (%s)\n", args[0].c_str(), error.c_str());
     return 2;
   }

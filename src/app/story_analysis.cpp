@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/assets/resource_loader.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -351,7 +352,8 @@ StoryAnalysis AnalyzeScript(std::string_view text, const std::string& startNodeI
 
 std::optional<std::string> ReadScriptFile(const std::string& path, std::string* error) {
   std::error_code ec;
-  fs::path file = fs::canonical(path, ec);
+  fs::path file = tv::RealPath(tv::Utf8Path(path), ec);
+  if (!ec && !fs::exists(file, ec)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
   if (ec) {
     *error = path + ": cannot open (" + ec.message() + ")";
     return std::nullopt;
@@ -363,7 +365,7 @@ std::optional<std::string> ReadScriptFile(const std::string& path, std::string* 
   // The game's own text reader: the data folder of a loader rooted at the file's folder
   tv::ResourceLoader loader;
   loader.SetDataRoot(file.parent_path());
-  std::optional<std::string> text = loader.ReadDataFile(file.filename().string());
+  std::optional<std::string> text = loader.ReadDataFile(tv::PathUtf8(file.filename()));
   if (!text) *error = path + ": cannot read";
   return text;
 }

@@ -8,6 +8,7 @@
 #include "app/html_text.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/ads/interstitial_ads.hpp"
+#include "engine/platform/file_read.hpp"
 
 
 namespace tovalen::app {
@@ -163,7 +164,7 @@ bool RenderStoryMap(const std::string& dot, const std::string& path, std::string
   std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
   for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   if (ext == ".dot") {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(tv::Utf8Path(path), std::ios::binary);
     out << dot;
     out.close();
     if (!out) {

@@ -6,7 +6,7 @@ set -euo pipefail
 tovalen=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-game="$dir/${TOVALEN_NEW_GAME_FOLDER:-我的游戏}"  # (an ASCII name where the program's paths must be)
+game="$dir/${TOVALEN_NEW_GAME_FOLDER:-我的游戏}"  # (the Windows test gives a long one)
 
 "$tovalen" new "$game" --title "春日来信" >/dev/null
 "$tovalen" lint --game "$game" >"$dir/lint.txt" || { echo "lint --game is not clean:" >&2; cat "$dir/lint.txt" >&2; exit 1; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/new_game/new_game.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -55,8 +56,8 @@ bool WritePicture(const fs::path& file, int width, int height, const std::functi
       row[x * 4 + 3] = byte(c.a);
     }
   }
-  bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
-  if (!ok) *error = "cannot write " + file.string() + ": " + SDL_GetError();
+  bool ok = IMG_SavePNG(surface, tv::PathUtf8(file).c_str()) == 0;
+  if (!ok) *error = "cannot write " + tv::PathUtf8(file) + ": " + SDL_GetError();
   SDL_FreeSurface(surface);
   return ok;
 }
@@ -162,7 +163,7 @@ bool WriteNewGameSound(const fs::path& file, std::string* error) {
   std::ofstream out(file, std::ios::binary);
   out.write(wav.data(), static_cast<std::streamsize>(wav.size()));
   if (!out) {
-    *error = "cannot write " + file.string();
+    *error = "cannot write " + tv::PathUtf8(file);
     return false;
   }
   return true;

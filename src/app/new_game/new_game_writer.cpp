@@ -5,6 +5,7 @@
 
 #include "app/commands.hpp"
 #include "app/new_game/new_game.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen::app {
 
@@ -58,7 +59,7 @@ bool WriteText(const fs::path& file, const std::string& text, std::string* error
   std::ofstream out(file, std::ios::binary);
   out << text;
   if (!out) {
-    *error = "cannot write " + file.string();
+    *error = "cannot write " + tv::PathUtf8(file);
     return false;
   }
   return true;
@@ -90,11 +91,11 @@ bool WriteNewGame(const fs::path& dir, const NewGameOptions& options, std::strin
   std::error_code ec;
   if (fs::exists(dir, ec)) {
     if (!fs::is_directory(dir, ec)) {
-      *error = dir.string() + " exists and is not a folder";
+      *error = tv::PathUtf8(dir) + " exists and is not a folder";
       return false;
     }
     if (!fs::is_empty(dir, ec)) {
-      *error = dir.string() + " exists and is not empty: choose a new folder (nothing was written)";
+      *error = tv::PathUtf8(dir) + " exists and is not empty: choose a new folder (nothing was written)";
       return false;
     }
   }
@@ -103,12 +104,12 @@ bool WriteNewGame(const fs::path& dir, const NewGameOptions& options, std::strin
                                  resources / "Audio", resources / "Fonts"}) {
     fs::create_directories(folder, ec);
     if (ec) {
-      *error = "cannot make " + folder.string() + ": " + ec.message();
+      *error = "cannot make " + tv::PathUtf8(folder) + ": " + ec.message();
       return false;
     }
   }
   NewGameOptions withId = options;
-  if (withId.gameId.empty()) withId.gameId = MakeNewGameId(fs::absolute(dir, ec).lexically_normal().filename().string());
+  if (withId.gameId.empty()) withId.gameId = MakeNewGameId(tv::PathUtf8(tv::NormalPath(tv::AbsolutePath(dir, ec)).filename()));
   return WriteText(dir / "scene" / "default.scene.json", FormatSceneJson(NewGameScene(withId)), error) &&
          WriteText(resources / "Tovalen_AllRoutes.txt", NewGameStory(options), error) &&
          WriteText(resources / "PrivacyPolicy.txt", NewGamePrivacyPolicy(options), error) &&
@@ -154,7 +155,7 @@ int NewCommand(const Args& args) {
     return 2;
   }
   std::string error;
-  if (!WriteNewGame(dir, options, &error)) {
+  if (!WriteNewGame(tv::Utf8Path(dir), options, &error)) {
     std::fprintf(stderr, "tovalen new: %s\n", error.c_str());
     return 2;
   }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/platform/file_read.hpp"
+
 namespace tv {
 
 namespace {
 
 bool IsFontFile(const std::filesystem::path& file) {
-  std::string ext = file.extension().string();
+  std::string ext = PathUtf8(file.extension());
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
@@ -16,10 +18,8 @@ bool IsFontFile(const std::filesystem::path& file) {
 
 std::vector<std::string> FindGameFontFiles(const std::filesystem::path& resourcesRoot) {
   std::vector<std::string> files;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(resourcesRoot / GameFontsFolder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && IsFontFile(it->path())) files.push_back(it->path().string());
+  for (const std::filesystem::path& file : FilesIn(resourcesRoot / GameFontsFolder)) {
+    if (IsFontFile(file)) files.push_back(PathUtf8(file));
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -80,7 +80,7 @@ SDL_Surface* DecodeBytes(const unsigned char* data, unsigned long size, int w, i
 
 SDL_Surface* DecodeJpeg(const std::string& file, int w, int h) {
   std::string bytes, error;
-  if (!ReadWholeFile(file, &bytes, &error) || bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+  if (!ReadWholeFile(Utf8Path(file), &bytes, &error) || bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
       static_cast<unsigned char>(bytes[1]) != 0xD8 || !EndsWithMarker(bytes)) {
     return nullptr;
   }

@@ -1,4 +1,5 @@
 #include "engine/assets/resource_path.hpp"
+#include "engine/platform/file_read.hpp"
 
 #include <string>
 #include <system_error>
@@ -61,14 +62,14 @@ std::optional<fs::path> ResolveConfined(const fs::path& root, std::string_view i
                                         std::span<const std::string_view> extensions) {
   if (root.empty() || !IsConfinedId(id)) return std::nullopt;
   std::error_code ec;
-  fs::path realRoot = fs::weakly_canonical(root, ec);
+  fs::path realRoot = RealPath(root, ec);
   if (ec) return std::nullopt;
   for (std::string_view ext : extensions) {
     std::string name(id);
     name += ext;
-    fs::path candidate = root / fs::path(name);
+    fs::path candidate = root / Utf8Path(name);
     if (!fs::is_regular_file(candidate, ec)) continue;
-    fs::path real = fs::weakly_canonical(candidate, ec);
+    fs::path real = RealPath(candidate, ec);
     if (ec || !IsWithin(realRoot, real)) continue;
     return real;
   }
@@ -82,7 +83,7 @@ std::optional<fs::path> FindRefused(const fs::path& root, std::string_view id,
   for (std::string_view ext : extensions) {
     std::string name(id);
     name += ext;
-    fs::path candidate = root / fs::path(name);
+    fs::path candidate = root / Utf8Path(name);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(candidate, ec))) continue;
     one[0] = ext;

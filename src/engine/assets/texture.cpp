@@ -11,6 +11,7 @@
 #include "engine/assets/image_header.hpp"
 #include "engine/assets/jpeg_decode.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv {
 
@@ -33,7 +34,7 @@ struct SurfaceLock {
 // reports nothing. In the coded data a 0xFF byte is always followed by 0x00 or a restart
 // marker, so FF D9 near the end is the marker itself (a few bytes of padding may follow).
 bool JpegCutShort(const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
+  std::FILE* f = OpenFile(Utf8Path(file), "rb");
   if (!f) return false;
   unsigned char head[2] = {0, 0};
   unsigned char tail[64];

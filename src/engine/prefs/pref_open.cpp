@@ -14,6 +14,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/text/utf8.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv {
 
@@ -93,11 +94,11 @@ bool CanCreate(const fs::path& file, std::string& reason) {
     dir = dir.parent_path();
   }
   if (!fs::is_directory(dir, ec)) {
-    reason = dir.string() + " is not a folder";
+    reason = PathUtf8(dir) + " is not a folder";
     return false;
   }
-  if (!platform::FolderWritable(dir.string())) {
-    reason = dir.string() + " cannot be written";
+  if (!platform::FolderWritable(PathUtf8(dir))) {
+    reason = PathUtf8(dir) + " cannot be written";
     return false;
   }
   return true;
@@ -152,21 +153,21 @@ bool MoveAside(const std::string& file, std::string& movedTo, std::string& error
                 int(time.seconds().count()));
   std::string target = file + ".corrupt-" + stamp;
   std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) {
+  for (int n = 2; fs::exists(fs::symlink_status(Utf8Path(target), ec)); ++n) {
     target = file + ".corrupt-" + stamp + "-" + std::to_string(n);
   }
-  fs::rename(file, target, ec);
+  fs::rename(Utf8Path(file), Utf8Path(target), ec);
   if (ec) {
     error = ec.message();
     return false;
   }
   for (const char* suffix : {"-wal", "-journal"}) {
     std::string side = file + suffix;
-    if (!fs::exists(fs::symlink_status(side, ec))) continue;
-    fs::rename(side, target + suffix, ec);
-    if (ec) fs::remove(side, ec);
+    if (!fs::exists(fs::symlink_status(Utf8Path(side), ec))) continue;
+    fs::rename(Utf8Path(side), Utf8Path(target + suffix), ec);
+    if (ec) fs::remove(Utf8Path(side), ec);
   }
-  fs::remove(file + "-shm", ec);
+  fs::remove(Utf8Path(file + "-shm"), ec);
   movedTo = target;
   return true;
 }
@@ -208,14 +209,14 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log, co
   }
   // Absolute, so SQLite never reads the name as a "file:" URI or ":memory:"
   std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) absolute = path;
-  const std::string file = absolute.string();
+  fs::path absolute = AbsolutePath(Utf8Path(path), ec);
+  if (ec) absolute = Utf8Path(path);
+  const std::string file = PathUtf8(absolute);
   store->path_ = file;
 
   // A store that does not exist yet is created with the first change saved: a player
   // who never agrees to anything leaves no file and no folder behind
-  if (!fs::exists(fs::symlink_status(file, ec))) {
+  if (!fs::exists(fs::symlink_status(absolute, ec))) {
     std::string reason;
     if (!CanCreate(absolute, reason)) {
       store->Warn("prefs: cannot use " + file + " (" + reason + "); preferences are kept in memory and saves fail");
@@ -271,7 +272,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log* log, co
 
 bool PrefStore::CreateFile(std::string& error, Values& loaded) {
   std::error_code ec;
-  fs::create_directories(fs::path(path_).parent_path(), ec);
+  fs::create_directories(Utf8Path(path_).parent_path(), ec);
   std::string reason;
   OpenResult result = OpenFileInAnyMode(path_, reason, loaded);
   if (result != OpenResult::Ok) {
@@ -326,7 +327,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, OpenMode mode
   // A database is at least one 512-byte page; SQLite takes some shorter files for an
   // empty database and would write a fresh store over them without a word
   std::error_code sizeError;
-  std::uintmax_t size = fs::file_size(file, sizeError);
+  std::uintmax_t size = fs::file_size(Utf8Path(file), sizeError);
   if (sizeError) size = 0;  // no file yet
   if (size > 0 && size < 512) return fail(OpenResult::NotAStore, "shorter than one database page");
 
@@ -372,7 +373,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, OpenMode mode
   if (size > 0 && (rc = Query(db_, "PRAGMA page_size", rows)) == SQLITE_OK && !rows.empty()) {
     const std::uintmax_t pageSize = std::strtoul(rows[0].c_str(), nullptr, 10);
     std::error_code walError;
-    const std::uintmax_t walSize = fs::file_size(file + "-wal", walError);
+    const std::uintmax_t walSize = fs::file_size(Utf8Path(file + "-wal"), walError);
     if (pageSize > 0 && size % pageSize != 0 && (walError || walSize == 0)) {
       return fail(OpenResult::NotAStore, "damaged: cut short inside a page");
     }
@@ -463,17 +464,17 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& file, OpenMode mode
 }
 
 std::string PrefStore::DefaultPath(std::string_view gameId, const std::string& gameFolder) {
-  fs::path base = platform::DataFolder();
+  fs::path base = Utf8Path(platform::DataFolder());
   if (base.empty()) return {};
   base /= "tovalen";
-  if (!gameId.empty()) return (base / PathSegment(gameId) / "prefs.sqlite3").string();
+  if (!gameId.empty()) return PathUtf8(base / Utf8Path(PathSegment(gameId)) / "prefs.sqlite3");
   // Every spelling of one folder ("game", "game/", "game/.", a symlink) has one canonical path
   std::error_code ec;
-  fs::path folder = fs::weakly_canonical(fs::absolute(gameFolder, ec), ec);
-  if (ec) folder = fs::absolute(gameFolder, ec).lexically_normal();
-  std::string name = folder.filename().string();
+  fs::path folder = RealPath(AbsolutePath(Utf8Path(gameFolder), ec), ec);
+  if (ec) folder = NormalPath(AbsolutePath(Utf8Path(gameFolder), ec));
+  std::string name = PathUtf8(folder.filename());
   if (name.empty()) name = "root";
-  return (base / "by-path" / (PathSegment(name) + "-" + HashHex(folder.string())) / "prefs.sqlite3").string();
+  return PathUtf8(base / "by-path" / Utf8Path(PathSegment(name) + "-" + HashHex(PathUtf8(folder))) / "prefs.sqlite3");
 }
 
 }  // namespace tv

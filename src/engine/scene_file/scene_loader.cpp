@@ -302,7 +302,7 @@ LoadResult LoadSceneText(Engine& engine, const std::string& text, std::string fi
 
 LoadResult LoadSceneFile(Engine& engine, const std::string& path) {
   std::string bytes, error;
-  if (!ReadWholeFile(path, &bytes, &error)) return {nullptr, path + ": cannot read the file (" + error + ")"};
+  if (!ReadWholeFile(Utf8Path(path), &bytes, &error)) return {nullptr, path + ": cannot read the file (" + error + ")"};
   return LoadSceneText(engine, bytes, path);
 }
 

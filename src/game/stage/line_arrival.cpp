@@ -8,6 +8,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/story/story_component.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen {
 
@@ -62,7 +63,7 @@ void TovalenRovuvuDE::PlayStreamedMusicOnArrival(const VNLine& line) {
     if (id.empty()) return;
     arriving.clear();  // a later line's music replaces an earlier one still on its way
     if (tv::text::EqualsIgnoreCase(id, "stop") || audioCache.contains(id)) return;
-    std::string file = tv::platform::ArrivingFile((resources->resourcesRoot() / "Audio" / id).string());
+    std::string file = tv::platform::ArrivingFile(tv::PathUtf8(resources->resourcesRoot() / "Audio" / tv::Utf8Path(id)));
     if (file.empty()) return;
     arriving = id;
     tv::platform::WantFiles({file});

@@ -9,6 +9,7 @@
 #include "engine/assets/resource_path.hpp"
 #include "engine/core/engine.hpp"
 #include "game/story/story_component.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tovalen {
 namespace {
@@ -30,8 +31,8 @@ std::string MissingScriptReason(const tv::ResourceLoader& loader, const std::str
   if (!refused) refused = tv::FindRefused(loader.dataRoot(), dataName, ExactName);
   if (refused) return refused->string() + " leads outside the game folder or is no regular file";
   std::string where;
-  if (!loader.resourcesRoot().empty()) where = (loader.resourcesRoot() / (std::string(ScriptResourceId) + ".txt")).string();
-  if (!loader.dataRoot().empty()) where += (where.empty() ? "" : " nor ") + (loader.dataRoot() / dataName).string();
+  if (!loader.resourcesRoot().empty()) where = tv::PathUtf8(loader.resourcesRoot() / (std::string(ScriptResourceId) + ".txt"));
+  if (!loader.dataRoot().empty()) where += (where.empty() ? "" : " nor ") + tv::PathUtf8(loader.dataRoot() / tv::Utf8Path(dataName));
   return where.empty() ? std::string("no story script and no game folder") : "neither " + where + " exists";
 }
 

@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/font_tables.hpp"
+#include "engine/platform/file_read.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +29,7 @@ bool IsSfntVersion(std::uint32_t v) {
 }  // namespace
 
 std::optional<bool> SfntHasTable(const std::string& file, int faceIndex, const char (&tag)[5]) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> f(OpenFile(Utf8Path(file), "rb"));
   if (!f || faceIndex < 0) return std::nullopt;
   unsigned char head[12];
   if (!ReadAt(f.get(), 0, head, sizeof head)) return std::nullopt;

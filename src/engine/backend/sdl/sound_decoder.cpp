@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "engine/config.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv {
 
 SoundKind SniffSound(const std::string& filePath) {
   unsigned char head[64] = {};
-  std::FILE* f = std::fopen(filePath.c_str(), "rb");
+  std::FILE* f = OpenFile(Utf8Path(filePath), "rb");
   if (!f) return SoundKind::Unknown;
   std::size_t n = std::fread(head, 1, sizeof head, f);
   std::fclose(f);

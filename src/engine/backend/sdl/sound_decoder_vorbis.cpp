@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/backend/sdl/sound_decoder.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv {
 namespace {
@@ -16,8 +17,15 @@ class VorbisDecoder : public SoundDecoder {
   }
 
   bool Open(const std::string& filePath, std::string& error) {
-    int status = ov_fopen(filePath.c_str(), &file_);
+    // (libvorbisfile's own fopen takes the name in the ANSI code page on Windows)
+    std::FILE* f = OpenFile(Utf8Path(filePath), "rb");
+    if (!f) {
+      error = "cannot be opened";
+      return false;
+    }
+    int status = ov_open_callbacks(f, &file_, nullptr, 0, OV_CALLBACKS_DEFAULT);
     if (status != 0) {
+      std::fclose(f);  // not the decoder's when it failed to open
       error = status == OV_ENOTVORBIS ? "not an Ogg Vorbis stream" : "a damaged Ogg Vorbis header";
       return false;
     }

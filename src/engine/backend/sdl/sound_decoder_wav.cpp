@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/sound_decoder.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv {
 namespace {
@@ -22,7 +23,7 @@ class WavDecoder : public SoundDecoder {
   }
 
   bool Open(const std::string& filePath, std::string& error) {
-    file_ = std::fopen(filePath.c_str(), "rb");
+    file_ = OpenFile(Utf8Path(filePath), "rb");
     if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) {
       error = "cannot open the file";
       return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/backend/sdl/sound_decoder.hpp"
+#include "engine/platform/file_read.hpp"
 
 namespace tv {
 namespace {
@@ -47,7 +48,7 @@ double Mp3Seconds(std::FILE* f, long size) {
 }  // namespace
 
 double EstimateSeconds(const std::string& filePath) {
-  std::FILE* f = std::fopen(filePath.c_str(), "rb");
+  std::FILE* f = OpenFile(Utf8Path(filePath), "rb");
   if (!f) return -1;
   double seconds = -1;
   unsigned char head[64] = {};

@@ -1,4 +1,5 @@
 #include "engine/platform/common/font_folder_resolver.hpp"
+#include "engine/platform/file_read.hpp"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -9,7 +10,7 @@ namespace tv {
 namespace {
 
 bool IsFontFile(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
+  std::string ext = PathUtf8(path.extension());
   for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
@@ -19,13 +20,12 @@ bool IsFontFile(const std::filesystem::path& path) {
 FontFolderResolver::FontFolderResolver(const std::string& folder, std::vector<std::string> preferredChain)
     : preferred_(std::move(preferredChain)) {
   namespace fs = std::filesystem;
-  std::error_code ec;
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec) && IsFontFile(entry.path())) files.push_back(entry.path());
+  for (const fs::path& file : FilesIn(Utf8Path(folder))) {
+    if (IsFontFile(file)) files.push_back(file);
   }
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) faces_.emplace_back(FontFace{file.string(), 0}, std::string());
+  for (const fs::path& file : files) faces_.emplace_back(FontFace{PathUtf8(file), 0}, std::string());
   // Each file's family name, read here, on the thread that makes the resolver: SDL_ttf is
   // not for two threads at once, and the game's build may resolve families on its own.
   // SDL_ttf counts its users: quit only what this started (the font library may be one)
@@ -62,7 +62,7 @@ const std::vector<FontFace>& FontFolderResolver::FallbackChain() {
   if (chain_.empty()) {
     for (const std::string& file : preferred_) {
       for (const auto& entry : faces_) {
-        if (FoldFamily(std::filesystem::path(entry.first.file).filename().string()) == FoldFamily(file)) {
+        if (FoldFamily(PathUtf8(Utf8Path(entry.first.file).filename())) == FoldFamily(file)) {
           chain_.push_back(entry.first);
         }
       }

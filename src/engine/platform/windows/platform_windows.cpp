@@ -9,7 +9,9 @@
 
 #include <SDL2/SDL.h>
 #include <unicode/putil.h>
+#include <unicode/udata.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,29 @@ namespace tv {
 std::unique_ptr<AndroidBridge> CreatePlatformAndroidBridge() { return std::make_unique<NoHostAndroidBridge>(); }
 
 namespace platform {
+
+namespace {
+
+// ICU's data file (icudt*.dat) beside the program, mapped through the wide API and handed
+// to ICU: ICU opens a data folder through the ANSI code page, which may not hold the
+// folder's name. Without the file ICU is pointed at the folder and says what it lacks
+void UseIcuDataBesideProgram() {
+  std::wstring folder = Wide(ExecutablePath());
+  folder.resize(folder.find_last_of(L"\\/") + 1);
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((folder + L"icudt*.dat").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    static MappedFile data(Utf8((folder + found.cFileName).c_str()));  // ICU keeps the pointer
+    UErrorCode status = U_ZERO_ERROR;
+    if (data.data()) udata_setCommonData(data.data(), &status);
+    if (data.data() && U_SUCCESS(status)) return;
+  }
+  static std::string icuFolder = Utf8(folder.c_str());
+  u_setDataDirectory(icuFolder.c_str());
+}
+
+}  // namespace
 
 // The arguments as UTF-8 (the narrow ones Windows passes are in the ANSI code page, which
 // may not hold them); the console speaks UTF-8 as the program does; ICU's data (the break
@@ -41,9 +66,13 @@ void StartProgram(int* argc, char*** argv) {
     *argv = pointers.data();
   }
   SetConsoleOutputCP(CP_UTF8);
-  static std::string icuData = ExecutablePath();  // ICU keeps the pointer
-  icuData.resize(icuData.find_last_of("\\/") + 1);
-  u_setDataDirectory(icuData.c_str());
+  // An exported game is a windowed program: started from a console it has no output of its
+  // own, so `<game>.exe run` prints to the console it was started from
+  if (!GetStdHandle(STD_OUTPUT_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
+  UseIcuDataBesideProgram();
   SDL_SetMainReady();
 }
 
@@ -64,7 +93,7 @@ void PersistCommittedStore() {}
 PersistProblem LastPersistProblem() { return PersistProblem::None; }
 
 MappedFile::MappedFile(const std::string& path) {
-  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   LARGE_INTEGER size{};

@@ -18,7 +18,7 @@ std::string ExecutablePath() {
 }
 
 void* LoadSharedLibrary(const std::string& path, std::string* error) {
-  HMODULE library = LoadLibraryW(Wide(path).c_str());
+  HMODULE library = LoadLibraryW(WidePath(path).c_str());
   if (!library && error) *error = path + ": cannot be loaded (error " + std::to_string(GetLastError()) + ")";
   return reinterpret_cast<void*>(library);
 }
@@ -29,7 +29,7 @@ void* FindSymbol(void* library, const char* name) {
 
 // Windows has no permission check without opening: a file made and deleted at once says it
 bool FolderWritable(const std::string& folder) {
-  std::wstring probe = Wide(folder) + L"\\.tovalen-write-probe";
+  std::wstring probe = WidePath(folder) + L"\\.tovalen-write-probe";
   HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "engine/platform/file_read.hpp"
+
 namespace tv::platform {
 
 inline std::wstring Wide(const std::string& utf8) {
@@ -17,6 +19,9 @@ inline std::wstring Wide(const std::string& utf8) {
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
   return wide;
 }
+
+// A UTF-8 path as the wide-character file calls take it (Utf8Path: long ones extended)
+inline std::wstring WidePath(const std::string& utf8) { return Utf8Path(utf8).native(); }
 
 inline std::string Utf8(const wchar_t* wide) {
   int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
