@@ -11,6 +11,15 @@ FontResolver* currentResolver = nullptr;
 void SetCurrentFontResolver(FontResolver* resolver) { currentResolver = resolver; }
 FontResolver* CurrentFontResolver() { return currentResolver; }
 
+void FontResolver::SetTextLanguage(std::string tag, const std::vector<std::string>& families) {
+  std::string file;
+  for (const std::string& family : families) {
+    if (!family.empty() && !(file = ResolveFamily(family)).empty()) break;
+  }
+  textLanguage_ = std::move(tag);
+  languageFontFile_ = std::move(file);
+}
+
 std::shared_ptr<Font> Font::CreateDynamicFontFromOSFont(std::vector<std::string> families, int size) {
   return CreateDynamicFontFromOSFont(std::move(families), size, currentResolver);
 }

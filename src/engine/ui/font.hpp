@@ -33,8 +33,22 @@ class FontResolver {
   void SetGameFontFiles(std::vector<std::string> files) { gameFontFiles_ = std::move(files); }
   const std::vector<std::string>& gameFontFiles() const { return gameFontFiles_; }
 
+  // The language the labels are written in (a BCP 47 tag; empty: Chinese), whose rules
+  // break their lines, and the first of its families the device has (a Latin face for
+  // English), drawn ahead of the game's files and every label's own families
+  void SetTextLanguage(std::string tag, const std::vector<std::string>& families);
+  // The same as another resolver's (a second resolver drawing the same game)
+  void CopyTextLanguage(const FontResolver& other) {
+    textLanguage_ = other.textLanguage_;
+    languageFontFile_ = other.languageFontFile_;
+  }
+  const std::string& textLanguage() const { return textLanguage_; }
+  const std::string& languageFontFile() const { return languageFontFile_; }
+
  private:
   std::vector<std::string> gameFontFiles_;
+  std::string textLanguage_;
+  std::string languageFontFile_;
 };
 
 // The resolver used by the Font factories; null until a back end sets one

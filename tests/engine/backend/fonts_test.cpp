@@ -364,5 +364,33 @@ TEST_F(Fonts, GameFontFilesComeBeforeTheSystemFamilies) {
   fs::remove_all(root);
 }
 
+// The text language's face leads every chain, ahead of the label's CJK families; a
+// language of no installed family changes no chain, and a new language gives a new chain
+TEST_F(Fonts, TheTextLanguagesFaceLeadsEveryChain) {
+  FontLibrary library(resolver);
+  auto cjk = Font::CreateDynamicFontFromOSFont({"WenQuanYi Micro Hei"}, 24, &resolver);
+  const int chinese = library.ChainFor(cjk.get());
+  RichTextStyle style{.size = 20};
+  const int cjkLatin = library.GlyphFont(chinese, U'A', style).fontId;
+
+  resolver.SetTextLanguage("en", {"No Such Family 4711", "DejaVu Sans", "WenQuanYi Micro Hei"});
+  EXPECT_EQ(resolver.textLanguage(), "en");
+  ASSERT_EQ(resolver.languageFontFile(), resolver.ResolveFamily("DejaVu Sans"));  // the first installed only
+  const int english = library.ChainFor(cjk.get());
+  EXPECT_NE(english, chinese);
+  EXPECT_EQ(library.chainFaces(english).front(), FontFace::Parse(resolver.ResolveFamily("DejaVu Sans")));
+  EXPECT_NE(library.GlyphFont(english, U'A', style).fontId, cjkLatin);
+  // Han characters still come from the CJK face
+  FontLibrary::Glyph han = library.GlyphFont(english, U'中', style);
+  ASSERT_NE(han.font, nullptr);
+  EXPECT_TRUE(TTF_GlyphIsProvided32(han.font, U'中'));
+
+  resolver.SetTextLanguage("xx", {"No Such Family 4711"});
+  EXPECT_EQ(resolver.languageFontFile(), "");
+  EXPECT_EQ(library.ChainFor(cjk.get()), chinese);
+  resolver.SetTextLanguage("", {});
+  EXPECT_EQ(library.ChainFor(nullptr), library.ChainFor(nullptr));
+}
+
 }  // namespace
 }  // namespace tv

@@ -80,7 +80,10 @@ void HeadlessDisplay::Install(Engine& engine) {
 bool HeadlessDisplay::Screenshot(Engine& engine, const std::string& path, std::string* error) {
   fonts_.SetLog(&engine.log);
   // The game's own fonts were given to the engine's resolver when the game loaded
-  if (engine.fonts && engine.fonts != resolver_.get()) resolver_->SetGameFontFiles(engine.fonts->gameFontFiles());
+  if (engine.fonts && engine.fonts != resolver_.get()) {
+    resolver_->SetGameFontFiles(engine.fonts->gameFontFiles());
+    resolver_->CopyTextLanguage(*engine.fonts);
+  }
   if (!screen_.Render(engine)) {
     if (error) *error = "screenshot: cannot make a " + std::to_string(engine.screen.width) + "x" +
                         std::to_string(engine.screen.height) + " image for " + path;

@@ -48,15 +48,17 @@ int FontLibrary::ChainFor(const Font* font) {
 
 std::vector<FontFace> FontLibrary::LabelFaces(const std::vector<std::string>& gameFontFiles, const Font* font) {
   std::vector<FontFace> faces;
-  for (const std::string& file : gameFontFiles) faces.push_back(FontFace{file, 0});
   auto add = [&](const FontFace& face) {
     if (face.valid() && std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
   };
+  // The language's face first (the Latin one of English over a game's CJK file)
+  if (!resolver_.languageFontFile().empty()) add(FontFace::Parse(resolver_.languageFontFile()));
+  for (const std::string& file : gameFontFiles) add(FontFace{file, 0});
   if (font && font->resolved && !font->isBuiltin()) {
     for (const std::string& path : font->resolvedPaths) add(FontFace::Parse(path));
   } else if (font && font->resolved) {
     add(FontFace::Parse(font->resolvedPath));
-  } else if (faces.empty()) {
+  } else if (gameFontFiles.empty()) {
     // The built-in default stands in only when the game brings no font of its own
     add(resolver_.DefaultFace());
   }

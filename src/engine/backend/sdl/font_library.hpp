@@ -56,9 +56,9 @@ class FontLibrary {
   SystemFontResolver& resolver() { return resolver_; }
 
   // Chains
-  // The chain for a label's font: the game's own font files, the label's resolved
-  // families (a null or unresolved font: the default face, unless the game has fonts),
-  // then the system chain
+  // The chain for a label's font: the text language's face (FontResolver::SetTextLanguage),
+  // the game's own font files, the label's resolved families (a null or unresolved font:
+  // the default face, unless the game has fonts), then the system chain
   int ChainFor(const Font* font);
   // The faces a label asks for before the system chain, in drawing order
   std::vector<FontFace> LabelFaces(const std::vector<std::string>& gameFontFiles, const Font* font);

@@ -22,7 +22,7 @@ float FontTextMetrics::PreferredHeight(const Text& label, float width) {
   if (label.text.empty() || !(width > 0)) return 0;
   float scale = ScaleOf(label);
   int pixels = static_cast<int>(std::lround(width * scale));
-  TextKey key = TextKeyOf(label, fonts_.ChainFor(label.font.get()), pixels, 0, scale);
+  TextKey key = TextKeyOf(label, fonts_.ChainFor(label.font.get()), pixels, 0, scale, fonts_.resolver().textLanguage());
   key.truncate = false;
   return LayOutTextKey(fonts_, key).contentHeight / scale;
 }
@@ -30,7 +30,7 @@ float FontTextMetrics::PreferredHeight(const Text& label, float width) {
 float FontTextMetrics::LineWidth(const Text& label, const std::string& text) {
   if (text.empty()) return 0;
   float scale = ScaleOf(label);
-  TextKey key = TextKeyOf(label, fonts_.ChainFor(label.font.get()), 0, 0, scale);
+  TextKey key = TextKeyOf(label, fonts_.ChainFor(label.font.get()), 0, 0, scale, fonts_.resolver().textLanguage());
   key.text = text;
   key.wrap = false;
   key.truncate = false;

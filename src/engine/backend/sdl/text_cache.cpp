@@ -56,7 +56,9 @@ const TextCache::Entry& TextCache::Get(const Text& label, int width, int height,
 
   TextKey& key = entry.key;
   const Font* font = label.font.get();
-  bool sameFont = !added && key.font == font && entry.font.lock().get() == font;
+  const std::string& language = fonts_.resolver().textLanguage();
+  // A new language gives new chains (its face leads them) and line rules
+  bool sameFont = !added && key.font == font && entry.font.lock().get() == font && key.language == language;
   bool same = sameFont && key.fontSize == label.fontSize && key.scale == scale && key.width == width &&
               key.height == height && key.alignment == label.alignment && key.richText == label.supportRichText &&
               key.wrap == (label.horizontalOverflow == HorizontalWrapMode::Wrap) &&
@@ -74,14 +76,15 @@ const TextCache::Entry& TextCache::Get(const Text& label, int width, int height,
     return entry;
   }
   if (!sameFont) entry.font = label.font;
-  key = TextKeyOf(label, sameFont ? key.chain : fonts_.ChainFor(font), width, height, scale);
+  key = TextKeyOf(label, sameFont ? key.chain : fonts_.ChainFor(font), width, height, scale, language);
   entry.covered = visible;
   Build(entry);
   return entry;
 }
 
-TextKey TextKeyOf(const Text& label, int chain, int width, int height, float scale) {
+TextKey TextKeyOf(const Text& label, int chain, int width, int height, float scale, const std::string& language) {
   TextKey key;
+  key.language = language;
   key.text = label.text;
   key.font = label.font.get();
   key.chain = chain;
@@ -113,6 +116,7 @@ TextLayout LayOutTextKey(FontLibrary& fonts, const TextKey& key) {
   settings.wrap = key.wrap;
   settings.truncate = key.truncate;
   settings.lineSpacing = key.lineSpacing;
+  settings.language = key.language;
   ChainMeasurer measurer(fonts, key.chain);
   return LayoutText(styled, measurer, settings);
 }

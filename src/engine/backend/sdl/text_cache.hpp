@@ -1,6 +1,7 @@
 // Laid-out labels ready to draw: one cached layout and its glyph quads per label,
 // rebuilt only when something that moves glyphs changes (text, font, size, rectangle
-// size, alignment, wrap and truncate modes, line spacing, rich text, atlas start-over).
+// size, alignment, wrap and truncate modes, line spacing, rich text, the text language,
+// atlas start-over).
 //
 //   tv::TextCache cache(fonts, atlas);
 //   const tv::TextCache::Entry& e = cache.Get(*label, pixelWidth, pixelHeight, scale, visible, frame);
@@ -57,6 +58,7 @@ struct TextKey {
   bool wrap = true;
   bool truncate = true;
   float lineSpacing = 1;
+  std::string language;  // the text language its chain and line breaks were made for
   friend bool operator==(const TextKey&, const TextKey&) = default;
 };
 
@@ -98,8 +100,8 @@ class TextCache {
 };
 
 // The key of a label laid out in a width x height pixel rectangle at `scale` pixels per
-// unit, with the font chain the library gave for its font
-TextKey TextKeyOf(const Text& label, int chain, int width, int height, float scale);
+// unit, with the font chain the library gave for its font in the resolver's text language
+TextKey TextKeyOf(const Text& label, int chain, int width, int height, float scale, const std::string& language);
 // Lays the key's text out with the library's fonts (what TextCache draws)
 TextLayout LayOutTextKey(FontLibrary& fonts, const TextKey& key);
 

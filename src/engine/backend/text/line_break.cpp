@@ -5,6 +5,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/unistr.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -12,35 +13,46 @@
 namespace tv {
 namespace {
 
-// Building a line iterator loads rule data: built ones are kept and lent out, one caller
-// at a time each, to whichever thread asks (the game's build measures text on its own).
-// Not thread_local: MinGW's static runtime runs thread-exit destructors unsafely.
+// Building a line iterator loads rule data: built ones are kept per locale and lent out,
+// one caller at a time each, to whichever thread asks (the game's build measures text on
+// its own). Not thread_local: MinGW's static runtime runs thread-exit destructors unsafely.
 class LineIterators {
  public:
-  std::unique_ptr<icu::BreakIterator> Take() {
+  std::unique_ptr<icu::BreakIterator> Take(const std::string& locale) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (!free_.empty()) {
-        std::unique_ptr<icu::BreakIterator> it = std::move(free_.back());
-        free_.pop_back();
+      std::vector<std::unique_ptr<icu::BreakIterator>>& free = free_[locale];
+      if (!free.empty()) {
+        std::unique_ptr<icu::BreakIterator> it = std::move(free.back());
+        free.pop_back();
         return it;
       }
     }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(
-        icu::BreakIterator::createLineInstance(icu::Locale("zh@lb=strict"), status));
+        icu::BreakIterator::createLineInstance(icu::Locale(locale.c_str()), status));
     if (U_FAILURE(status)) it.reset();
     return it;
   }
-  void Give(std::unique_ptr<icu::BreakIterator> it) {
+  void Give(const std::string& locale, std::unique_ptr<icu::BreakIterator> it) {
     std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(std::move(it));
+    free_[locale].push_back(std::move(it));
   }
 
  private:
   std::mutex mutex_;
-  std::vector<std::unique_ptr<icu::BreakIterator>> free_;
+  std::map<std::string, std::vector<std::unique_ptr<icu::BreakIterator>>> free_;
 };
+
+// The primary subtag, lower case ("zh" of "zh-Hant", "en" of "EN_us")
+std::string PrimaryLanguage(std::string_view tag) {
+  std::string primary;
+  for (char c : tag) {
+    if (c == '-' || c == '_' || c == '@') break;
+    primary += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return primary;
+}
 
 LineIterators& Iterators() {
   static LineIterators iterators;
@@ -61,10 +73,21 @@ std::vector<BreakPoint> LineFeedsOnly(std::u16string_view text) {
 
 }  // namespace
 
-std::vector<BreakPoint> FindLineBreaks(std::u16string_view text) {
+std::string LineBreakLocale(std::string_view language) {
+  std::string primary = PrimaryLanguage(language);
+  if (primary.empty() || primary == "zh" || primary == "ja") return (primary.empty() ? "zh" : primary) + "@lb=strict";
+  // Only letters make a language subtag ICU reads; anything else is no language
+  for (char c : primary) {
+    if (c < 'a' || c > 'z') return "root";
+  }
+  return primary;
+}
+
+std::vector<BreakPoint> FindLineBreaks(std::u16string_view text, std::string_view language) {
   std::vector<BreakPoint> points;
   if (text.empty()) return points;
-  std::unique_ptr<icu::BreakIterator> it = Iterators().Take();
+  const std::string locale = LineBreakLocale(language);
+  std::unique_ptr<icu::BreakIterator> it = Iterators().Take(locale);
   if (!it) return LineFeedsOnly(text);
   icu::UnicodeString alias(false, text.data(), static_cast<int32_t>(text.size()));
   it->setText(alias);
@@ -75,7 +98,7 @@ std::vector<BreakPoint> FindLineBreaks(std::u16string_view text) {
   }
   // The iterator keeps a pointer to the alias; point it at nothing before it goes
   it->setText(icu::UnicodeString());
-  Iterators().Give(std::move(it));
+  Iterators().Give(locale, std::move(it));
   return points;
 }
 

@@ -197,7 +197,7 @@ TextLayout LayoutText(const StyledText& text, TextMeasurer& measurer, const Text
   if (cps.empty()) return out;
 
   // Break opportunities arrive as UTF-16 offsets; map them onto code point indices
-  std::vector<BreakPoint> points = FindLineBreaks(text.text);
+  std::vector<BreakPoint> points = FindLineBreaks(text.text, settings.language);
   std::vector<int> indexOfOffset(text.text.size() + 1, -1);
   for (std::size_t i = 0; i < cps.size(); ++i) indexOfOffset[static_cast<std::size_t>(cps[i].offset)] = static_cast<int>(i);
   indexOfOffset[text.text.size()] = static_cast<int>(cps.size());

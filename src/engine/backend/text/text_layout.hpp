@@ -49,6 +49,7 @@ struct TextLayoutSettings {
   bool wrap = true;          // false: lines only break at line feeds and may overflow the width
   bool truncate = false;     // true: lines below the rectangle are dropped
   float lineSpacing = 1.0f;  // factor on each line's height
+  std::string language{};    // whose line-break rules apply (FindLineBreaks); empty: Chinese
 };
 
 struct LaidGlyph {

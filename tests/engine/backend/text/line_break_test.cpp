@@ -13,11 +13,11 @@ namespace tv {
 namespace {
 
 // Lines of a text wrapped at `width` pixels with 10 px glyphs (CJK 10 px, Latin 5 px)
-std::vector<std::string> Wrap(const std::string& text, float width, bool wrap = true) {
+std::vector<std::string> Wrap(const std::string& text, float width, bool wrap = true, std::string language = {}) {
   testing::FixedMeasurer measurer;
   RichTextStyle base{.size = 10};
   StyledText styled = ParseRichText(text, base, false);
-  TextLayoutSettings settings{.width = width, .height = 1000, .wrap = wrap};
+  TextLayoutSettings settings{.width = width, .height = 1000, .wrap = wrap, .language = std::move(language)};
   return LineTexts(styled, LayoutText(styled, measurer, settings));
 }
 
@@ -80,6 +80,38 @@ TEST(LineBreaking, StrictStyleOffersNoBreakBeforeSmallKanaOrTheProlongedSoundMar
     for (const BreakPoint& p : FindLineBreaks(around)) between = between || p.offset == 1;
     EXPECT_TRUE(between);
   }
+}
+
+TEST(LineBreaking, LanguagesPickTheirRules) {
+  struct Case {
+    const char* tag;
+    const char* locale;
+  };
+  for (const Case& c : {Case{"", "zh@lb=strict"}, Case{"zh-Hant", "zh@lb=strict"}, Case{"ja_JP", "ja@lb=strict"},
+                        Case{"EN-us", "en"}, Case{"fr", "fr"}, Case{"1x", "root"}}) {
+    EXPECT_EQ(LineBreakLocale(c.tag), c.locale) << c.tag;
+  }
+  // Chinese rules break before an opening quotation mark after a Han character, English
+  // ones keep the mark with what comes before
+  auto breaksAfterFirst = [](const char16_t* text, const char* language) {
+    for (const BreakPoint& p : FindLineBreaks(text, language)) {
+      if (p.offset == 1) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(breaksAfterFirst(u"一“二", ""));
+  EXPECT_TRUE(breaksAfterFirst(u"一“二", "zh-Hans"));
+  EXPECT_FALSE(breaksAfterFirst(u"一“二", "en"));
+}
+
+// English wraps at spaces (and after a hyphen), never inside a word that fits a line
+TEST(LineBreaking, EnglishWrapsAtSpaces) {
+  EXPECT_EQ(Wrap("The lamp by the river was lit at dusk.", 60, true, "en"),
+            (std::vector<std::string>{"The lamp by", "the river", "was lit at", "dusk."}));
+  EXPECT_EQ(Wrap("a well-known story", 45, true, "en"), (std::vector<std::string>{"a well-", "known", "story"}));
+  // Only a word wider than the line is split
+  EXPECT_EQ(Wrap("Go Supercalifragilistic", 40, true, "en"),
+            (std::vector<std::string>{"Go", "Supercal", "ifragili", "stic"}));
 }
 
 TEST(LineBreaking, WithoutWrapOnlyLineFeedsBreak) {
