@@ -407,7 +407,13 @@ def settings_rows():
         label("SettingsPreviewText", "", 46, rect((0, 0), (1, 1), (28, 24), (-28, -72)), CREAM, "UpperLeft",
               lineSpacing=1.2, horizontalOverflow="Wrap", verticalOverflow="Truncate"),
     ])
-    return rows + [preview]
+    # Languages: the game fills the row with one button per language when the game has a
+    # translation (translations/*.po); without one it stays hidden
+    language = el("LanguageRow", rect((0.62, 0.165), (0.96, 0.275)), None, [
+        label("LanguageCaption", "语言", 36, rect((0, 0), (0.24, 1)), CREAM, "MiddleLeft"),
+        el("LanguageButtons", rect((0.24, 0), (1, 1))),
+    ], active=False)
+    return rows + [preview, language]
 
 
 def settings_popup():

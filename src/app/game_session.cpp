@@ -86,6 +86,7 @@ bool LoadGame(tv::Engine& engine, GameServices& services, const GameOptions& opt
   services.resources = std::make_unique<tv::ResourceLoader>(&engine.log);
   services.resources->SetResourcesRoot(dir / "resources");
   services.resources->SetDataRoot(dir / "data");
+  services.resources->SetTranslationsRoot(dir / "translations");
   engine.resources = services.resources.get();
   if (!engine.mixer) {
     services.mixer = std::make_unique<tv::HeadlessMixer>();

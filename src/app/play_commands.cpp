@@ -114,6 +114,14 @@ void RunOpen(PlayRunner& r, const ScriptCommand& c) {
   if (shown.line != line - 1) r.Fail("node \"" + c.args[0] + "\" has no line " + std::to_string(line));
 }
 
+void RunSetLanguage(PlayRunner& r, const ScriptCommand& c) {
+  TovalenRovuvuDE& story = *r.session->story;
+  if (story.SetLanguage(c.args[0])) return;
+  std::string offered;
+  for (const std::string& tag : story.languages.offered) offered += (offered.empty() ? "" : ", ") + tag;
+  r.Fail("the game offers no language \"" + c.args[0] + "\" (it offers " + offered + ")");
+}
+
 void RunKey(PlayRunner& r, const ScriptCommand& c) {
   tv::Input& input = r.session->engine.input;
   tv::KeyCode key = r.KeyArg(c.args[1]);
@@ -359,6 +367,7 @@ const std::vector<PlayCommandEntry>& Table() {
       {"wait", {{{Kind::Seconds, "SECONDS", {}}}}, Play,
        [](PlayRunner& r, const ScriptCommand&) { r.Frames(static_cast<long long>(std::ceil(r.Num(0) * 60.0 - 1e-9))); }},
       {"open", {{Word("NODE")}, {Word("NODE"), Count("LINE")}}, Play, RunOpen},
+      {"set-language", {{Word("LANG")}}, Play, RunSetLanguage},
       {"wait-typed", {{}, {{Kind::Limit, "MAX_SECONDS", {}}}}, Play, RunWaitTyped},
       // Input
       {"key", {{OneOf("down|up|press"), Word("KEY")}}, Play, RunKey},

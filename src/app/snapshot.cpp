@@ -148,6 +148,8 @@ json StoryJson(const TovalenRovuvuDE& s, tv::Engine& engine) {
                    {"intro", routines.IsRunning(s.introRoutine)},
                    {"ending", routines.IsRunning(s.endingRoutine)}};
   j["playerName"] = s.playerName;
+  j["language"] = s.languages.current;
+  j["languages"] = s.languages.offered;
   j["typewriterInterval"] = s.typewriterInterval;
   j["requirePrivacyConsent"] = s.requirePrivacyConsent;
   json calls = json::array();

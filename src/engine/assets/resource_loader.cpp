@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/assets/clip_length.hpp"
@@ -180,5 +181,38 @@ std::optional<std::string> ResourceLoader::ReadDataFile(std::string_view name) c
   if (!text) Warn("cannot read " + file->string());
   return text;
 }
+
+constexpr std::string_view TranslationExtension = ".po";
+
+std::vector<std::string> ResourceLoader::TranslationNames() const {
+  std::vector<std::string> names;
+  for (const auto& given : givenTranslations_) names.push_back(given.first);
+  std::error_code ec;
+  if (!translationsRoot_.empty() && fs::is_directory(translationsRoot_, ec)) {
+    for (fs::directory_iterator it(translationsRoot_, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path& file = it->path();
+      if (file.extension() != TranslationExtension || !it->is_regular_file(ec)) continue;
+      std::string name = file.stem().string();
+      if (!name.empty() && ResolveConfined(translationsRoot_, name + std::string(TranslationExtension), ExactName)) {
+        names.push_back(std::move(name));
+      }
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::optional<std::string> ResourceLoader::ReadTranslation(std::string_view name) const {
+  if (auto it = givenTranslations_.find(name); it != givenTranslations_.end()) return it->second;
+  if (name.empty() || name.find('/') != std::string_view::npos || translationsRoot_.empty()) return std::nullopt;
+  auto file = ResolveConfined(translationsRoot_, std::string(name) + std::string(TranslationExtension), ExactName);
+  if (!file) return std::nullopt;
+  auto text = ReadUtf8File(*file);
+  if (!text) Warn("cannot read " + file->string());
+  return text;
+}
+
+void ResourceLoader::AddTranslation(std::string name, std::string text) { givenTranslations_[std::move(name)] = std::move(text); }
 
 }  // namespace tv

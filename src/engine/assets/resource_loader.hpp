@@ -1,5 +1,6 @@
 // The resource loader: text files, textures, pictures and audio clips by id inside the
-// resources root, and plain files of the read-only data folder.
+// resources root, plain files of the read-only data folder, and the game's translation
+// files (<name>.po in the translations folder).
 // Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::ResourceLoader loader(&engine.log);
 //   loader.SetResourcesRoot("content/resources");
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/audio_clip.hpp"
 #include "engine/assets/picture_preloader.hpp"
@@ -73,12 +75,22 @@ class ResourceLoader {
   std::optional<std::string> ReadDataFile(std::string_view name) const;
   std::optional<std::filesystem::path> DataFilePath(std::string_view name) const;
 
+  // Translations: the names of the folder's .po files (without the extension, sorted;
+  // given ones too), and one's text. A name with a path separator, a dot segment or a
+  // NUL finds nothing
+  void SetTranslationsRoot(const std::filesystem::path& root) { translationsRoot_ = root; }
+  std::vector<std::string> TranslationNames() const;
+  std::optional<std::string> ReadTranslation(std::string_view name) const;
+  void AddTranslation(std::string name, std::string text);
+
  private:
   void Warn(const std::string& text) const;
 
   Log* log_;
   std::filesystem::path resourcesRoot_;
   std::filesystem::path dataRoot_;
+  std::filesystem::path translationsRoot_;
+  std::map<std::string, std::string, std::less<>> givenTranslations_;
   std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> givenTexts_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> givenTextures_;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> givenClips_;

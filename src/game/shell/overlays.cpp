@@ -28,6 +28,7 @@ void TovalenRovuvuDE::CloseAllOverlays() {
 void TovalenRovuvuDE::OpenSettingsPanel() {
   // Other overlays, the screen and the automatic modes stay as they are
   if (settingsRoot) settingsRoot->SetActive(true);
+  BuildLanguageRow();
   RefreshSettingsLabels();
   RefreshComfortSettings();
 }

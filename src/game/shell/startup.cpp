@@ -23,11 +23,13 @@ void TovalenRovuvuDE::Awake() {
   PrepareAudio();
   EnsureTapTapInterstitialAds();
   if (loadScriptOnAwake) LoadScript();
+  PrepareLanguages();
 }
 
 void TovalenRovuvuDE::Start() {
   ApplyStoredVolumes();
   ApplyStoredComfortSettings();
+  ApplyStoredLanguage();
   if (!requirePrivacyConsent || HasPrivacyConsent()) {
     ContinueStartupAfterPrivacy();
   } else {

@@ -106,18 +106,27 @@ void TovalenRovuvuDE::ShowCurrentLine() {
   PreloadNextLinePictures();
   PlayStreamedMusicOnArrival(line);
   ApplyLineVisuals(line);
-  ClearChoices();
-  std::vector<VNChoice> offered = OfferedChoices(line.choices);
   // A line is read in the box: @WINDOW hide lasts until here (a background transition's
   // hold runs out by itself)
   if (textBoxHidden && !textBoxRoutine) SetTextBoxShown(true);
+  ShowLineTexts(line, true);
+  // The seen mark goes to storage in the autosave's commit
+  if (skipSeenOnly) RecordSeenLine(line);
+  Save(AutoSaveKey);
+  AfterLineShown();
+  if (autoPlay) RestartAuto();
+}
+
+void TovalenRovuvuDE::ShowLineTexts(const VNLine& line, bool entering) {
+  ClearChoices();
+  std::vector<VNChoice> offered = OfferedChoices(line.choices);
   const bool caption = !offered.empty() && choiceLineShowsItsText && !line.text.empty();
   if (offered.empty() || caption) {
     const CharacterEntry* character = line.speakerName.empty() ? nullptr : FindCharacter(line.speakerName);
     std::string speaker = ShownText(character && !character->displayName.empty() ? character->displayName
                                                                                    : line.speakerName);
     FilledText filled = FillText(line.text, ShownTextFill(bodyText));
-    if (filled.cut) {
+    if (filled.cut && entering) {
       engine().log.Warning("story: line " + std::to_string(currentLineIndex + 1) + " of node " + currentNode->nodeId +
                            " is over " + std::to_string(MaxShownTextBytes) +
                            " bytes once its {NAME} values and the player's name are filled in; shown cut there");
@@ -125,20 +134,32 @@ void TovalenRovuvuDE::ShowCurrentLine() {
     std::string body = std::move(filled.text);
     std::string shownName = speaker.empty() ? narratorName : speaker;
     ShowSpeakerName(line, shownName);
-    SetBodyText(body);
+    ShowBodyText(body, entering);
     // The history keeps the narrator's word even where the plate hides
-    AddHistory(shownName.empty() ? std::string("旁白") : shownName, body);
+    if (entering) AddHistory(shownName.empty() ? std::string("旁白") : shownName, body);
     if (caption) BuildChoices(offered);
   } else {
     ShowSpeakerName(VNLine{}, choiceName);
-    SetBodyText(choicePrompt);
+    ShowBodyText(choicePrompt, entering);
     BuildChoices(offered);
   }
-  // The seen mark goes to storage in the autosave's commit
-  if (skipSeenOnly) RecordSeenLine(line);
-  Save(AutoSaveKey);
-  AfterLineShown();
-  if (autoPlay) RestartAuto();
+}
+
+void TovalenRovuvuDE::ShowBodyText(const std::string& text, bool typed) {
+  if (typed) {
+    SetBodyText(text);
+    return;
+  }
+  // Shown again (another language): whole, where typing had got to or not
+  if (typingRoutine) {
+    StopRoutine(typingRoutine);
+    typingRoutine = {};
+  }
+  typingText = text;
+  isTyping = false;
+  if (!bodyText) return;
+  bodyText->text = text;
+  bodyText->visibleCharacters = -1;
 }
 
 void TovalenRovuvuDE::ApplyLineVisuals(const VNLine& line) {

@@ -40,6 +40,7 @@
 #include "game/records/save_record.hpp"
 #include "game/records/seen_lines.hpp"
 #include "game/shell/comfort_state.hpp"
+#include "game/shell/language_state.hpp"
 #include "game/shell/transition_state.hpp"
 #include "game/stage/stage_records.hpp"
 #include "game/story/rollback.hpp"
@@ -239,6 +240,15 @@ class TovalenRovuvuDE : public tv::Component {
   // Each line shown is read aloud by the platform's speech ("Button_ReadAloud"; kept)
   bool readLinesAloud = false;
 
+  // 【语言】 languages: the story and scene are written in sourceLanguage; a translation is
+  // the game folder's translations/<tag>.po. With one, the settings panel's "LanguageRow"
+  // lists the source and every translation, and the player's pick is kept in the store
+  std::string sourceLanguage = "zh";
+  std::string defaultLanguage;  // the language of a first start; empty: sourceLanguage
+  // The font families a language is drawn with ahead of every label's own; a language
+  // without a row: a Latin family for those not written in CJK characters
+  std::vector<LanguageFontEntry> languageFonts;
+
   // 【存档设置】 saves
   int saveSlotCount = 50;    // range 1..100
   int saveSlotsPerPage = 10;  // range 4..20
@@ -358,6 +368,8 @@ class TovalenRovuvuDE : public tv::Component {
   // The player's text size (percent) and reading aloud (1 or 0)
   static constexpr std::string_view TextSizeKey = "TovalenRovuvuDE_TextSize";
   static constexpr std::string_view ReadAloudKey = "TovalenRovuvuDE_ReadAloud";
+  // The language the player picked (a tag)
+  static constexpr std::string_view LanguageKey = "TovalenRovuvuDE_Language";
   static constexpr std::string_view LastPlayerNameKey = "TovalenRovuvuDE_LastPlayerName";
   // The persist_ story variables, one JSON object, written with the automatic save
   static constexpr std::string_view PersistentVariablesKey = "TovalenRovuvuDE_PersistentVariables";
@@ -486,6 +498,8 @@ class TovalenRovuvuDE : public tv::Component {
   TransitionState transitions;
   // The hidden text box, the continue mark, the keyboard focus (shell/)
   ComfortState comfort;
+  // The language shown, the languages offered and the loaded translation (shell/)
+  LanguageState languages;
   // The lines shown in this playthrough, to step back through (enableRollback)
   RollbackLog rollback;
 
@@ -543,6 +557,10 @@ class TovalenRovuvuDE : public tv::Component {
   void ShowCurrentLine();
   void Next();
   void ApplyLineVisuals(const VNLine& line);
+  // The line's name plate, body and choices; `entering`: the line has just come (its body
+  // types out, it enters the history), else it is shown again as it stands (a new language)
+  void ShowLineTexts(const VNLine& line, bool entering);
+  void ShowBodyText(const std::string& text, bool typed);
   void SetBodyText(const std::string& text);
   // A text as the player sees it: the player's name and {NAME} values filled in as text
   // (escaped for the label's markup)
@@ -808,6 +826,25 @@ class TovalenRovuvuDE : public tv::Component {
   void ReadLineAloud();
   // A shown text without its markup, on one line
   static std::string VisibleText(const std::string& shown, bool richText);
+
+  // Shell: languages: the settings row, the player's pick, fonts and line rules (shell/)
+  // At creation: the translations found and the default language
+  void PrepareLanguages();
+  // At start: the player's stored pick, when it is still offered
+  void ApplyStoredLanguage();
+  // The player's pick (the row, `tovalen run`'s set-language): kept in the store and shown
+  // at once, the line on screen again in it; false when the game offers no such language
+  bool SetLanguage(const std::string& tag);
+  // Makes `tag` the shown language: its translation, its font and line rules
+  void ApplyLanguage(const std::string& tag);
+  // The row of the settings panel, made when it first opens (the scene's "LanguageRow",
+  // else one built in code); without a translation the scene's row stays hidden
+  void BuildLanguageRow();
+  void RefreshLanguageRow();
+  // The line on screen shown again in the current language, where it stands
+  void ShowCurrentLineInLanguage();
+  // A language's own name ("English", "中文"); an unknown tag is shown as it is
+  static std::string LanguageDisplayName(const std::string& tag);
 
   // Shell: leaving the game, asked where progress would be lost (shell/)
   bool ProgressAtRisk();

@@ -32,6 +32,8 @@ void ReadCharacter(tv::scene::SettingsReader& r, CharacterEntry& e) {
   TV_READ_FIELDS(r, e, characterId, displayName, color, portraitId);
 }
 
+void ReadLanguageFont(tv::scene::SettingsReader& r, LanguageFontEntry& e) { TV_READ_FIELDS(r, e, language, families); }
+
 void ReadAudio(tv::scene::SettingsReader& r, AudioEntry& e) {
   TV_READ_FIELDS(r, e, audioId, resourcePath, clip);
 }
@@ -115,6 +117,10 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
   TV_READ_FIELDS(r, s, enableQuickSave, enableHideTextBox, showClickToContinue, enableRollback, rollbackLineCount,
                  rollbackFixesChoices, enableKeyboardFocus, showSlotPictures,
                  askBeforeLeaving, textSizePercent, readLinesAloud);
+
+  // 【语言】
+  TV_READ_FIELDS(r, s, sourceLanguage, defaultLanguage);
+  r.ReadList<LanguageFontEntry>("languageFonts", s.languageFonts, ReadLanguageFont);
 
   // 【存档设置】
   TV_READ_FIELDS(r, s, saveSlotCount, saveSlotsPerPage, saveSlotShowsNodeTitle);

@@ -373,6 +373,24 @@ TEST_F(ResourceLoaderTest, DataFolderFiles) {
   EXPECT_EQ(loader.LoadText("Tovalen_AllRoutes"), nullptr);
 }
 
+TEST_F(ResourceLoaderTest, TranslationFilesByName) {
+  const fs::path root = loader.dataRoot().parent_path() / "translations";
+  loader.SetTranslationsRoot(root);
+  EXPECT_TRUE(loader.TranslationNames().empty()) << "no folder, no translation";
+  fs::create_directories(root / "de.po");  // a folder is no translation
+  for (const char* name : {"en.po", "ja.po", "notes.txt", "fr.po.bak"}) {
+    std::ofstream(root / name) << "msgid \"\"";
+  }
+  std::ofstream(loader.dataRoot().parent_path() / "secret.po") << "outside";
+  loader.AddTranslation("ko", "given");
+  EXPECT_EQ(loader.TranslationNames(), (std::vector<std::string>{"en", "ja", "ko"}));
+  EXPECT_EQ(loader.ReadTranslation("en"), "msgid \"\"");
+  EXPECT_EQ(loader.ReadTranslation("ko"), "given");
+  for (const char* name : {"", "../secret", "de", "notes", "/en"}) {
+    EXPECT_FALSE(loader.ReadTranslation(name).has_value()) << name;
+  }
+}
+
 TEST_F(ResourceLoaderTest, UnreadableFilesReadAsNothing) {
   // A file whose read(2) fails: offset 0 of the process's own memory is never mapped
   if (fs::exists("/proc/self/mem")) {
