@@ -70,9 +70,18 @@ void TovalenRovuvuDE::PrepareLanguages() {
   languages.offered = {sourceLanguage};
   if (tv::ResourceLoader* resources = engine().resources) {
     for (std::string& tag : resources->TranslationNames()) {
+      if (!IsLanguageTag(tag)) continue;
       if (std::find(languages.offered.begin(), languages.offered.end(), tag) == languages.offered.end()) {
         languages.offered.push_back(std::move(tag));
       }
+    }
+  }
+  // The scene's labels as written, before anything is translated (the privacy panel's
+  // stay as written unless the scene says otherwise)
+  if (languages.offered.size() > 1 && element() && element()->scene()) {
+    for (SceneText& t : SceneTextsOf(*element()->scene(), translatePrivacyTexts ? nullptr : privacyRoot.get())) {
+      tv::Text* label = t.element ? t.element->GetComponent<tv::Text>() : nullptr;
+      if (label) languages.sceneLabels.push_back({label, std::move(t.id), t.source, std::move(t.source)});
     }
   }
   const std::string& first = defaultLanguage.empty() ? sourceLanguage : defaultLanguage;
@@ -106,6 +115,9 @@ bool TovalenRovuvuDE::SetLanguage(const std::string& tag) {
 
 void TovalenRovuvuDE::ApplyLanguage(const std::string& tag) {
   languages.current = tag;
+  languages.table.reset();
+  languages.idsNode = nullptr;
+  if (tag != sourceLanguage) LoadTranslation(tag);
   std::vector<std::string> families;
   auto row = std::find_if(languageFonts.begin(), languageFonts.end(),
                           [&](const LanguageFontEntry& e) { return e.language == tag; });
@@ -116,7 +128,25 @@ void TovalenRovuvuDE::ApplyLanguage(const std::string& tag) {
   }
   tv::FontResolver* fonts = engine().fonts ? engine().fonts : tv::CurrentFontResolver();
   if (fonts) fonts->SetTextLanguage(tag, families);
+  ShowSceneTextsInLanguage();
   RefreshLanguageRow();
+}
+
+void TovalenRovuvuDE::LoadTranslation(const std::string& tag) {
+  tv::ResourceLoader* resources = engine().resources;
+  std::optional<std::string> bytes = resources ? resources->ReadTranslation(tag) : std::nullopt;
+  if (!bytes) {
+    engine().log.Warning("translations: cannot read " + TranslationFileName(tag) + "; the texts show as written");
+    return;
+  }
+  std::vector<PoError> problems;
+  languages.table = TranslationTable::Load(*bytes, &problems);
+  // A malformed file loads as no translation: the game shows the source and says where
+  for (const PoError& p : problems) {
+    std::string where = TranslationFileName(tag);
+    if (p.line) where.append(":").append(std::to_string(p.line));
+    engine().log.Warning("translations: " + where + ": " + p.message + "; the texts show as written");
+  }
 }
 
 void TovalenRovuvuDE::BuildLanguageRow() {

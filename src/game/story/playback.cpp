@@ -119,13 +119,14 @@ void TovalenRovuvuDE::ShowCurrentLine() {
 
 void TovalenRovuvuDE::ShowLineTexts(const VNLine& line, bool entering) {
   ClearChoices();
-  std::vector<VNChoice> offered = OfferedChoices(line.choices);
+  std::vector<VNChoice> offered = TranslatedOfferedChoices(line);
   const bool caption = !offered.empty() && choiceLineShowsItsText && !line.text.empty();
   if (offered.empty() || caption) {
     const CharacterEntry* character = line.speakerName.empty() ? nullptr : FindCharacter(line.speakerName);
-    std::string speaker = ShownText(character && !character->displayName.empty() ? character->displayName
-                                                                                   : line.speakerName);
-    FilledText filled = FillText(line.text, ShownTextFill(bodyText));
+    std::string speaker = ShownText(TranslatedSpeakerName(
+        line, character && !character->displayName.empty() ? character->displayName : line.speakerName));
+    // The player's name and {NAME} values go into the translation as into the source
+    FilledText filled = FillText(TranslatedLineText(line), ShownTextFill(bodyText));
     if (filled.cut && entering) {
       engine().log.Warning("story: line " + std::to_string(currentLineIndex + 1) + " of node " + currentNode->nodeId +
                            " is over " + std::to_string(MaxShownTextBytes) +

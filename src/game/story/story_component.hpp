@@ -248,6 +248,9 @@ class TovalenRovuvuDE : public tv::Component {
   // The font families a language is drawn with ahead of every label's own; a language
   // without a row: a Latin family for those not written in CJK characters
   std::vector<LanguageFontEntry> languageFonts;
+  // The privacy panel's fixed texts are translated too (off: they stay in the Chinese the
+  // law asks of a game published in China, whatever the language)
+  bool translatePrivacyTexts = false;
 
   // 【存档设置】 saves
   int saveSlotCount = 50;    // range 1..100
@@ -837,6 +840,8 @@ class TovalenRovuvuDE : public tv::Component {
   bool SetLanguage(const std::string& tag);
   // Makes `tag` the shown language: its translation, its font and line rules
   void ApplyLanguage(const std::string& tag);
+  // The language's table from translations/<tag>.po (a file that does not read: none)
+  void LoadTranslation(const std::string& tag);
   // The row of the settings panel, made when it first opens (the scene's "LanguageRow",
   // else one built in code); without a translation the scene's row stays hidden
   void BuildLanguageRow();
@@ -845,6 +850,18 @@ class TovalenRovuvuDE : public tv::Component {
   void ShowCurrentLineInLanguage();
   // A language's own name ("English", "中文"); an unknown tag is shown as it is
   static std::string LanguageDisplayName(const std::string& tag);
+  // The text the current language shows for a source text of this id: its translation,
+  // else the source (untranslated, stale, or the source language shown)
+  const std::string& Translated(std::string_view id, const std::string& source) const;
+  // The ids of the current node's texts; null while the source language is shown
+  const NodeTextIds* CurrentNodeTextIds();
+  // A line's body, speaker name and offered choices as the current language shows them
+  // (the placeholders not yet filled in)
+  const std::string& TranslatedLineText(const VNLine& line);
+  const std::string& TranslatedSpeakerName(const VNLine& line, const std::string& source) const;
+  std::vector<VNChoice> TranslatedOfferedChoices(const VNLine& line);
+  // The scene's labels in the current language (those the game has not written since)
+  void ShowSceneTextsInLanguage();
 
   // Shell: leaving the game, asked where progress would be lost (shell/)
   bool ProgressAtRisk();

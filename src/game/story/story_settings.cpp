@@ -119,7 +119,7 @@ void ApplySettings(tv::Component& component, tv::scene::SettingsReader& r) {
                  askBeforeLeaving, textSizePercent, readLinesAloud);
 
   // 【语言】
-  TV_READ_FIELDS(r, s, sourceLanguage, defaultLanguage);
+  TV_READ_FIELDS(r, s, sourceLanguage, defaultLanguage, translatePrivacyTexts);
   r.ReadList<LanguageFontEntry>("languageFonts", s.languageFonts, ReadLanguageFont);
 
   // 【存档设置】

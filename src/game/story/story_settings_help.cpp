@@ -28,6 +28,7 @@ void RegisterStoryComponentHelp() {
       {"readLinesAloud", "Each line shown is read aloud by the platform's speech."},
       {"sourceLanguage", "The language tag the story and the scene are written in; a translation is the game folder's translations/<tag>.po."},
       {"defaultLanguage", "The language of a first start, before the player picks one; empty, or a language the game does not offer: sourceLanguage."},
+      {"translatePrivacyTexts", "The privacy panel's own labels are translated too; off, they stay in Chinese, as the law asks of a game published in China."},
       {"languageFonts", "The fonts per language: the first family the device has draws that language's texts ahead of every label's own. A language without a row: a Latin family for languages not written in CJK characters."},
       {"languageFonts.language", "The language tag of the row (\"en\", \"ja\")."},
       {"languageFonts.families", "Font family names, the first the device has drawing the language."},
