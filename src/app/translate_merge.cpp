@@ -33,7 +33,7 @@ std::vector<TranslatableText> GameTranslatableTexts(const LintedGame& game, cons
   source.scriptFile = game.script.file.empty() ? game.script.where : RelativeTo(game.script.file, gameDir);
   source.sceneCharacters = &story.characterEntries;
   source.scene = game.session.scene;
-  source.keepAsWritten = story.privacyRoot;
+  source.keepAsWritten = story.translatePrivacyTexts ? nullptr : story.privacyRoot.get();
   source.playerNameToken = story.playerNameToken;
   return CollectTranslatableTexts(source);
 }
