@@ -409,9 +409,9 @@ def settings_rows():
     ])
     # Languages: the game fills the row with one button per language when the game has a
     # translation (translations/*.po); without one it stays hidden
-    language = el("LanguageRow", rect((0.62, 0.165), (0.96, 0.275)), None, [
-        label("LanguageCaption", "语言", 36, rect((0, 0), (0.24, 1)), CREAM, "MiddleLeft"),
-        el("LanguageButtons", rect((0.24, 0), (1, 1))),
+    language = el("LanguageRow", rect((0.6, 0.165), (0.96, 0.275)), None, [
+        label("LanguageCaption", "语言", 36, rect((0, 0), (0.33, 1)), CREAM, "MiddleLeft"),
+        el("LanguageButtons", rect((0.33, 0), (1, 1))),
     ], active=False)
     return rows + [preview, language]
 
