@@ -3,19 +3,17 @@
 //
 //   PoReadResult r = ReadPoFile(bytes);
 //   if (!r.ok) Report(r.errors[0].line, r.errors[0].message);
-//   for (const PoEntry& e : r.file.entries) Use(e.context, e.source,
-//   e.translation); std::string text = WritePoFile(r.file);      // reads back
-//   to the same file
+//   for (const PoEntry& e : r.file.entries) Use(e.context, e.source, e.translation);
+//   std::string text = WritePoFile(r.file);   // reads back to the same file
 //
 // An entry is keyed by its msgctxt (the text's id, translation_ids.hpp); msgid
 // is the source text, msgstr the translation (empty: untranslated), the flag
 // "fuzzy" marks a translation whose source has changed since (its earlier
 // source in `#| msgid`). Obsolete entries (`#~`) are kept, after the others.
 // The header entry (msgid "") holds "Name: value" fields; its charset must be
-// UTF-8. Strings use the C escapes \n \t \r \"
-// \\ (and \a \b \f \v, octal \ooo on reading); a string containing line feeds
-// is written one line per piece. Plural entries are not used by games and are
-// refused.
+// UTF-8. Strings use the C escapes \n \t \r \" \\ (and \a \b \f \v, octal
+// \ooo on reading); a string containing line feeds is written one line per piece.
+// Plural entries are not used by games and are refused.
 #pragma once
 
 #include <cstddef>

@@ -3,24 +3,19 @@
 // and `tovalen translate` compute ids here only, so a translation file always
 // keys what the game looks up.
 //
-//   NodeTextIds ids = NodeTextIdsOf(node);        // once per node
-//   table.Find(ids.lines[lineIndex]);             // "ch01:1c2b3a4f",
-//   "ch01:1c2b3a4f:2" table.Find(ids.choices[lineIndex][k]);        //
-//   "ch01:choice:9e3d0a11" table.Find(CharacterNameId("zhixia"));        //
-//   "character:zhixia" for (const SceneText& t : SceneTextsOf(scene,
-//   privacyRoot)) table.Find(t.id, t.source);
+//   NodeTextIds ids = NodeTextIdsOf(node);              // once per node
+//   table.Find(ids.lines[lineIndex]);                   // "ch01:1c2b3a4f", "ch01:1c2b3a4f:2"
+//   table.Find(ids.choices[lineIndex][k]);              // "ch01:choice:9e3d0a11"
+//   table.Find(CharacterNameId("zhixia"));              // "character:zhixia"
+//   for (const SceneText& t : SceneTextsOf(scene, privacyRoot)) table.Find(t.id, t.source);
 //
 // Ids (ASCII apart from the node ids and names they hold):
-//   line       <nodeId>:<hash>        hash: 8 lowercase hex digits of FNV-1a 32
-//   of the text;
-//              <nodeId>:<hash>:<n>    the n-th (n >= 2) line of that text in
-//              the node
-//   choice     <nodeId>:choice:<hash>[:<n>]   the same over the node's choices
-//   name       character:<id>         a character's id, or the speaker as
-//   written in lines scene      scene:<element path>   the path notation of
-//   `tovalen run` (NAME, NAME/Child,
-//                                     NAME/#2): from the nearest element of a
-//                                     unique name
+//   line    <nodeId>:<hash>               hash: 8 lowercase hex digits of FNV-1a 32 of the text
+//           <nodeId>:<hash>:<n>           the n-th (n >= 2) line of that text in the node
+//   choice  <nodeId>:choice:<hash>[:<n>]  the same over the node's choices
+//   name    character:<id>                a character's id, or the speaker as written in lines
+//   scene   scene:<element path>          the path notation of `tovalen run` (NAME, NAME/Child,
+//                                         NAME/#2), from the nearest element of a unique name
 // A line's id depends only on its node, its text and the same texts before it
 // in the node, so lines inserted, moved or edited elsewhere leave it alone.
 #pragma once

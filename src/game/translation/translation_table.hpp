@@ -3,9 +3,8 @@
 //
 //   std::vector<PoError> problems;
 //   TranslationTable table = TranslationTable::Load(fileBytes, &problems);
-//   const std::string* shown = table.Find(ids.lines[i]);   // null: show the
-//   source const std::string* name = table.Find(CharacterNameId(id),
-//   sourceName);
+//   const std::string* shown = table.Find(ids.lines[i]);                // null: show the source
+//   const std::string* name = table.Find(CharacterNameId(id), sourceName);
 //
 // Find gives nothing for an id the file lacks, an empty translation, a fuzzy
 // one (its source changed since it was translated) and an obsolete entry, so
