@@ -13,15 +13,23 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL_hints.h>
+
 #include "app/element_path.hpp"
+#include "app/game_script.hpp"
 #include "app/game_session.hpp"
 #include "app/lint.hpp"
 #include "app/placeholder_marks.hpp"
 #include "app/play_options.hpp"
 #include "app/play_script.hpp"
+#include "app/scene_check.hpp"
+#include "app/snapshot.hpp"
 #include "app/story_analysis.hpp"
+#include "app/story_place.hpp"
 #include "engine/assets/audio_clip.hpp"
+#include "engine/assets/clip_length.hpp"
 #include "engine/assets/resource_path.hpp"
+#include "engine/assets/sprite.hpp"
 #include "engine/assets/text_asset.hpp"
 #include "engine/assets/texture.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -30,6 +38,7 @@
 #include "engine/backend/headless/headless_loop.hpp"
 #include "engine/backend/headless/headless_mixer.hpp"
 #include "engine/backend/sdl/device_profiles.hpp"
+#include "engine/backend/sdl/sound_decoder.hpp"
 #include "engine/backend/sdl/viewport.hpp"
 #include "engine/config.hpp"
 #include "engine/core/component.hpp"
@@ -38,10 +47,13 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/not_copied.hpp"
+#include "engine/platform/common/orientation_hint.hpp"
+#include "engine/platform/desktop/speech_desktop.hpp"
 #include "engine/platform/file_read.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/prefs/pref_store.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene_file/game_id.hpp"
 #include "engine/scene_file/game_presentation.hpp"
@@ -65,19 +77,23 @@
 #include "engine/ui/rect_layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "game/ads/scripted_ad_sdk.hpp"
 #include "game/game_components.hpp"
 #include "game/records/history_pages.hpp"
 #include "game/records/save_record.hpp"
 #include "game/records/save_slots.hpp"
+#include "game/records/seen_lines.hpp"
 #include "game/shell/ui_table.hpp"
 #include "game/stage/keyword_guess.hpp"
 #include "game/story/ordered_map.hpp"
 #include "game/story/script_parser.hpp"
 #include "game/story/story_commands.hpp"
 #include "game/story/story_component.hpp"
+#include "game/story/story_defaults.hpp"
 #include "game/story/story_model.hpp"
 #include "game/story/story_settings.hpp"
 #include "game/story/story_variables.hpp"
+#include "game/ui/safe_area_fitter.hpp"
 #include "support/headless_fixture.hpp"
 
 namespace {
@@ -860,6 +876,170 @@ TEST(UsageSnippetsApp, ElementPath) {
   const tv::Scene& tree = *session.scene;
   tv::Element* e = tovalen::app::FindElementByPath(tree, "SaveSlotGrid/#6");
   ASSERT_NE(e, nullptr);
+}
+
+// engine/assets/text_asset.hpp
+TEST_F(UsageSnippets, TextAsset) {
+  tv::ResourceLoader& loader = UseResources();
+  WriteResource("PrivacyPolicy.txt", "隐私政策");
+  std::vector<std::string> shown;
+  auto Show = [&](const std::string& text) { shown.push_back(text); };
+  std::shared_ptr<tv::TextAsset> t = loader.LoadText("PrivacyPolicy");
+  if (t && !t->text.empty()) Show(t->text);
+  EXPECT_EQ(shown, std::vector<std::string>{"隐私政策"});
+}
+
+// engine/assets/sprite.hpp
+TEST_F(UsageSnippets, Sprite) {
+  tv::ResourceLoader& loader = UseResources();
+  CopyDemoResource(loader, "Backgrounds/01_cafe_interior.jpg");
+  auto tex = loader.LoadTexture("Backgrounds/01_cafe_interior");
+  auto pic = tv::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())},
+                                {0.5f, 0.0f}, 100);
+  EXPECT_EQ(pic->rect.width, float(tex->width()));
+}
+
+// engine/assets/clip_length.hpp
+TEST(UsageSnippetsEngine, ClipLength) {
+  InSourceFolder here;
+  double s = tv::ProbeClipLength("/res/Audio/rain.ogg");   // 0 when unknown
+  EXPECT_EQ(s, 0);
+  EXPECT_GT(tv::ProbeClipLength("content/resources/Audio/rain.ogg"), 0);
+}
+
+// engine/ui/font.hpp
+TEST_F(UsageSnippets, Font) {
+  auto* label = engine.CreateElement("Title", nullptr, scene)->AddComponent<tv::Text>();
+  auto font = tv::Font::CreateDynamicFontFromOSFont({"Noto Sans CJK SC", "Arial"}, 24);
+  if (!font->resolved) font = tv::Font::GetBuiltin("Arial.ttf");
+  label->font = font;
+  EXPECT_TRUE(label->font);
+}
+
+// engine/platform/common/orientation_hint.hpp
+TEST_F(UsageSnippets, OrientationHint) {
+  engine.screen.orientation = tv::Orientation::LandscapeLeft;
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, tv::OrientationHint(engine.screen.orientation));
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "LandscapeLeft");
+}
+
+// engine/platform/desktop/speech_desktop.hpp
+TEST(UsageSnippetsEngine, SpeechDesktop) {
+  std::vector<std::string> argv = tv::platform::SpeechCommand("你好", "");   // plays it
+  tv::platform::SpeechCommand("你好", "/tmp/a.wav");                          // writes it
+  EXPECT_EQ(argv.back(), "你好");
+}
+
+// engine/backend/sdl/sound_decoder.hpp
+TEST(UsageSnippetsEngine, SoundDecoder) {
+  InSourceFolder here;
+  tv::Log log;
+  log.echoToStderr = false;
+  float buffer[1024 * 8];
+  std::string error;
+  auto decoder = tv::OpenSoundDecoder("/res/Audio/rain.ogg", error);
+  if (!decoder) log.Warning("audio: cannot decode ...: " + error);
+  EXPECT_TRUE(log.Contains("audio: cannot decode"));
+  decoder = tv::OpenSoundDecoder("content/resources/Audio/rain.ogg", error);
+  ASSERT_TRUE(decoder) << error;
+  std::size_t n = decoder->Read(buffer, 1024);   // frames; 0 at the end
+  EXPECT_EQ(n, 1024u);
+}
+
+// game/records/seen_lines.hpp
+TEST(UsageSnippetsGame, SeenLines) {
+  auto store = tv::PrefStore::OpenInMemory();
+  tv::PrefStore* prefs = store.get();
+  VNLine line;
+  line.text = "你好";
+  SeenLines seen;
+  seen.Load(*prefs);                        // once, before the first question
+  std::uint64_t key = SeenLines::KeyOf("prologue", line);
+  if (!seen.Contains(key)) seen.Add(key, prefs);   // written, committed by the next Save
+  SeenLines again;
+  again.Load(*prefs);
+  EXPECT_TRUE(again.Contains(key));
+}
+
+// game/ui/safe_area_fitter.hpp
+TEST_F(UsageSnippets, SafeAreaFitter) {
+  tv::Element* root = engine.CreateElement("Canvas", nullptr, scene);
+  root->AddComponent<tv::Canvas>();
+  engine.screen.width = 800;
+  engine.screen.height = 400;
+  root->AddComponent<tovalen::TovalenSafeAreaFitter>();   // fits at once
+  engine.screen.safeArea = {40, 0, 720, 400};            // next frame re-fits
+  tovalen::RegisterSafeAreaFitterComponentType();        // for scene files
+  Step();
+  EXPECT_NEAR(root->rect.anchorMin.x, 0.05, 1e-4);
+}
+
+// game/ads/scripted_ad_sdk.hpp
+TEST(UsageSnippetsGame, ScriptedAdSdk) {
+  std::string error;
+  auto sdk = std::make_shared<tovalen::ScriptedAdSdk>();
+  sdk->SetInitMode(tovalen::ScriptedAdSdk::Mode::SyncOk);   // the next initialisations succeed inside the call
+  sdk->CompleteLoad(true, "", &error);                      // the oldest waiting load succeeds
+  sdk->CloseShown(&error);                                  // the shown advertisement raises closed
+  EXPECT_NE(error, "");  // nothing was waiting to load or shown
+}
+
+// game/story/story_defaults.hpp
+TEST(UsageSnippetsGame, StoryDefaults) {
+  using namespace tovalen::app;
+  std::string text = "#NODE prologue\n你好\n";
+  AnalyzeScript(text, tovalen::DefaultStartNodeId);
+}
+
+// The demo game loaded headless, for the app's snippets
+class UsageSnippetsSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tovalen::app::GameOptions options;
+    options.gameDir = (SourceDir() / "content").string();
+    std::string error;
+    ASSERT_TRUE(session.Load(options, &error)) << error;
+  }
+  tovalen::app::GameSession session;
+};
+
+// app/story_place.hpp
+TEST_F(UsageSnippetsSession, StoryPlace) {
+  using namespace tovalen::app;
+  OpenStoryAt(*session.story, {"river", 2});           // a new playthrough at line 3
+  std::optional<StoryPlace> place = CurrentPlace(*session.story);     // before a reload
+  // ...
+  ShowStoryAt(*session.story, *place);                  // the same node and line again
+  ASSERT_TRUE(place);
+  EXPECT_EQ(CurrentPlace(*session.story)->nodeId, place->nodeId);
+  EXPECT_EQ(CurrentPlace(*session.story)->line, place->line);
+}
+
+// app/scene_check.hpp
+TEST_F(UsageSnippetsSession, SceneCheck) {
+  using namespace tovalen::app;
+  std::vector<std::string> warnings;
+  auto warn = [&](const std::string& problem) { warnings.push_back(problem); };
+  for (const std::string& problem : ScreensShowingNothing(*session.story)) warn(problem);
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+// app/snapshot.hpp
+TEST_F(UsageSnippetsSession, Snapshot) {
+  nlohmann::json s = tovalen::app::BuildSnapshot(session, false);
+  s["story"]["currentNode"];   // node id or null
+  EXPECT_TRUE(s["story"].contains("currentNode"));
+}
+
+// app/game_script.hpp
+TEST_F(UsageSnippetsSession, GameScript) {
+  using namespace tovalen::app;
+  bool fallback = false;
+  GameScript script = FindGameScript(session);
+  if (!script.found) fallback = true;   // the game plays its one-line fallback story
+  std::printf("%s\n", script.where.c_str());   // "content/resources/Tovalen_AllRoutes.txt"
+  EXPECT_FALSE(fallback);
+  EXPECT_TRUE(script.where.ends_with("content/resources/Tovalen_AllRoutes.txt"));
 }
 
 // Every header that says its snippet is compiled here shows lines that stand here in that

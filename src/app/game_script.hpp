@@ -1,9 +1,9 @@
 // Which story script a loaded game plays, found in the order the game's script loading
 // tries its sources: the scene's scriptAsset, the resource "Tovalen_AllRoutes" (any text
 // extension), then the data folder's file named by streamingAssetsFileName.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   GameScript script = FindGameScript(session);
-//   if (!script.found) ...the game plays its one-line fallback story...
+//   if (!script.found) fallback = true;   // the game plays its one-line fallback story
 //   std::printf("%s\n", script.where.c_str());   // "content/resources/Tovalen_AllRoutes.txt"
 #pragma once
 

@@ -1,7 +1,7 @@
 // What a loaded scene lacks for its screens to show anything: a scene without screens
 // loads without complaint (the game falls back silently) and leaves an empty window, so
 // `tovalen play`, `run` and `lint --game` name the missing parts instead.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   for (const std::string& problem : ScreensShowingNothing(*session.story)) warn(problem);
 #pragma once
 

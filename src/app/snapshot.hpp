@@ -1,8 +1,8 @@
 // The state snapshot `tovalen run` prints and checks: frame and clocks, the active
 // screen, every runtime field of the story component, every element of the scene, the
 // audio channels, the preference store, the ad audit, the log.
-//
-//   nlohmann::json s = tovalen::app::BuildSnapshot(session);
+// Usage (compiled in tests/usage_snippets_test.cpp):
+//   nlohmann::json s = tovalen::app::BuildSnapshot(session, false);
 //   s["story"]["currentNode"];   // node id or null
 //
 // A public interface (README, "tovalen run"): members are only ever added.

@@ -1,11 +1,11 @@
 // Starting the story at a given node and line, as `tovalen play --node ID --line N` and
 // the watcher's reloads do: the game screen, the stage that the node's earlier lines set
 // up (their sound effects left out), then the line itself.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   OpenStoryAt(*session.story, {"river", 2});           // a new playthrough at line 3
-//   StoryPlace place = CurrentPlace(*session.story);     // before a reload
-//   ...
-//   ShowStoryAt(*session.story, place);                  // the same node and line again
+//   std::optional<StoryPlace> place = CurrentPlace(*session.story);     // before a reload
+//   // ...
+//   ShowStoryAt(*session.story, *place);                  // the same node and line again
 //
 // A node that no longer exists gives the start node; a line past the node's end gives
 // its last line. A node whose commands route on before its first line (a node of

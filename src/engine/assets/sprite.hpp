@@ -1,5 +1,5 @@
 // Pictures: a rectangle of a texture with a pivot, as images and backgrounds show them.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto tex = loader.LoadTexture("Backgrounds/01_cafe_interior");
 //   auto pic = tv::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())},
 //                                 {0.5f, 0.0f}, 100);

@@ -1,5 +1,5 @@
 // Text assets: a named UTF-8 text, loaded from the resources or given with the scene.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::shared_ptr<tv::TextAsset> t = loader.LoadText("PrivacyPolicy");
 //   if (t && !t->text.empty()) Show(t->text);
 //

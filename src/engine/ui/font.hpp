@@ -1,7 +1,7 @@
 // Font requests of the UI layer: a dynamic font from an ordered list of operating-system
 // family names, or a built-in font by name. The model only records the request and what
 // it resolved to; glyph fallback and rasterising belong to the back end.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto font = tv::Font::CreateDynamicFontFromOSFont({"Noto Sans CJK SC", "Arial"}, 24);
 //   if (!font->resolved) font = tv::Font::GetBuiltin("Arial.ttf");
 //   label->font = font;

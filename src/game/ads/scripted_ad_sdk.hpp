@@ -2,7 +2,7 @@
 // at once (success or failure, inside the call) or waits until it is told; shows are
 // accepted or refused; advertisements report valid or not; the shown advertisement is
 // clicked or closed on command.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   auto sdk = std::make_shared<tovalen::ScriptedAdSdk>();
 //   sdk->SetInitMode(tovalen::ScriptedAdSdk::Mode::SyncOk);   // the next initialisations succeed inside the call
 //   sdk->CompleteLoad(true, "", &error);                      // the oldest waiting load succeeds

@@ -2,9 +2,9 @@
 // "seen lines only". A line is known by a 64-bit hash of its node id and its content
 // (speaker name, text, choices), so editing the script never marks a new or changed line
 // as seen; its index takes no part, so inserting lines keeps the others seen.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   SeenLines seen;
-//   seen.Load(prefs);                         // once, before the first question
+//   seen.Load(*prefs);                        // once, before the first question
 //   std::uint64_t key = SeenLines::KeyOf("prologue", line);
 //   if (!seen.Contains(key)) seen.Add(key, prefs);   // written, committed by the next Save
 //

@@ -1,7 +1,7 @@
 // The safe-area fitter: keeps its element's rectangle equal to the device's safe area
 // (notches, rounded corners, gesture bars), re-fitting whenever the safe area or the
 // screen size changes.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   root->AddComponent<tovalen::TovalenSafeAreaFitter>();   // fits at once
 //   engine.screen.safeArea = {40, 0, 720, 400};            // next frame re-fits
 //   tovalen::RegisterSafeAreaFitterComponentType();        // for scene files

@@ -3,7 +3,7 @@
 // any length is read in a few kilobytes. The mixer streams music and ambience through them
 // and decodes effects whole (sdl_mixer_clips.hpp). None of them touches SDL_mixer, so a
 // decode never holds the device's lock.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::string error;
 //   auto decoder = tv::OpenSoundDecoder("/res/Audio/rain.ogg", error);
 //   if (!decoder) log.Warning("audio: cannot decode ...: " + error);

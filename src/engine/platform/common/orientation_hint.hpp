@@ -1,7 +1,7 @@
 // The value of SDL's orientation hint (SDL_HINT_ORIENTATIONS) for the screen orientation
 // the game asks for. SDL on Android reads the hint when it creates the window, so the
 // back end sets it before then; desktop windows have no orientation and never set it.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   SDL_SetHint(SDL_HINT_ORIENTATIONS, tv::OrientationHint(engine.screen.orientation));
 #pragma once
 

@@ -1,7 +1,7 @@
 // Speech on the desktop: espeak-ng (or espeak) run as a program of its own with the
 // text as one argument (no shell), in its Mandarin voice. A new text stops the one
 // being read; nothing waits for the reading to end.
-//
+// Usage (compiled in tests/usage_snippets_test.cpp):
 //   std::vector<std::string> argv = tv::platform::SpeechCommand("你好", "");   // plays it
 //   tv::platform::SpeechCommand("你好", "/tmp/a.wav");                          // writes it
 //
