@@ -23,7 +23,7 @@
 
 #include "engine/assets/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/backend/sdl/sdl_mixer.hpp"
+#include "engine/backend/sdl/audio/sdl_mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/platform/log.hpp"
 

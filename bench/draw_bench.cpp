@@ -18,7 +18,7 @@
 
 #include "busy_scene.hpp"
 #include "engine/backend/headless/software_screen.hpp"
-#include "engine/backend/sdl/ui_renderer.hpp"
+#include "engine/backend/sdl/render/ui_renderer.hpp"
 #include "engine/config.hpp"
 #include "engine/text/utf8.hpp"
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "app/author/lint.hpp"
+#include "app/author/lsp/file_uri.hpp"
+#include "app/author/lsp/message_framing.hpp"
+#include "app/author/lsp/server.hpp"
+#include "app/author/lsp/text_positions.hpp"
 #include "app/commands.hpp"
-#include "app/lint.hpp"
-#include "app/lsp/file_uri.hpp"
-#include "app/lsp/message_framing.hpp"
-#include "app/lsp/server.hpp"
-#include "app/lsp/text_positions.hpp"
 #include "game/story/story_component.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/assets/image_header.hpp"
 #include "engine/assets/picture_preloader.hpp"
 #include "engine/assets/texture.hpp"
-#include "engine/backend/sdl/texture_cache.hpp"
+#include "engine/backend/sdl/render/texture_cache.hpp"
 
 namespace {
 

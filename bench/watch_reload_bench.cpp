@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "app/commands.hpp"
-#include "app/game_session.hpp"
-#include "app/story_place.hpp"
-#include "app/story_watch.hpp"
+#include "app/play/story_watch.hpp"
+#include "app/session/game_session.hpp"
+#include "app/session/story_place.hpp"
 #include "engine/backend/headless/software_screen.hpp"
 #include "engine/config.hpp"
 #include "engine/ui/text.hpp"

@@ -16,7 +16,7 @@
 
 #include "../tests/support/ui_test_scene.hpp"
 #include "busy_scene.hpp"
-#include "engine/backend/sdl/sdl_game.hpp"
+#include "engine/backend/sdl/window/sdl_game.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace {

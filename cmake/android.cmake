@@ -10,7 +10,7 @@ set(TOVALEN_BENCH OFF CACHE BOOL "" FORCE)
 set(p ${TOVALEN_ANDROID_PREFIX})
 tovalen_prebuilt(PkgConfig::SDL2 INCLUDE ${p}/include ${p}/include/SDL2
   LIBS ${p}/lib/libSDL2_ttf.so ${p}/lib/libSDL2_image.so ${p}/lib/libSDL2_mixer.so ${p}/lib/libSDL2.so)
-# Ogg Vorbis read by our own decoders (backend/sdl/sound_decoder.hpp), from the libraries
+# Ogg Vorbis read by our own decoders (backend/sdl/audio/sound_decoder.hpp), from the libraries
 # SDL2_mixer's build brings; no Opus
 tovalen_prebuilt(PkgConfig::SOUND INCLUDE ${p}/include
   LIBS ${p}/lib/libvorbisfile.a ${p}/lib/libvorbis.a ${p}/lib/libogg.a)

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/lint.hpp"
-#include "app/parse_dump.hpp"
-#include "app/story_map.hpp"
+#include "app/author/lint.hpp"
+#include "app/author/parse_dump.hpp"
+#include "app/author/story_map.hpp"
 #include "engine/text/utf8.hpp"
 #include "fuzz_check.hpp"
 

@@ -15,17 +15,17 @@
 
 #include <SDL2/SDL_hints.h>
 
-#include "app/element_path.hpp"
-#include "app/game_script.hpp"
-#include "app/game_session.hpp"
-#include "app/lint.hpp"
-#include "app/placeholder_marks.hpp"
-#include "app/play_options.hpp"
-#include "app/play_script.hpp"
-#include "app/scene_check.hpp"
-#include "app/snapshot.hpp"
-#include "app/story_analysis.hpp"
-#include "app/story_place.hpp"
+#include "app/author/lint.hpp"
+#include "app/author/placeholder_marks.hpp"
+#include "app/author/story_analysis.hpp"
+#include "app/play/play_options.hpp"
+#include "app/run/element_path.hpp"
+#include "app/run/play_script.hpp"
+#include "app/run/snapshot.hpp"
+#include "app/session/game_script.hpp"
+#include "app/session/game_session.hpp"
+#include "app/session/scene_check.hpp"
+#include "app/session/story_place.hpp"
 #include "engine/assets/audio_clip.hpp"
 #include "engine/assets/clip_length.hpp"
 #include "engine/assets/resource_path.hpp"
@@ -37,9 +37,9 @@
 #include "engine/backend/frame_driver.hpp"
 #include "engine/backend/headless/headless_loop.hpp"
 #include "engine/backend/headless/headless_mixer.hpp"
-#include "engine/backend/sdl/device_profiles.hpp"
-#include "engine/backend/sdl/sound_decoder.hpp"
-#include "engine/backend/sdl/viewport.hpp"
+#include "engine/backend/sdl/audio/sound_decoder.hpp"
+#include "engine/backend/sdl/window/device_profiles.hpp"
+#include "engine/backend/sdl/window/viewport.hpp"
 #include "engine/config.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/element.hpp"
@@ -418,7 +418,7 @@ TEST(UsageSnippetsEngine, HeadlessLoop) {
   EXPECT_EQ(engine.clock.frameCount(), 1);
 }
 
-// engine/backend/sdl/device_profiles.hpp
+// engine/backend/sdl/window/device_profiles.hpp
 TEST(UsageSnippetsEngine, DeviceProfiles) {
   const tv::DeviceProfile* p = tv::FindDeviceProfile("phone-notch");
   if (!p) std::cerr << "unknown device; known: " << tv::DeviceProfileNames() << "\n";
@@ -426,7 +426,7 @@ TEST(UsageSnippetsEngine, DeviceProfiles) {
   EXPECT_FALSE(tv::FindDeviceProfile("pager"));
 }
 
-// engine/backend/sdl/viewport.hpp
+// engine/backend/sdl/window/viewport.hpp
 TEST(UsageSnippetsEngine, Viewport) {
   float mouseX = 640, mouseY = 360;
   tv::Viewport vp = tv::Viewport::Fit({2400, 1080}, {1280, 720}, {1280, 720});
@@ -579,7 +579,7 @@ TEST(UsageSnippetsGame, StoryCommands) {
   EXPECT_NE(list.find("@BGM"), std::string::npos);
 }
 
-// app/play_options.hpp
+// app/play/play_options.hpp
 int Play(const tovalen::app::Args& args) {
   using namespace tovalen::app;
   PlayRequest request;
@@ -589,7 +589,7 @@ int Play(const tovalen::app::Args& args) {
 
 TEST(UsageSnippetsApp, PlayOptions) { EXPECT_EQ(Play({"--mute"}), 10); }
 
-// app/play_script.hpp
+// app/run/play_script.hpp
 int ReadPlay(const std::string& text, std::vector<std::string>& names) {
   tovalen::app::PlayScript script;
   std::string error;
@@ -605,7 +605,7 @@ TEST(UsageSnippetsApp, PlayScript) {
   EXPECT_EQ(ReadPlay("fly away\n", names), 2);
 }
 
-// app/story_analysis.hpp
+// app/author/story_analysis.hpp
 TEST(UsageSnippetsApp, StoryAnalysis) {
   using namespace tovalen::app;
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "tovalen_usage_snippets";
@@ -627,7 +627,7 @@ TEST(UsageSnippetsApp, StoryAnalysis) {
   EXPECT_EQ(endings, 1);
 }
 
-// app/lint.hpp
+// app/author/lint.hpp
 TEST(UsageSnippetsApp, Lint) {
   using namespace tovalen::app;
   std::string text = "#NODE prologue | 序章 | NEXT nowhere\n你好\n";
@@ -637,7 +637,7 @@ TEST(UsageSnippetsApp, Lint) {
   EXPECT_EQ(status, 1);
 }
 
-// app/placeholder_marks.hpp
+// app/author/placeholder_marks.hpp
 TEST(UsageSnippetsApp, PlaceholderMarks) {
   using namespace tovalen::app;
   std::string policyText = "联系：\n【待设置 公司名称】\n";
@@ -848,7 +848,7 @@ TEST_F(UsageSnippets, UiTable) {
   EXPECT_EQ(name, "MainMenuRoot");
 }
 
-// app/game_session.hpp
+// app/session/game_session.hpp
 TEST(UsageSnippetsApp, GameSession) {
   InSourceFolder here;
   int frames = 0;
@@ -865,7 +865,7 @@ TEST(UsageSnippetsApp, GameSession) {
   EXPECT_EQ(frames, 1);
 }
 
-// app/element_path.hpp
+// app/run/element_path.hpp
 TEST(UsageSnippetsApp, ElementPath) {
   InSourceFolder here;
   std::string error;
@@ -930,7 +930,7 @@ TEST(UsageSnippetsEngine, SpeechDesktop) {
   EXPECT_EQ(argv.back(), "你好");
 }
 
-// engine/backend/sdl/sound_decoder.hpp
+// engine/backend/sdl/audio/sound_decoder.hpp
 TEST(UsageSnippetsEngine, SoundDecoder) {
   InSourceFolder here;
   tv::Log log;
@@ -1003,7 +1003,7 @@ class UsageSnippetsSession : public ::testing::Test {
   tovalen::app::GameSession session;
 };
 
-// app/story_place.hpp
+// app/session/story_place.hpp
 TEST_F(UsageSnippetsSession, StoryPlace) {
   using namespace tovalen::app;
   OpenStoryAt(*session.story, {"river", 2});           // a new playthrough at line 3
@@ -1015,7 +1015,7 @@ TEST_F(UsageSnippetsSession, StoryPlace) {
   EXPECT_EQ(CurrentPlace(*session.story)->line, place->line);
 }
 
-// app/scene_check.hpp
+// app/session/scene_check.hpp
 TEST_F(UsageSnippetsSession, SceneCheck) {
   using namespace tovalen::app;
   std::vector<std::string> warnings;
@@ -1024,14 +1024,14 @@ TEST_F(UsageSnippetsSession, SceneCheck) {
   EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
-// app/snapshot.hpp
+// app/run/snapshot.hpp
 TEST_F(UsageSnippetsSession, Snapshot) {
   nlohmann::json s = tovalen::app::BuildSnapshot(session, false);
   s["story"]["currentNode"];   // node id or null
   EXPECT_TRUE(s["story"].contains("currentNode"));
 }
 
-// app/game_script.hpp
+// app/session/game_script.hpp
 TEST_F(UsageSnippetsSession, GameScript) {
   using namespace tovalen::app;
   bool fallback = false;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_session.hpp"
+#include "app/session/game_session.hpp"
 #include "engine/core/engine.hpp"
 #include "game/ads/ad_sdk.hpp"
 #include "game/ads/interstitial_ads.hpp"

@@ -1,4 +1,4 @@
-#include "app/json_stream.hpp"
+#include "app/author/json_stream.hpp"
 
 #include <gtest/gtest.h>
 

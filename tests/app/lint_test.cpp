@@ -1,4 +1,4 @@
-#include "app/lint.hpp"
+#include "app/author/lint.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/parse_dump.hpp"
+#include "app/author/parse_dump.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "app/placeholder_marks.hpp"
+#include "app/author/placeholder_marks.hpp"
 
 #include <gtest/gtest.h>
 

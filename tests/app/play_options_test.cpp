@@ -1,4 +1,4 @@
-#include "app/play_options.hpp"
+#include "app/play/play_options.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backend/sdl/device_profiles.hpp"
+#include "engine/backend/sdl/window/device_profiles.hpp"
 
 namespace tovalen::app {
 namespace {

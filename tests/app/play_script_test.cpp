@@ -1,4 +1,4 @@
-#include "app/play_script.hpp"
+#include "app/run/play_script.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <memory>
 
-#include "app/game_session.hpp"
 #include "app/new_game/new_game.hpp"
+#include "app/session/game_session.hpp"
 #include "game/story/story_component.hpp"
 
 namespace tovalen::app {

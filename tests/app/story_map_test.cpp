@@ -1,4 +1,4 @@
-#include "app/story_map.hpp"
+#include "app/author/story_map.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/author/lint.hpp"
 #include "app/commands.hpp"
-#include "app/lint.hpp"
 
 // Graphviz 2.42 loses blocks of its HTML-label parser and of its Pango plugin's markup
 // parse (in GLib), fontconfig part of its configuration: leaks inside those libraries,

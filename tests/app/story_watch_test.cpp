@@ -1,6 +1,6 @@
 // The edit-and-see loop: starting at a node and line, and a running game session whose
 // story script and scene are rewritten on disk
-#include "app/story_watch.hpp"
+#include "app/play/story_watch.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/new_game/new_game.hpp"
-#include "app/story_place.hpp"
+#include "app/session/story_place.hpp"
 #include "engine/config.hpp"
 #include "engine/ui/text.hpp"
 #include "game/story/story_component.hpp"

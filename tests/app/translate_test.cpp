@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/author/lint.hpp"
 #include "app/commands.hpp"
-#include "app/lint.hpp"
 #include "app/new_game/new_game.hpp"
 #include "game/translation/po_file.hpp"
 #include "game/translation/translation_ids.hpp"

@@ -9,8 +9,8 @@
 #include <string>
 #include <variant>
 
-#include "app/game_session.hpp"
 #include "app/new_game/new_game.hpp"
+#include "app/session/game_session.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/shell/ui_table.hpp"
 

@@ -24,7 +24,7 @@
 #include "engine/assets/resource_loader.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/backend/headless/headless_mixer.hpp"
-#include "engine/backend/sdl/sdl_mixer.hpp"
+#include "engine/backend/sdl/audio/sdl_mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/pref_store.hpp"
 #include "engine/scene_file/scene_loader.hpp"

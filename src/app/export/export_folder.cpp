@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/author/story_analysis.hpp"
 #include "app/export/font_subset.hpp"
-#include "app/game_script.hpp"
-#include "app/story_analysis.hpp"
+#include "app/session/game_script.hpp"
 #include "engine/assets/game_fonts.hpp"
 #include "engine/assets/resource_loader.hpp"
 #include "engine/assets/resource_path.hpp"

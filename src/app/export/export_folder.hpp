@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/lint.hpp"
+#include "app/author/lint.hpp"
 
 namespace tovalen::app {
 

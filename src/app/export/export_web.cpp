@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/author/html_text.hpp"
 #include "app/export/export_commands.hpp"
-#include "app/html_text.hpp"
 #include "app/export/export_folder.hpp"
 #include "app/export/font_subset.hpp"
 #include "app/export/web_icons.hpp"

@@ -1,6 +1,6 @@
 // One memory budget shared by the caches of decoded media: the renderer's copies of
-// pictures (backend/sdl/texture_cache.hpp) and decoded sound clips
-// (backend/sdl/sdl_mixer.hpp). Past the limit, the least recently used entry of any
+// pictures (backend/sdl/render/texture_cache.hpp) and decoded sound clips
+// (backend/sdl/audio/sdl_mixer.hpp). Past the limit, the least recently used entry of any
 // holder goes first, whichever cache holds it; an entry in use (drawn this frame,
 // playing, waited for) is never released, so what is in use may exceed the limit.
 //

@@ -1,5 +1,5 @@
 // The frame rule, stated once: how every driver of the engine runs a frame. The window
-// loop (backend/sdl/sdl_game), the headless loop (backend/headless/headless_loop) and the
+// loop (backend/sdl/window/sdl_game), the headless loop (backend/headless/headless_loop) and the
 // test fixtures (tests/support/headless_fixture.hpp) all go through this class.
 // Usage (compiled in tests/usage_snippets_test.cpp):
 //   tv::FrameDriver frames(engine);

@@ -1,10 +1,10 @@
 // libtovalen_graphviz.so: lays out and renders a story map's graph with Graphviz (libgvc).
-// Loaded by `tovalen map` (app/graphviz_plugin.hpp) only when it writes .svg or .png.
+// Loaded by `tovalen map` (app/author/graphviz_plugin.hpp) only when it writes .svg or .png.
 #include <graphviz/gvc.h>
 
 #include <cstdio>
 
-#include "app/graphviz_plugin.hpp"
+#include "app/author/graphviz_plugin.hpp"
 
 namespace {
 

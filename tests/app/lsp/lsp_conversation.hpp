@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/lsp/message_framing.hpp"
-#include "app/lsp/server.hpp"
+#include "app/author/lsp/message_framing.hpp"
+#include "app/author/lsp/server.hpp"
 
 namespace tovalen::app::lsp {
 

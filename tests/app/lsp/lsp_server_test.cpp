@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lsp/features.hpp"
-#include "app/lsp/file_uri.hpp"
+#include "app/author/lsp/features.hpp"
+#include "app/author/lsp/file_uri.hpp"
 #include "app/lsp/lsp_conversation.hpp"
 #include "engine/text/utf8.hpp"
 #include "game/story/story_commands.hpp"

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/font_tables.hpp"
+#include "engine/backend/sdl/fonts/font_tables.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

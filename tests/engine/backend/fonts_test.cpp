@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/assets/game_fonts.hpp"
-#include "engine/backend/sdl/font_file.hpp"
-#include "engine/backend/sdl/font_library.hpp"
-#include "engine/backend/sdl/glyph_atlas.hpp"
+#include "engine/backend/sdl/fonts/font_file.hpp"
+#include "engine/backend/sdl/fonts/font_library.hpp"
+#include "engine/backend/sdl/fonts/glyph_atlas.hpp"
 #include "engine/platform/desktop/fontconfig_resolver.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/ui/font.hpp"

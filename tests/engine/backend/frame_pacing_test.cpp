@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/frame_pacing.hpp"
+#include "engine/backend/sdl/window/frame_pacing.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/mix_core.hpp"
+#include "engine/backend/sdl/audio/mix_core.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/sdl_game.hpp"
+#include "engine/backend/sdl/window/sdl_game.hpp"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "engine/backend/sdl/video_thread.hpp"
+#include "engine/backend/sdl/window/video_thread.hpp"
 #include "engine/config.hpp"
 #include "engine/core/engine.hpp"
 #include "support/ui_test_scene.hpp"

@@ -1,11 +1,11 @@
-#include "engine/backend/sdl/sdl_input.hpp"
+#include "engine/backend/sdl/window/sdl_input.hpp"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/backend/sdl/viewport.hpp"
+#include "engine/backend/sdl/window/viewport.hpp"
 #include "support/headless_fixture.hpp"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/sdl_mixer.hpp"
+#include "engine/backend/sdl/audio/sdl_mixer.hpp"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/software_blend.hpp"
+#include "engine/backend/sdl/render/software_blend.hpp"
 
 #include <gtest/gtest.h>
 

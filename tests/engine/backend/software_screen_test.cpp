@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/backend/sdl/ui_renderer.hpp"
+#include "engine/backend/sdl/render/ui_renderer.hpp"
 #include "engine/text/rich_text.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_layout.hpp"

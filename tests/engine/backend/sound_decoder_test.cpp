@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/sound_decoder.hpp"
+#include "engine/backend/sdl/audio/sound_decoder.hpp"
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/sound_reader.hpp"
+#include "engine/backend/sdl/audio/sound_reader.hpp"
 #include "support/headless_fixture.hpp"
 
 namespace tv {

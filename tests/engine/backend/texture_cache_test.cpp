@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/texture_cache.hpp"
+#include "engine/backend/sdl/render/texture_cache.hpp"
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>

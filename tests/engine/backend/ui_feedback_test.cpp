@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "engine/backend/headless/software_screen.hpp"
-#include "engine/backend/sdl/sdl_input.hpp"
-#include "engine/backend/sdl/viewport.hpp"
+#include "engine/backend/sdl/window/sdl_input.hpp"
+#include "engine/backend/sdl/window/viewport.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/content_size_fitter.hpp"
 #include "engine/ui/event_system.hpp"

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/uniform_areas.hpp"
+#include "engine/backend/sdl/render/uniform_areas.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/backend/sdl/viewport.hpp"
+#include "engine/backend/sdl/window/viewport.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/backend/sdl/device_profiles.hpp"
+#include "engine/backend/sdl/window/device_profiles.hpp"
 
 namespace tv {
 namespace {

@@ -9,11 +9,11 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/backend/sdl/sdl_input.hpp"
-#include "engine/backend/sdl/viewport.hpp"
+#include "engine/backend/sdl/window/sdl_input.hpp"
+#include "engine/backend/sdl/window/viewport.hpp"
 #include "engine/platform/android_bridge.hpp"
-#include "engine/ui/rect_layout.hpp"
 #include "engine/prefs/pref_store.hpp"
+#include "engine/ui/rect_layout.hpp"
 #include "game/privacy/privacy_fixture.hpp"
 
 namespace tovalen {

@@ -4,7 +4,7 @@
 
 #include <SDL2/SDL_image.h>
 
-#include "engine/backend/sdl/ui_renderer.hpp"
+#include "engine/backend/sdl/render/ui_renderer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/font.hpp"
 

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/font_library.hpp"
-#include "engine/backend/sdl/font_text_metrics.hpp"
+#include "engine/backend/sdl/fonts/font_library.hpp"
+#include "engine/backend/sdl/fonts/font_text_metrics.hpp"
 #include "engine/core/math.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/system_fonts.hpp"
